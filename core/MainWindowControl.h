@@ -1,0 +1,15 @@
+// What the run and the options need of the main window and of the
+// application's taskbar button. The main window implements it; native tests
+// implement it with a recording struct.
+#pragma once
+
+class MainWindowControl {
+ public:
+  virtual ~MainWindowControl() = default;
+  // Each does nothing when the window already has the requested setting.
+  virtual void SetTransparent(bool on) = 0;
+  virtual void SetTransparencyLevel(int level) = 0;
+  virtual void SetStayOnTop(bool on) = 0;
+  virtual void HideTaskbarButton() = 0;
+  virtual void ShowTaskbarButton() = 0;
+};

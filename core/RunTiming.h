@@ -1,0 +1,84 @@
+// The run: what is captured when it starts, the running-time counter, and
+// the close sequence that turns the end of the run into one log entry.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/MainWindowControl.h"
+#include "core/OptionState.h"
+#include "log/TListViewExUnit.h"
+#include "platform/FileSystem.h"
+#include "platform/Regional.h"
+
+// Counter fields of the main window; every tick is exactly one second.
+struct RunCounter {
+  int32_t Hours = 0;
+  int32_t Minutes = 0;
+  int32_t Seconds = 0;
+};
+
+// The three labels that show the counter. The running-time text is built
+// from what they show, not from the counter.
+class CounterLabels {
+ public:
+  virtual ~CounterLabels() = default;
+  virtual std::string HoursText() const = 0;
+  virtual std::string MinutesText() const = 0;
+  virtual std::string SecondsText() const = 0;
+  virtual void SetHoursText(const std::string& text) = 0;
+  virtual void SetMinutesText(const std::string& text) = 0;
+  virtual void SetSecondsText(const std::string& text) = 0;
+};
+
+constexpr const char* kDesignCounterText = "00";
+constexpr int kInitialTimerInterval = 1;
+constexpr int kTickInterval = 1000;
+
+// One tick's counting: seconds, with the minute and hour carries.
+void CountTick(RunCounter& counter, CounterLabels& labels);
+// "H Hrs : M Mins : SSec" from the labels' texts.
+std::string RunningTimeText(const CounterLabels& labels);
+
+// Captured once when the main window is created.
+struct RunStartData {
+  std::string RunStartDate;
+  std::string RunStartTime;
+  std::string LogFolder;  // the Windows directory and one "\"
+};
+
+constexpr const char* kLogFileName = "timelg.tlf";
+std::string LogFilePath(const RunStartData& run);
+
+// Run start: the level to 175, the start date and time, the log folder. If
+// the Windows directory cannot be had, its error propagates with the date
+// and time already set and LogFolder left empty.
+void PerformRunStart(MainWindowControl& window, Clock& clock,
+                     const std::function<std::string()>& windowsFolder, RunStartData& run);
+
+// The close sequence. It remembers the entry it appended, so a close that is
+// tried again after a failure replaces that entry instead of adding another:
+// one entry per run.
+class RunRecorder {
+ public:
+  // Steps: trim the log to the limit (oldest first), append the run's entry,
+  // save the log compressed, write the settings. The first error stops the
+  // rest and propagates.
+  void Record(LogList& log, const OptionState& options, const RunStartData& run,
+              const std::string& runningTimeText, Clock& clock,
+              const std::function<void()>& writeSettings,
+              FileSystem& fs = DefaultFileSystem());
+
+  // Whether a Record call has gone through all its steps.
+  bool Recorded() const { return recorded_; }
+
+ private:
+  LogItem* entry_ = nullptr;
+  bool recorded_ = false;
+};
+
+// Trims log so that it holds at most limit - 1 entries, deleting the oldest.
+// A limit below 1 (typed and not committed) counts as the minimum of 20,
+// the value the limit box would commit it to.
+void TrimLog(LogList& log, const OptionState& options);

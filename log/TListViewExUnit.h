@@ -1,0 +1,91 @@
+// The run log: a list of items (a caption and sub-item texts) kept in
+// caption order, and the routines that load it from and save it to a
+// stream or a file.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/FileSystem.h"
+#include "platform/Stream.h"
+
+struct LogItem {
+  std::string Caption;
+  std::vector<std::string> SubItems;
+};
+
+// Caption comparison: lstrcmpA on Windows, a plain byte comparison natively.
+using CaptionCompare = int (*)(const char*, const char*);
+CaptionCompare DefaultCaptionCompare();
+
+// Two orders over the same items:
+// - display order: ascending caption, re-sorted each time a caption changes
+//   (stable, so items with equal captions keep their relative order);
+// - age order: the order items were added (read from the file, appended).
+// Trimming removes the oldest by age, and the file is written in age order,
+// so a full log keeps its newest runs.
+class LogList {
+ public:
+  explicit LogList(CaptionCompare compare = DefaultCaptionCompare());
+  LogList(const LogList&) = delete;
+  LogList& operator=(const LogList&) = delete;
+
+  size_t Count() const { return items_.size(); }
+  // By display position.
+  const LogItem& Item(size_t index) const { return items_[index]->item; }
+
+  // Adds an item at the end of the display order with an empty caption, the
+  // newest by age. The returned handle stays valid until the item is deleted.
+  LogItem* Add();
+  // Sets the caption; a text that differs byte for byte re-sorts the list.
+  void SetCaption(LogItem* item, const std::string& caption);
+  void AddSubItem(LogItem* item, const std::string& text);
+  void SetSubItem(LogItem* item, size_t index, const std::string& text);
+  void Delete(const LogItem* item);
+  void DeleteAt(size_t index);
+  void Clear();
+  bool Contains(const LogItem* item) const;
+
+  // The item added longest ago, or nullptr when empty.
+  const LogItem* Oldest() const;
+  // All items, oldest first.
+  std::vector<const LogItem*> AgeOrder() const;
+  // Display position of item, or Count() when it is not in the list.
+  size_t IndexOf(const LogItem* item) const;
+
+  // Called after every change, so a view can follow the list.
+  std::function<void()> OnChange;
+
+ private:
+  struct Node {
+    LogItem item;
+    uint64_t age;
+  };
+  // Puts the item at index where a stable sort of the whole list would.
+  void Sort(size_t index);
+  void Changed();
+
+  CaptionCompare compare_;
+  std::vector<std::unique_ptr<Node>> items_;  // display order
+  uint64_t nextAge_ = 0;
+};
+
+// Header of the log file: 1 byte Compressed, 4 bytes signed ItemCount (LE).
+constexpr size_t kLogFileHeaderSize = 5;
+constexpr size_t kLogTextFieldSize = 256;
+constexpr size_t kLogItemRecordSize = 260;
+
+// Return false for no stream (list unchanged) or, on load, fewer than 5
+// bytes left (list emptied). Errors are raised.
+bool ListViewLoadFromStream(LogList& list, Stream* stream);
+bool ListViewSaveToStream(const LogList& list, Stream* stream, bool compress);
+// Load: false when no file exists at path (list unchanged).
+bool ListViewLoadFromFile(LogList& list, const std::string& path,
+                          FileSystem& fs = DefaultFileSystem());
+// Save: written beside the log and moved over it in one step, so a failed
+// save leaves the old log whole.
+bool ListViewSaveToFile(const LogList& list, const std::string& path, bool compress,
+                        FileSystem& fs = DefaultFileSystem());

@@ -1,0 +1,11 @@
+#include "platform/FileSystem.h"
+
+#include "platform/Exception.h"
+
+std::string FOpenErrorText(const std::string& path, const std::string& reason) {
+  return "Cannot open file \"" + path + "\". " + TrimReasonText(reason);
+}
+
+std::string FCreateErrorText(const std::string& path, const std::string& reason) {
+  return "Cannot create file \"" + path + "\". " + TrimReasonText(reason);
+}

@@ -1,0 +1,39 @@
+// The file operations the log needs, so that the log code builds and is
+// tested without Windows. platform/win32 implements them over CreateFileA;
+// platform/posix over POSIX calls for the native tests and the fuzzers.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/Stream.h"
+
+// A new file that takes the place of an existing one only when committed.
+// It is written beside the target, in the same folder; while it exists no
+// other program may write the target. Destroying it uncommitted removes the
+// new file and leaves the target as it was.
+class ReplacementFile : public Stream {
+ public:
+  // Flushes the new file to disk and moves it over the target in one step.
+  // Raises EFCreateError (naming the target) or EWriteError on failure.
+  virtual void Commit() = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  // True for an existing file; a directory of that name does not count.
+  virtual bool FileExists(const std::string& path) = 0;
+  // Opens an existing file for reading; others may read it meanwhile but
+  // not write it. Raises EFOpenError.
+  virtual std::unique_ptr<Stream> OpenRead(const std::string& path) = 0;
+  // Starts the replacement of path. Raises EFCreateError naming path.
+  virtual std::unique_ptr<ReplacementFile> CreateReplacement(const std::string& path) = 0;
+};
+
+// The file system of the platform the program is built for.
+FileSystem& DefaultFileSystem();
+
+// Messages of the file errors, with the system's reason text trimmed.
+std::string FOpenErrorText(const std::string& path, const std::string& reason);
+std::string FCreateErrorText(const std::string& path, const std::string& reason);

@@ -1,0 +1,113 @@
+// The application object: title, the hidden application window that carries
+// the taskbar button and owns every form, the message loop, minimize and
+// restore, terminate, activation tracking and the standard error box.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Exception.h"
+
+class TForm;
+class TApplicationEvents;
+
+class TApplication {
+ public:
+  TApplication();
+  ~TApplication();
+  TApplication(const TApplication&) = delete;
+  TApplication& operator=(const TApplication&) = delete;
+
+  void Initialize();
+  void SetTitle(const std::string& title);
+  const std::string& Title() const { return title_; }
+  HWND Handle() const { return handle_; }
+
+  TForm* MainForm() const { return mainForm_; }
+  // The first form created becomes the main form.
+  void RegisterForm(TForm* form);
+  void UnregisterForm(TForm* form);
+
+  // Shows the application window, then runs the message loop until Terminate.
+  void Run();
+  void Terminate();
+  bool Terminated() const { return terminated_; }
+  // Dispatches waiting messages without blocking; for tests and waits.
+  void ProcessMessages();
+
+  void Minimize();
+  void Restore();
+  bool Minimized() const;
+  void BringToFront();
+
+  // The taskbar button follows the application window's visibility.
+  void ShowTaskbarButton();
+  void HideTaskbarButton();
+  bool TaskbarButtonVisible() const;
+
+  bool Active() const { return active_; }
+  TForm* ActiveForm() const { return activeForm_; }
+
+  // The standard error message box: the message, "." appended by the rule,
+  // caption the title, error icon, OK.
+  void ShowException(const Exception& e);
+  void ShowErrorText(const std::string& message);
+  // Runs fn and reports any exception that leaves it; used at every window
+  // procedure and timer boundary. Returns false when fn failed.
+  bool Guard(const std::function<void()>& fn);
+  // Where error boxes go; tests replace it to capture messages.
+  std::function<void(const std::string& text)> ErrorSink;
+  // While set, errors are dropped instead of shown: a session that is ending
+  // has nobody left to answer a message box.
+  bool SuppressErrors = false;
+
+  // Raised once per change of the whole application's activation.
+  void AppActivationChanged(bool active);
+  void FormActivated(TForm* form);
+
+  // Log-off and shut-down: answered by every top-level window of ours, sent
+  // on to this one handler.
+  std::function<void()> OnEndSession;
+  LRESULT HandleSessionMessage(UINT msg, WPARAM wParam);
+
+  std::function<void()> OnMinimize;
+  std::function<void()> OnRestore;
+
+  void AddEvents(TApplicationEvents* events);
+  void RemoveEvents(TApplicationEvents* events);
+
+  // The instance handle, icon and default font used by forms and controls.
+  HINSTANCE Instance() const { return instance_; }
+  HICON Icon() const { return icon_; }
+
+ private:
+  static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+
+  std::string title_;
+  HINSTANCE instance_ = nullptr;
+  HWND handle_ = nullptr;
+  HICON icon_ = nullptr;
+  TForm* mainForm_ = nullptr;
+  std::vector<TForm*> forms_;
+  std::vector<TForm*> hiddenByMinimize_;
+  std::vector<TApplicationEvents*> events_;
+  TForm* activeForm_ = nullptr;
+  bool active_ = false;
+  bool terminated_ = false;
+  bool sessionEnded_ = false;
+};
+
+extern TApplication* Application;
+
+// ApplicationEvents: reports the application becoming active or inactive.
+class TApplicationEvents {
+ public:
+  TApplicationEvents();
+  ~TApplicationEvents();
+  std::function<void()> OnActivate;
+  std::function<void()> OnDeactivate;
+};

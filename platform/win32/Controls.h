@@ -1,0 +1,87 @@
+// The controls the windows use: thin wrappers over the system's controls
+// with std::function events.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/win32/Layout.h"
+
+class TForm;
+
+class TControl {
+ public:
+  virtual ~TControl();
+  TControl(const TControl&) = delete;
+  TControl& operator=(const TControl&) = delete;
+
+  HWND Handle() const { return handle_; }
+  TForm* Form() const { return form_; }
+
+  std::string Text() const;
+  void SetText(const std::string& text);
+  // Place and size in the parent's client area.
+  RECT BoundsRect() const;
+  void SetBounds(int left, int top, int width, int height);
+  void SetFocus();
+  bool Focused() const;
+  bool Visible() const;
+
+  // Notifications routed by the form.
+  virtual void HandleCommand(WORD code) { (void)code; }
+  virtual bool HandleNotify(NMHDR* header, LRESULT& result) {
+    (void)header;
+    (void)result;
+    return false;
+  }
+  virtual void HandleScroll(WPARAM wParam) { (void)wParam; }
+  virtual HBRUSH HandleColor(HDC dc) {
+    (void)dc;
+    return nullptr;
+  }
+
+  static TControl* FromHandle(HWND hwnd);
+
+ protected:
+  TControl(TForm* form);
+  void CreateHandle(const char* className, DWORD style, DWORD exStyle, HWND parent,
+                    const ControlLayout& layout);
+
+  TForm* form_;
+  HWND handle_ = nullptr;
+};
+
+// Container of other controls: forwards its children's notifications to the
+// form, as a group box or a tab page must.
+void ForwardChildNotifications(HWND container);
+
+class TLabel : public TControl {
+ public:
+  TLabel(TForm* form, HWND parent, const ControlLayout& layout);
+  // Labels size themselves to their text and grow to the right.
+  void SetCaption(const std::string& text);
+  std::string Caption() const { return Text(); }
+  COLORREF Color() const { return color_; }
+  HBRUSH HandleColor(HDC dc) override;
+
+ private:
+  void AutoSize();
+  COLORREF color_;
+  int left_;
+  int top_;
+};
+
+class TButton : public TControl {
+ public:
+  TButton(TForm* form, HWND parent, const ControlLayout& layout);
+  std::function<void()> OnClick;
+  void Click();
+  void HandleCommand(WORD code) override;
+};
+
+class TGroupBox : public TControl {
+ public:
+  TGroupBox(TForm* form, HWND parent, const ControlLayout& layout);
+};

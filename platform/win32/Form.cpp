@@ -1,0 +1,265 @@
+#include "platform/win32/Form.h"
+
+#include <algorithm>
+
+#include "platform/win32/Application.h"
+#include "platform/win32/Controls.h"
+
+namespace {
+const char kFormClass[] = "HourvaneForm";
+
+DWORD StyleFor(TBorderStyle border) {
+  switch (border) {
+    case TBorderStyle::ToolWindow:
+      return WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPSIBLINGS;
+    case TBorderStyle::Single:
+    default:
+      // No maximize box: the system shows it disabled beside the minimize box.
+      return WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPSIBLINGS;
+  }
+}
+
+DWORD ExStyleFor(TBorderStyle border) {
+  return border == TBorderStyle::ToolWindow ? WS_EX_TOOLWINDOW | WS_EX_CONTROLPARENT
+                                            : WS_EX_CONTROLPARENT;
+}
+}  // namespace
+
+void RegisterFormClass(HINSTANCE instance, HICON icon) {
+  WNDCLASSA wc = {};
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = &TForm::StaticWndProc;
+  wc.hInstance = instance;
+  wc.hIcon = icon;
+  wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.lpszClassName = kFormClass;
+  RegisterClassA(&wc);
+}
+
+TForm::TForm(const FormLayout& layout, TBorderStyle border) {
+  font_ = CreateFontA(layout.FontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                      DEFAULT_PITCH | FF_DONTCARE, layout.FontName);
+  DWORD style = StyleFor(border);
+  DWORD exStyle = ExStyleFor(border);
+  RECT r = {0, 0, layout.ClientWidth, layout.ClientHeight};
+  AdjustWindowRectEx(&r, style, FALSE, exStyle);
+  Application->RegisterForm(this);
+  CreateWindowExA(exStyle, kFormClass, layout.Caption, style, CW_USEDEFAULT, CW_USEDEFAULT,
+                  r.right - r.left, r.bottom - r.top, Application->Handle(), nullptr,
+                  Application->Instance(), this);
+}
+
+TForm::~TForm() {
+  Application->UnregisterForm(this);
+  if (handle_ != nullptr) {
+    SetWindowLongPtrA(handle_, GWLP_USERDATA, 0);
+    DestroyWindow(handle_);
+  }
+  if (font_ != nullptr) DeleteObject(font_);
+}
+
+std::string TForm::Caption() const {
+  char buffer[256] = {};
+  GetWindowTextA(handle_, buffer, sizeof(buffer));
+  return buffer;
+}
+
+void TForm::Show() {
+  if (!placed_) CenterOnScreen();
+  ShowWindow(handle_, SW_SHOW);
+  BringToFront();
+}
+
+void TForm::Hide() { ShowWindow(handle_, SW_HIDE); }
+
+bool TForm::Visible() const { return IsWindowVisible(handle_) != FALSE; }
+
+void TForm::Close() { SendMessageA(handle_, WM_CLOSE, 0, 0); }
+
+void TForm::BringToFront() {
+  SetWindowPos(handle_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  SetForegroundWindow(handle_);
+}
+
+int TForm::Width() const {
+  RECT r;
+  GetWindowRect(handle_, &r);
+  return r.right - r.left;
+}
+
+int TForm::Height() const {
+  RECT r;
+  GetWindowRect(handle_, &r);
+  return r.bottom - r.top;
+}
+
+void TForm::SetHeight(int height) {
+  if (height == Height()) return;
+  SetWindowPos(handle_, nullptr, 0, 0, Width(), height,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+RECT TForm::ClientRect() const {
+  RECT r;
+  GetClientRect(handle_, &r);
+  return r;
+}
+
+void TForm::CenterOnScreen() {
+  int x = (GetSystemMetrics(SM_CXSCREEN) - Width()) / 2;
+  int y = (GetSystemMetrics(SM_CYSCREEN) - Height()) / 2;
+  SetWindowPos(handle_, nullptr, std::max(x, 0), std::max(y, 0), 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  placed_ = true;
+}
+
+void TForm::ApplyLayered() {
+  LONG_PTR ex = GetWindowLongPtrA(handle_, GWL_EXSTYLE);
+  if (alphaBlend_) {
+    if ((ex & WS_EX_LAYERED) == 0) SetWindowLongPtrA(handle_, GWL_EXSTYLE, ex | WS_EX_LAYERED);
+    SetLayeredWindowAttributes(handle_, 0, static_cast<BYTE>(alphaValue_), LWA_ALPHA);
+  } else if ((ex & WS_EX_LAYERED) != 0) {
+    SetWindowLongPtrA(handle_, GWL_EXSTYLE, ex & ~static_cast<LONG_PTR>(WS_EX_LAYERED));
+    RedrawWindow(handle_, nullptr, nullptr,
+                 RDW_ERASE | RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
+  }
+}
+
+void TForm::SetAlphaBlend(bool on) {
+  if (on == alphaBlend_) return;
+  alphaBlend_ = on;
+  ApplyLayered();
+}
+
+void TForm::SetAlphaBlendValue(int level) {
+  if (level == alphaValue_) return;
+  alphaValue_ = level;
+  if (alphaBlend_) ApplyLayered();
+}
+
+void TForm::SetStayOnTop(bool on) {
+  if (on == stayOnTop_) return;
+  stayOnTop_ = on;
+  SetWindowPos(handle_, on ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void TForm::DoCreate() {
+  if (OnCreate) Application->Guard(OnCreate);
+}
+
+void TForm::AddControl(TControl* control) { controls_.push_back(control); }
+
+void TForm::RemoveControl(TControl* control) {
+  controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
+}
+
+bool TForm::RouteChildMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  HWND child = nullptr;
+  switch (msg) {
+    case WM_COMMAND:
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+      child = reinterpret_cast<HWND>(lParam);
+      break;
+    case WM_NOTIFY:
+      child = reinterpret_cast<NMHDR*>(lParam)->hwndFrom;
+      break;
+    default:
+      return false;
+  }
+  TControl* control = child != nullptr ? TControl::FromHandle(child) : nullptr;
+  if (control == nullptr || control->Form() != this) return false;
+  bool handled = false;
+  Application->Guard([&] {
+    switch (msg) {
+      case WM_COMMAND:
+        control->HandleCommand(HIWORD(wParam));
+        result = 0;
+        handled = true;
+        break;
+      case WM_HSCROLL:
+      case WM_VSCROLL:
+        control->HandleScroll(wParam);
+        result = 0;
+        handled = true;
+        break;
+      case WM_NOTIFY:
+        handled = control->HandleNotify(reinterpret_cast<NMHDR*>(lParam), result);
+        break;
+      default: {
+        HBRUSH brush = control->HandleColor(reinterpret_cast<HDC>(wParam));
+        if (brush != nullptr) {
+          result = reinterpret_cast<LRESULT>(brush);
+          handled = true;
+        }
+      }
+    }
+  });
+  return handled;
+}
+
+void TForm::DoClose() {
+  bool isMain = Application->MainForm() == this;
+  TCloseAction action = isMain ? TCloseAction::Free : TCloseAction::Hide;
+  if (OnClose) OnClose(action);
+  if (action == TCloseAction::None) return;
+  if (isMain) {
+    Application->Terminate();
+  } else {
+    Hide();
+  }
+}
+
+LRESULT TForm::DefaultProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcA(handle_, msg, wParam, lParam);
+}
+
+LRESULT TForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = 0;
+  if (RouteChildMessage(msg, wParam, lParam, result)) return result;
+  switch (msg) {
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) != WA_INACTIVE) Application->FormActivated(this);
+      break;
+    case WM_ACTIVATEAPP:
+      Application->AppActivationChanged(wParam != FALSE);
+      break;
+    case WM_CLOSE:
+      Application->Guard([this] { DoClose(); });
+      return 0;
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == SC_MINIMIZE) {
+        Application->Guard([] { Application->Minimize(); });
+        return 0;
+      }
+      break;
+    case WM_QUERYENDSESSION:
+    case WM_ENDSESSION:
+      return Application->HandleSessionMessage(msg, wParam);
+  }
+  return DefaultProc(msg, wParam, lParam);
+}
+
+LRESULT CALLBACK TForm::StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_NCCREATE) {
+    auto* form = static_cast<TForm*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+    form->handle_ = hwnd;
+    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+  }
+  auto* form = reinterpret_cast<TForm*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+  if (form == nullptr) return DefWindowProcA(hwnd, msg, wParam, lParam);
+  LRESULT result = 0;
+  // No exception may cross the system's frames.
+  try {
+    result = form->WndProc(msg, wParam, lParam);
+  } catch (...) {
+    Application->ShowErrorText("Unexpected error");
+  }
+  return result;
+}

@@ -1,0 +1,134 @@
+// Check boxes, radio buttons, the track bar, the spin edit, bevels, the page
+// control with its sheets, and the report list view.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/win32/Controls.h"
+
+class TCheckBox : public TControl {
+ public:
+  TCheckBox(TForm* form, HWND parent, const ControlLayout& layout);
+  bool Checked() const { return checked_; }
+  // OnClick runs on every change of state, by the user or by program.
+  void SetChecked(bool checked);
+  std::function<void()> OnClick;
+  void HandleCommand(WORD code) override;
+
+ private:
+  bool checked_ = false;
+};
+
+// Radio buttons of one parent form a group: checking one clears the others.
+// A radio button is a tab stop exactly while it is checked.
+class TRadioButton : public TControl {
+ public:
+  TRadioButton(TForm* form, HWND parent, const ControlLayout& layout);
+  ~TRadioButton() override;
+  bool Checked() const { return checked_; }
+  void SetChecked(bool checked);
+  std::function<void()> OnClick;
+  void HandleCommand(WORD code) override;
+
+ private:
+  void Update(bool checked);
+  bool checked_ = false;
+};
+
+class TTrackBar : public TControl {
+ public:
+  TTrackBar(TForm* form, HWND parent, const ControlLayout& layout, int min, int max, int frequency,
+            int lineSize, int pageSize);
+  int Position() const { return position_; }
+  // Held to the range; a change fires OnChange.
+  void SetPosition(int position);
+  std::function<void()> OnChange;
+  void HandleScroll(WPARAM wParam) override;
+
+ private:
+  int min_;
+  int max_;
+  int position_;
+};
+
+// An edit box with up and down buttons. The text is what the user typed;
+// the rules of its value live with the options.
+class TSpinEdit : public TControl {
+ public:
+  TSpinEdit(TForm* form, HWND parent, const ControlLayout& layout);
+  ~TSpinEdit() override;
+  // Called for a step of the buttons or the arrow keys (+1 / -1).
+  std::function<void(int delta)> OnStep;
+  // Called when the focus leaves the edit box.
+  std::function<void()> OnExit;
+  // Whether a typed character is taken; refused ones beep.
+  std::function<bool(char c)> AcceptChar;
+  HWND UpDown() const { return upDown_; }
+  void HandleCommand(WORD code) override;
+
+  static constexpr UINT kRepeatDelay = 400;
+  static constexpr UINT kRepeatInterval = 100;
+
+ private:
+  static LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK ButtonsProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  void Step(int delta);
+  WNDPROC oldEditProc_ = nullptr;
+  HWND upDown_ = nullptr;
+  int pressed_ = 0;  // +1 up, -1 down while a button is held
+};
+
+enum class TBevelShape { Frame, VerticalLine };
+class TBevel : public TControl {
+ public:
+  TBevel(TForm* form, HWND parent, const ControlLayout& layout, TBevelShape shape);
+};
+
+class TTabSheet;
+class TPageControl : public TControl {
+ public:
+  TPageControl(TForm* form, HWND parent, const ControlLayout& layout, int tabWidth);
+  // Adds a sheet; the sheet is a container for its controls.
+  TTabSheet* AddSheet(const std::string& caption);
+  int ActivePageIndex() const;
+  void SetActivePageIndex(int index);
+  TTabSheet* Sheet(int index) const { return sheets_[static_cast<size_t>(index)]; }
+  bool HandleNotify(NMHDR* header, LRESULT& result) override;
+  ~TPageControl() override;
+
+ private:
+  void ShowActive();
+  std::vector<TTabSheet*> sheets_;
+};
+
+class TTabSheet {
+ public:
+  TTabSheet(TPageControl* owner, HWND handle) : owner_(owner), handle_(handle) {}
+  HWND Handle() const { return handle_; }
+
+ private:
+  TPageControl* owner_;
+  HWND handle_;
+};
+
+struct ListColumn {
+  const char* Caption;
+  int Width;
+};
+
+// A read-only report list: whole-row selection, hot tracking with underline
+// and the hand pointer, header clicks doing nothing.
+class TListView : public TControl {
+ public:
+  TListView(TForm* form, HWND parent, const ControlLayout& layout, const ListColumn* columns,
+            size_t columnCount);
+  // Replaces the rows: each row a caption and its sub-items.
+  void SetRows(const std::vector<std::vector<std::string>>& rows);
+  int RowCount() const;
+  std::string Cell(int row, int column) const;
+  bool HandleNotify(NMHDR* header, LRESULT& result) override;
+};

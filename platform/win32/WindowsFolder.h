@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+// The Windows directory, without a trailing separator. Raises EOSError with
+// the system's reason when it cannot be had.
+std::string GetWindowsFolder();
+
+// The folder of the running executable, with its trailing separator.
+std::string GetExecutableFolder();
+// The full path of the running executable.
+std::string GetExecutablePath();
