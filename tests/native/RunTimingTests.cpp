@@ -1,0 +1,260 @@
+// The counter, run start and the close sequence.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "core/RunTiming.h"
+#include "platform/Exception.h"
+
+namespace {
+
+struct Labels : CounterLabels {
+  std::string h = kDesignCounterText, m = kDesignCounterText, s = kDesignCounterText;
+  std::string HoursText() const override { return h; }
+  std::string MinutesText() const override { return m; }
+  std::string SecondsText() const override { return s; }
+  void SetHoursText(const std::string& t) override { h = t; }
+  void SetMinutesText(const std::string& t) override { m = t; }
+  void SetSecondsText(const std::string& t) override { s = t; }
+};
+
+struct FixedClock : Clock {
+  std::string date = "2026-12-16";
+  std::string time = "09:00:00";
+  std::string ShortDateText() override { return date; }
+  std::string LongTimeText() override { return time; }
+};
+
+struct Window : MainWindowControl {
+  int level = -1;
+  bool transparent = false, onTop = false, buttonShown = true;
+  int calls = 0;
+  void SetTransparent(bool on) override { transparent = on; ++calls; }
+  void SetTransparencyLevel(int l) override { level = l; ++calls; }
+  void SetStayOnTop(bool on) override { onTop = on; ++calls; }
+  void HideTaskbarButton() override { buttonShown = false; ++calls; }
+  void ShowTaskbarButton() override { buttonShown = true; ++calls; }
+};
+
+TEST(Counter, TextsAfterTicks) {
+  struct Case {
+    int ticks;
+    const char *h, *m, *s, *running;
+  } cases[] = {
+      {0, "00", "00", "00", "00 Hrs : 00 Mins : 00Sec"},
+      {1, "00", "00", "1", "00 Hrs : 00 Mins : 1Sec"},
+      {59, "00", "00", "59", "00 Hrs : 00 Mins : 59Sec"},
+      {60, "00", "1", "0", "00 Hrs : 1 Mins : 0Sec"},
+      {61, "00", "1", "1", "00 Hrs : 1 Mins : 1Sec"},
+      {125, "00", "2", "5", "00 Hrs : 2 Mins : 5Sec"},
+      {3599, "00", "59", "59", "00 Hrs : 59 Mins : 59Sec"},
+      {3600, "1", "0", "0", "1 Hrs : 0 Mins : 0Sec"},
+      {3725, "1", "2", "5", "1 Hrs : 2 Mins : 5Sec"},
+      {100 * 3600 + 1, "100", "0", "1", "100 Hrs : 0 Mins : 1Sec"},
+  };
+  for (const Case& c : cases) {
+    RunCounter counter;
+    Labels labels;
+    for (int i = 0; i < c.ticks; ++i) CountTick(counter, labels);
+    EXPECT_EQ(labels.h, c.h) << c.ticks;
+    EXPECT_EQ(labels.m, c.m) << c.ticks;
+    EXPECT_EQ(labels.s, c.s) << c.ticks;
+    EXPECT_EQ(RunningTimeText(labels), c.running) << c.ticks;
+  }
+}
+
+TEST(RunStart, CapturesLevelDateTimeAndFolder) {
+  Window window;
+  FixedClock clock;
+  RunStartData run;
+  PerformRunStart(window, clock, [] { return std::string("C:\\WINDOWS"); }, run);
+  EXPECT_EQ(window.level, 175);
+  EXPECT_EQ(run.RunStartDate, "2026-12-16");
+  EXPECT_EQ(run.RunStartTime, "09:00:00");
+  EXPECT_EQ(run.LogFolder, "C:\\WINDOWS\\");
+  EXPECT_EQ(LogFilePath(run), "C:\\WINDOWS\\timelg.tlf");
+}
+
+TEST(RunStart, NoWindowsFolderKeepsDateAndTimeAndLeavesFolderEmpty) {
+  Window window;
+  FixedClock clock;
+  RunStartData run;
+  EXPECT_THROW(PerformRunStart(window, clock, []() -> std::string { throw EOSError("denied"); },
+                               run),
+               EOSError);
+  EXPECT_EQ(run.RunStartDate, "2026-12-16");
+  EXPECT_EQ(run.RunStartTime, "09:00:00");
+  EXPECT_EQ(run.LogFolder, "");
+  EXPECT_EQ(LogFilePath(run), "timelg.tlf");
+}
+
+// The real file system in a temporary folder, with a switch that makes the
+// next saves fail as a locked or unwritable log would.
+class Folder : public FileSystem {
+ public:
+  Folder() {
+    char pattern[] = "/tmp/hv-run-XXXXXX";
+    path_ = mkdtemp(pattern);
+    path_ += "/";
+  }
+  ~Folder() override {
+    std::string command = "rm -rf '" + path_ + "'";
+    if (system(command.c_str()) != 0) {
+    }
+  }
+  const std::string& Path() const { return path_; }
+  bool failSaves = false;
+
+  bool FileExists(const std::string& p) override { return DefaultFileSystem().FileExists(p); }
+  std::unique_ptr<Stream> OpenRead(const std::string& p) override {
+    return DefaultFileSystem().OpenRead(p);
+  }
+  std::unique_ptr<ReplacementFile> CreateReplacement(const std::string& p) override {
+    if (failSaves) throw EFCreateError(FCreateErrorText(p, "Access denied."));
+    return DefaultFileSystem().CreateReplacement(p);
+  }
+
+ private:
+  std::string path_;
+};
+
+struct CloseFixture : ::testing::Test {
+  Folder folder;
+  FixedClock clock;
+  PlainOptionState options;
+  RunStartData run;
+  LogList log;
+  RunRecorder recorder;
+  int settingsWrites = 0;
+  bool failSettings = false;
+
+  void SetUp() override {
+    run.RunStartDate = "2026-12-16";
+    run.RunStartTime = "09:00:00";
+    run.LogFolder = folder.Path();
+  }
+  // Entries whose captions sort against their age: the oldest sort last.
+  void Seed(int count) {
+    for (int i = 0; i < count; ++i) {
+      LogItem* item = log.Add();
+      log.SetCaption(item, "2026-11-" + std::to_string(60 - i));
+      log.AddSubItem(item, "age " + std::to_string(i));
+    }
+  }
+  void Close(const std::string& stopped, const std::string& running) {
+    clock.time = stopped;
+    recorder.Record(log, options, run, running, clock, [this] {
+      if (failSettings) throw EIniFileException("Unable to write to settings.ini");
+      ++settingsWrites;
+    }, folder);
+  }
+  std::vector<const LogItem*> Saved(LogList& into) {
+    EXPECT_TRUE(ListViewLoadFromFile(into, LogFilePath(run)));
+    return into.AgeOrder();
+  }
+};
+
+TEST_F(CloseFixture, FirstRunWritesOneEntryAndTheSettings) {
+  Close("17:30:00", "8 Hrs : 30 Mins : 0Sec");
+  LogList saved;
+  auto items = Saved(saved);
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0]->Caption, "2026-12-16");
+  EXPECT_EQ(items[0]->SubItems, (std::vector<std::string>{"09:00:00", "17:30:00",
+                                                          "8 Hrs : 30 Mins : 0Sec"}));
+  EXPECT_EQ(settingsWrites, 1);
+  EXPECT_TRUE(recorder.Recorded());
+}
+
+TEST_F(CloseFixture, FullLogDropsItsOldestRuns) {
+  struct Case {
+    int seeded;
+    size_t kept;           // seeded entries that survive
+    const char* oldestKept;
+  } cases[] = {{25, 19, "age 6"}, {20, 19, "age 1"}, {19, 19, "age 0"}, {3, 3, "age 0"}};
+  for (const Case& c : cases) {
+    log.Clear();
+    recorder = RunRecorder();
+    Seed(c.seeded);
+    Close("17:30:00", "1 Hrs : 0 Mins : 0Sec");
+    LogList saved;
+    auto items = Saved(saved);
+    ASSERT_EQ(items.size(), c.kept + 1) << c.seeded;
+    EXPECT_EQ(items.front()->SubItems[0], c.oldestKept) << c.seeded;
+    EXPECT_EQ(items.back()->Caption, "2026-12-16") << "the run is the newest";
+    EXPECT_EQ(saved.Count(), log.Count());
+  }
+}
+
+TEST_F(CloseFixture, LimitBelowOneCountsAsTheMinimum) {
+  Seed(25);
+  options.TypeLimit("0");
+  Close("17:30:00", "x");
+  EXPECT_EQ(log.Count(), 20u);
+  options.TypeLimit("-7");
+  recorder = RunRecorder();
+  Close("17:31:00", "y");
+  EXPECT_EQ(log.Count(), 20u);
+}
+
+TEST_F(CloseFixture, UncommittedLimitIsUsedAsTyped) {
+  Seed(10);
+  options.TypeLimit("5");
+  Close("17:30:00", "x");
+  EXPECT_EQ(log.Count(), 5u);
+}
+
+TEST_F(CloseFixture, FailedSaveRetriedKeepsOneEntryPerRun) {
+  Seed(20);
+  folder.failSaves = true;
+  EXPECT_THROW(Close("17:30:00", "first"), EFCreateError);
+  EXPECT_FALSE(recorder.Recorded());
+  EXPECT_EQ(settingsWrites, 0) << "an error stops the remaining steps";
+  EXPECT_THROW(Close("17:31:00", "second"), EFCreateError);
+  folder.failSaves = false;
+  Close("17:32:00", "third");
+
+  LogList saved;
+  auto items = Saved(saved);
+  ASSERT_EQ(items.size(), 20u) << "19 old runs and this one, not one per attempt";
+  int runs = 0;
+  for (const LogItem* item : items) {
+    if (item->Caption == "2026-12-16") {
+      ++runs;
+      EXPECT_EQ(item->SubItems[1], "17:32:00");
+      EXPECT_EQ(item->SubItems[2], "third");
+    }
+  }
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(items.front()->SubItems[0], "age 1") << "only the oldest went";
+}
+
+TEST_F(CloseFixture, FailedSettingsWriteAfterSaveIsRetriedWithOneEntry) {
+  failSettings = true;
+  EXPECT_THROW(Close("17:30:00", "first"), EIniFileException);
+  {
+    LogList saved;
+    ASSERT_EQ(Saved(saved).size(), 1u) << "the log was saved before the settings failed";
+  }
+  failSettings = false;
+  Close("17:45:00", "second");
+  LogList saved;
+  auto items = Saved(saved);
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0]->SubItems[1], "17:45:00");
+  EXPECT_EQ(settingsWrites, 1);
+}
+
+TEST_F(CloseFixture, RunAcrossMidnightIsRecordedUnderItsStartDate) {
+  clock.date = "2026-12-17";
+  Close("00:10:00", "15 Hrs : 10 Mins : 0Sec");
+  ASSERT_EQ(log.Count(), 1u);
+  EXPECT_EQ(log.Item(0).Caption, "2026-12-16");
+  EXPECT_EQ(log.Item(0).SubItems[1], "00:10:00");
+}
+
+}  // namespace

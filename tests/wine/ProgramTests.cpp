@@ -1,0 +1,177 @@
+// The program's spine in-process under Wine: ticks, the error box rule at
+// the handler boundary, the timer, regional texts, the close and the end of
+// a session.
+#include <gtest/gtest.h>
+
+#include "log/TListViewExUnit.h"
+#include "platform/Regional.h"
+#include "platform/win32/Timer.h"
+#include "tests/wine/WineTestSupport.h"
+
+namespace {
+
+TEST(ErrorBox, FullStopRule) {
+  struct Case {
+    const char* message;
+    const char* shown;
+  } cases[] = {
+      {"Stream write error", "Stream write error."},
+      {"Failed to set data for 'dedudez'", "Failed to set data for 'dedudez'"},
+      {"Done.", "Done."},
+      {"Ends in a dash -", "Ends in a dash -"},
+      {"", ""},
+      {"Ends with 9", "Ends with 9."},
+      {"Ends with \xE9", "Ends with \xE9."},  // above "." as an unsigned character
+  };
+  for (const Case& c : cases) EXPECT_EQ(ErrorBoxText(c.message), c.shown) << c.message;
+}
+
+TEST(Program, TicksCountAndFirstTickComesAtOnce) {
+  ProgramFixture program;
+  program.Start();
+  TForm1& f = *program.form1;
+  EXPECT_EQ(f.Label1.Caption(), "Time");
+  DWORD start = GetTickCount();
+  ASSERT_TRUE(PumpUntil([&] { return f.Label7.Caption() == "1"; }, 2000));
+  EXPECT_LT(GetTickCount() - start, 500u) << "the first tick comes almost at once";
+  EXPECT_EQ(f.Timer1.Interval(), 1000u);
+  ASSERT_TRUE(PumpUntil([&] { return f.Label7.Caption() == "2"; }, 2500));
+  DWORD second = GetTickCount() - start;
+  EXPECT_GT(second, 800u);
+  EXPECT_EQ(f.Label3.Caption(), "00");
+  EXPECT_EQ(f.Label5.Caption(), "00");
+  EXPECT_EQ(f.Label1.Caption().rfind("Current time: ", 0), 0u) << f.Label1.Caption();
+  EXPECT_EQ(RunningTimeText(f), "00 Hrs : 00 Mins : 2Sec");
+  EXPECT_TRUE(program.errors.empty());
+}
+
+TEST(Program, ErrorInAHandlerIsShownAndTheProgramCarriesOn) {
+  ProgramFixture program;
+  program.Start();
+  program.form1->Button1.OnClick = [] { throw EWriteError("Stream write error"); };
+  SendMessageA(program.form1->Button1.Handle(), BM_CLICK, 0, 0);
+  ASSERT_EQ(program.errors, std::vector<std::string>{"Stream write error."});
+  ASSERT_TRUE(PumpUntil([&] { return program.form1->Label7.Caption() == "1"; }));
+}
+
+TEST(Timer, SameIntervalLeavesItRunningAndARefusalIsReported) {
+  ProgramFixture program;
+  program.Start();
+  int ticks = 0;
+  TTimer timer(300);
+  timer.OnTimer = [&] { ++ticks; };
+  Pump(200);
+  timer.SetInterval(300);  // no restart: the tick still comes on time
+  ASSERT_TRUE(PumpUntil([&] { return ticks == 1; }, 250));
+
+  TTimer::RefuseNextStart = true;
+  EXPECT_THROW(
+      {
+        try {
+          timer.SetInterval(1000);
+        } catch (const EOutOfResources& e) {
+          EXPECT_EQ(e.Message(), "Not enough timers available");
+          throw;
+        }
+      },
+      EOutOfResources);
+  EXPECT_FALSE(timer.Running());
+  Pump(500);
+  EXPECT_EQ(ticks, 1) << "a refused timer stays stopped";
+}
+
+TEST(Program, RefusedTimerOnTheFirstTickStopsTheCounter) {
+  ProgramFixture program;
+  TTimer::RefuseNextStart = false;
+  program.Start();
+  TTimer::RefuseNextStart = true;  // the first tick's change of interval is refused
+  Pump(600);
+  EXPECT_EQ(program.errors, std::vector<std::string>{"Not enough timers available."});
+  EXPECT_EQ(program.form1->Label7.Caption(), "00");
+  EXPECT_EQ(program.form1->Label1.Caption().rfind("Current time: ", 0), 0u);
+  Pump(1200);
+  EXPECT_EQ(program.form1->Label7.Caption(), "00") << "no further ticks";
+}
+
+TEST(Regional, TextsFollowTheUserFormatWhenMade) {
+  char saved[80] = {};
+  GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, saved, sizeof(saved));
+  char expected[80];
+  GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, nullptr, nullptr, expected, sizeof(expected));
+  EXPECT_EQ(SystemClock().ShortDateText(), expected);
+
+  ASSERT_TRUE(SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, "yyyy'#'MM'#'dd"));
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  char iso[32];
+  wsprintfA(iso, "%04d#%02d#%02d", now.wYear, now.wMonth, now.wDay);
+  EXPECT_EQ(SystemClock().ShortDateText(), iso);
+  SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, saved);
+
+  char time[80];
+  GetTimeFormatA(LOCALE_USER_DEFAULT, 0, nullptr, nullptr, time, sizeof(time));
+  std::string made = SystemClock().LongTimeText();
+  EXPECT_EQ(made.size(), strlen(time)) << made << " / " << time;
+}
+
+TEST(Program, ClosingRecordsTheRunAndEndsTheLoop) {
+  ProgramFixture program;
+  program.Start();
+  ASSERT_TRUE(PumpUntil([&] { return program.form1->Label7.Caption() == "1"; }));
+  SendMessageA(program.form1->Handle(), WM_CLOSE, 0, 0);
+  EXPECT_TRUE(program.app->Terminated());
+  EXPECT_TRUE(program.errors.empty()) << program.errors.front();
+  LogList log;
+  ASSERT_TRUE(ListViewLoadFromFile(log, program.logPath));
+  ASSERT_EQ(log.Count(), 1u);
+  EXPECT_EQ(log.Item(0).Caption, RunStart.RunStartDate);
+  EXPECT_EQ(log.Item(0).SubItems[0], RunStart.RunStartTime);
+  EXPECT_EQ(log.Item(0).SubItems[2], "00 Hrs : 00 Mins : 1Sec");
+}
+
+TEST(Program, SessionEndRecordsTheRunOnceWithoutABox) {
+  ProgramFixture program;
+  program.Start();
+  ASSERT_TRUE(PumpUntil([&] { return program.form1->Label7.Caption() == "1"; }));
+  HWND windows[] = {program.form1->Handle(), program.form2->Handle(), program.app->Handle()};
+  for (int round = 0; round < 2; ++round) {
+    for (HWND w : windows) EXPECT_EQ(SendMessageA(w, WM_QUERYENDSESSION, 0, 0), TRUE);
+    for (HWND w : windows) SendMessageA(w, WM_ENDSESSION, TRUE, 0);
+  }
+  EXPECT_TRUE(program.app->Terminated());
+  LogList log;
+  ASSERT_TRUE(ListViewLoadFromFile(log, program.logPath));
+  EXPECT_EQ(log.Count(), 1u);
+}
+
+TEST(Program, CancelledSessionEndRecordsNothing) {
+  ProgramFixture program;
+  program.Start();
+  SendMessageA(program.form1->Handle(), WM_QUERYENDSESSION, 0, 0);
+  SendMessageA(program.form1->Handle(), WM_ENDSESSION, FALSE, 0);
+  EXPECT_FALSE(program.app->Terminated());
+  EXPECT_EQ(GetFileAttributesA(program.logPath.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST(Program, SessionEndAfterAFailedCloseShowsNothingAndKeepsOneEntry) {
+  ProgramFixture program;
+  program.Start();
+  // Another program holds the log open for writing: the close fails.
+  HANDLE lock = CreateFileA(program.logPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+  SendMessageA(program.form1->Handle(), WM_CLOSE, 0, 0);
+  ASSERT_EQ(program.errors.size(), 1u);
+  EXPECT_EQ(program.errors[0].rfind("Cannot create file \"" + program.logPath + "\". ", 0), 0u)
+      << program.errors[0];
+  EXPECT_FALSE(program.app->Terminated()) << "the program keeps running";
+  EXPECT_TRUE(program.form1->Visible());
+
+  // Still locked at the session's end: nothing is shown.
+  SendMessageA(program.form1->Handle(), WM_ENDSESSION, TRUE, 0);
+  EXPECT_EQ(program.errors.size(), 1u);
+  CloseHandle(lock);
+  EXPECT_EQ(program.form2->Log.Count(), 1u) << "one entry for the run";
+}
+
+}  // namespace
