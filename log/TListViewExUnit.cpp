@@ -1,0 +1,260 @@
+#include "log/TListViewExUnit.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/Exception.h"
+#include "platform/ZStreams.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace {
+
+#ifdef _WIN32
+// The order the list view has always shown: the user's locale.
+int CompareCaptions(const char* a, const char* b) { return lstrcmpA(a, b); }
+#else
+int CompareCaptions(const char* a, const char* b) { return std::strcmp(a, b); }
+#endif
+
+}  // namespace
+
+CaptionCompare DefaultCaptionCompare() { return &CompareCaptions; }
+
+// ---------------------------------------------------------------------------
+
+LogList::LogList(CaptionCompare compare)
+    : compare_(compare != nullptr ? compare : DefaultCaptionCompare()) {}
+
+void LogList::Changed() {
+  if (OnChange) OnChange();
+}
+
+void LogList::Sort(size_t index) {
+  CaptionCompare compare = compare_;
+  auto less = [compare](const std::unique_ptr<Node>& a, const std::unique_ptr<Node>& b) {
+    return compare(a->item.Caption.c_str(), b->item.Caption.c_str()) < 0;
+  };
+  // Loading sorts once per item, so a full sort each time would make a
+  // long log slow to open. When the other items are in order, a stable
+  // sort only moves this one: past the smaller captions and, among equal
+  // ones, no further than it stood.
+  // The erased place keeps its capacity, so putting the node back cannot fail.
+  std::unique_ptr<Node> node = std::move(items_[index]);
+  items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
+  if (std::is_sorted(items_.begin(), items_.end(), less)) {
+    size_t lower = static_cast<size_t>(
+        std::lower_bound(items_.begin(), items_.end(), node, less) - items_.begin());
+    size_t upper = static_cast<size_t>(
+        std::upper_bound(items_.begin(), items_.end(), node, less) - items_.begin());
+    index = std::min(std::max(index, lower), upper);
+    items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(index), std::move(node));
+  } else {
+    items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(index), std::move(node));
+    std::stable_sort(items_.begin(), items_.end(), less);
+  }
+}
+
+LogItem* LogList::Add() {
+  items_.push_back(std::unique_ptr<Node>(new Node{LogItem{}, nextAge_++}));
+  LogItem* item = &items_.back()->item;
+  Changed();
+  return item;
+}
+
+void LogList::SetCaption(LogItem* item, const std::string& caption) {
+  if (item->Caption == caption) return;
+  item->Caption = caption;
+  size_t index = IndexOf(item);
+  if (index < items_.size()) Sort(index);
+  Changed();
+}
+
+void LogList::AddSubItem(LogItem* item, const std::string& text) {
+  item->SubItems.push_back(text);
+  Changed();
+}
+
+// Setting a sub-item past the last one fills the gap with empty texts, as
+// the report columns show them anyway.
+void LogList::SetSubItem(LogItem* item, size_t index, const std::string& text) {
+  if (index >= item->SubItems.size()) item->SubItems.resize(index + 1);
+  item->SubItems[index] = text;
+  Changed();
+}
+
+void LogList::Delete(const LogItem* item) {
+  size_t index = IndexOf(item);
+  if (index < items_.size()) DeleteAt(index);
+}
+
+void LogList::DeleteAt(size_t index) {
+  if (index >= items_.size()) return;
+  items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
+  Changed();
+}
+
+void LogList::Clear() {
+  items_.clear();
+  Changed();
+}
+
+bool LogList::Contains(const LogItem* item) const { return IndexOf(item) < items_.size(); }
+
+const LogItem* LogList::Oldest() const {
+  const Node* oldest = nullptr;
+  for (const auto& node : items_) {
+    if (oldest == nullptr || node->age < oldest->age) oldest = node.get();
+  }
+  return oldest != nullptr ? &oldest->item : nullptr;
+}
+
+std::vector<const LogItem*> LogList::AgeOrder() const {
+  std::vector<const Node*> nodes;
+  nodes.reserve(items_.size());
+  for (const auto& node : items_) nodes.push_back(node.get());
+  std::sort(nodes.begin(), nodes.end(),
+            [](const Node* a, const Node* b) { return a->age < b->age; });
+  std::vector<const LogItem*> result;
+  result.reserve(nodes.size());
+  for (const Node* node : nodes) result.push_back(&node->item);
+  return result;
+}
+
+size_t LogList::IndexOf(const LogItem* item) const {
+  for (size_t i = 0; i < items_.size(); ++i) {
+    if (&items_[i]->item == item) return i;
+  }
+  return items_.size();
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+int32_t GetInt32(const unsigned char* p) {
+  uint32_t v = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+               static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+  return static_cast<int32_t>(v);
+}
+
+void PutInt32(unsigned char* p, int32_t value) {
+  uint32_t v = static_cast<uint32_t>(value);
+  p[0] = static_cast<unsigned char>(v);
+  p[1] = static_cast<unsigned char>(v >> 8);
+  p[2] = static_cast<unsigned char>(v >> 16);
+  p[3] = static_cast<unsigned char>(v >> 24);
+}
+
+// A field's text ends at its first zero byte; a full field has none.
+std::string FieldText(const unsigned char* field) {
+  const void* zero = std::memchr(field, 0, kLogTextFieldSize);
+  size_t length = zero != nullptr ? static_cast<size_t>(static_cast<const unsigned char*>(zero) - field)
+                                  : kLogTextFieldSize;
+  return std::string(reinterpret_cast<const char*>(field), length);
+}
+
+// The field is zero-filled first; a longer text is cut to the field so
+// nothing is ever written past it.
+void PutFieldText(unsigned char* field, const std::string& text) {
+  std::memset(field, 0, kLogTextFieldSize);
+  std::memcpy(field, text.data(), std::min(text.size(), kLogTextFieldSize));
+}
+
+void ReadRecords(LogList& list, Stream& in, int32_t itemCount) {
+  unsigned char record[kLogItemRecordSize];
+  unsigned char field[kLogTextFieldSize];
+  for (int32_t i = 0; i < itemCount; ++i) {
+    LogItem* item = list.Add();
+    try {
+      in.ReadBuffer(record, sizeof record);
+    } catch (const EReadError&) {
+      // The data ends inside this record: no entry is made of bytes that
+      // are not there. Whole items, and an item whose record was complete
+      // with the sub-items read in full, stay; the error tells the user the
+      // log is damaged. (Damaged zlib data keeps the empty item instead.)
+      list.Delete(item);
+      throw;
+    }
+    list.SetCaption(item, FieldText(record));
+    int32_t subItemCount = GetInt32(record + kLogTextFieldSize);
+    for (int32_t j = 0; j < subItemCount; ++j) {
+      in.ReadBuffer(field, sizeof field);
+      list.AddSubItem(item, FieldText(field));
+    }
+  }
+}
+
+void WriteRecords(const LogList& list, Stream& out) {
+  unsigned char record[kLogItemRecordSize];
+  unsigned char field[kLogTextFieldSize];
+  // Oldest first: trimming drops the oldest, so a full log keeps its
+  // newest runs; the reader sorts by caption anyway.
+  for (const LogItem* item : list.AgeOrder()) {
+    std::memset(record, 0, sizeof record);
+    PutFieldText(record, item->Caption);
+    PutInt32(record + kLogTextFieldSize, static_cast<int32_t>(item->SubItems.size()));
+    out.WriteBuffer(record, sizeof record);
+    for (const std::string& text : item->SubItems) {
+      PutFieldText(field, text);
+      out.WriteBuffer(field, sizeof field);
+    }
+  }
+}
+
+}  // namespace
+
+bool ListViewLoadFromStream(LogList& list, Stream* stream) {
+  if (stream == nullptr) return false;
+  list.Clear();
+  if (stream->Position() + static_cast<int64_t>(kLogFileHeaderSize) > stream->Size()) return false;
+  unsigned char header[kLogFileHeaderSize];
+  stream->ReadBuffer(header, sizeof header);
+  int32_t itemCount = GetInt32(header + 1);
+  if (header[0] != 0) {
+    // The destructor puts the stream back behind the zlib data on an error.
+    DecompressionStream records(*stream);
+    ReadRecords(list, records, itemCount);
+    records.Close();
+  } else {
+    ReadRecords(list, *stream, itemCount);
+  }
+  return true;
+}
+
+bool ListViewSaveToStream(const LogList& list, Stream* stream, bool compress) {
+  if (stream == nullptr) return false;
+  unsigned char header[kLogFileHeaderSize];
+  header[0] = compress ? 1 : 0;
+  PutInt32(header + 1, static_cast<int32_t>(list.Count()));
+  stream->WriteBuffer(header, sizeof header);
+  if (compress) {
+    // On an error the destructor finishes the zlib stream and keeps quiet,
+    // so the first error is the one reported.
+    CompressionStream records(*stream);
+    WriteRecords(list, records);
+    records.Finish();
+  } else {
+    WriteRecords(list, *stream);
+  }
+  return true;
+}
+
+bool ListViewLoadFromFile(LogList& list, const std::string& path, FileSystem& fs) {
+  if (!fs.FileExists(path)) return false;
+  std::unique_ptr<Stream> stream = fs.OpenRead(path);
+  stream->SetPosition(0);
+  return ListViewLoadFromStream(list, stream.get());
+}
+
+bool ListViewSaveToFile(const LogList& list, const std::string& path, bool compress,
+                        FileSystem& fs) {
+  // Destroyed uncommitted on any error: the new file goes, the old log stays.
+  std::unique_ptr<ReplacementFile> file = fs.CreateReplacement(path);
+  file->SetPosition(0);
+  ListViewSaveToStream(list, file.get(), compress);
+  file->Commit();
+  return true;
+}

@@ -1,0 +1,98 @@
+// The file system of the Windows build.
+#include <windows.h>
+
+#include <string>
+
+#include "platform/Exception.h"
+#include "platform/FileSystem.h"
+#include "platform/win32/FileStream.h"
+#include "platform/win32/SystemError.h"
+
+namespace {
+
+[[noreturn]] void RaiseCreateError(const std::string& path, DWORD code) {
+  throw EFCreateError(FCreateErrorText(path, SystemErrorText(code)));
+}
+
+// The new log is written to path + ".tmp" in the log's folder; one fixed
+// name, so a save that died leaves at most one stale file, and the next
+// save overwrites it.
+class Win32ReplacementFile : public ReplacementFile {
+ public:
+  explicit Win32ReplacementFile(const std::string& path) : path_(path), tempPath_(path + ".tmp") {}
+
+  ~Win32ReplacementFile() override {
+    if (temp_ && !committed_) {
+      temp_->Close();
+      DeleteFileA(tempPath_.c_str());
+    }
+  }
+
+  void Create() {
+    // Holding the log open lets others read it but not write it while the
+    // save runs; a program that already writes it makes this open fail, as
+    // the save would have.
+    guard_ = FileHandle(CreateFileA(path_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!guard_.Valid()) {
+      DWORD error = GetLastError();
+      // No log yet, or no folder: creating the new file tells which.
+      if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) RaiseCreateError(path_, error);
+    }
+    temp_ = FileStream::Open(tempPath_, GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS);
+    if (!temp_) RaiseCreateError(path_, GetLastError());
+  }
+
+  size_t Read(void* buffer, size_t count) override { return temp_->Read(buffer, count); }
+  size_t Write(const void* buffer, size_t count) override { return temp_->Write(buffer, count); }
+  int64_t Position() const override { return temp_->Position(); }
+  void SetPosition(int64_t position) override { temp_->SetPosition(position); }
+  int64_t Size() const override { return temp_->Size(); }
+
+  void Commit() override {
+    if (committed_) return;
+    if (!temp_->FlushAndClose()) RaiseCreateError(path_, GetLastError());
+    // Windows (and Wine) refuse to replace a file that is open, even one
+    // shared for deletion, so the guard goes just before the move. Should
+    // another program open the log in between, the move fails and the old
+    // log stays whole.
+    guard_.Close();
+    if (!MoveFileExA(tempPath_.c_str(), path_.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      RaiseCreateError(path_, GetLastError());
+    }
+    committed_ = true;
+  }
+
+ private:
+  std::string path_;
+  std::string tempPath_;
+  FileHandle guard_;
+  std::unique_ptr<FileStream> temp_;
+  bool committed_ = false;
+};
+
+class Win32FileSystem : public FileSystem {
+ public:
+  bool FileExists(const std::string& path) override {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  }
+
+  std::unique_ptr<Stream> OpenRead(const std::string& path) override {
+    return FileStream::OpenRead(path);
+  }
+
+  std::unique_ptr<ReplacementFile> CreateReplacement(const std::string& path) override {
+    std::unique_ptr<Win32ReplacementFile> file(new Win32ReplacementFile(path));
+    file->Create();
+    return file;
+  }
+};
+
+}  // namespace
+
+FileSystem& DefaultFileSystem() {
+  static Win32FileSystem fs;
+  return fs;
+}

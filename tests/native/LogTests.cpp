@@ -1,0 +1,659 @@
+#include "log/TListViewExUnit.h"
+
+#include <gtest/gtest.h>
+#include <ftw.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <random>
+
+#include "platform/Exception.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+struct Entry {
+  std::string caption;
+  std::vector<std::string> subItems;
+  bool operator==(const Entry& o) const { return caption == o.caption && subItems == o.subItems; }
+};
+using Entries = std::vector<Entry>;
+
+std::ostream& operator<<(std::ostream& os, const Entry& e) {
+  os << '"' << e.caption << "\" [";
+  for (const std::string& s : e.subItems) os << '"' << s << "\" ";
+  return os << ']';
+}
+
+void Fill(LogList& list, const Entries& entries) {
+  for (const Entry& e : entries) {
+    LogItem* item = list.Add();
+    list.SetCaption(item, e.caption);
+    for (const std::string& s : e.subItems) list.AddSubItem(item, s);
+  }
+}
+
+Entries Shown(const LogList& list) {
+  Entries out;
+  for (size_t i = 0; i < list.Count(); ++i) out.push_back({list.Item(i).Caption, list.Item(i).SubItems});
+  return out;
+}
+
+Entries ByAge(const LogList& list) {
+  Entries out;
+  for (const LogItem* item : list.AgeOrder()) out.push_back({item->Caption, item->SubItems});
+  return out;
+}
+
+std::vector<std::string> Captions(const Entries& entries) {
+  std::vector<std::string> out;
+  for (const Entry& e : entries) out.push_back(e.caption);
+  return out;
+}
+
+// Builds a file the way the format describes it, independently of the writer.
+void PutInt32(Bytes& b, int32_t v) {
+  uint32_t u = static_cast<uint32_t>(v);
+  for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(u >> (8 * i)));
+}
+void PutField(Bytes& b, const std::string& text) {
+  size_t at = b.size();
+  b.resize(at + 256, 0);
+  std::memcpy(b.data() + at, text.data(), std::min<size_t>(text.size(), 256));
+}
+Bytes Records(const Entries& entries) {
+  Bytes b;
+  for (const Entry& e : entries) {
+    PutField(b, e.caption);
+    PutInt32(b, static_cast<int32_t>(e.subItems.size()));
+    for (const std::string& s : e.subItems) PutField(b, s);
+  }
+  return b;
+}
+Bytes Deflate(const Bytes& plain) {
+  uLongf length = compressBound(plain.size());
+  Bytes out(length);
+  EXPECT_EQ(compress2(out.data(), &length, plain.data(), plain.size(), 9), Z_OK);
+  out.resize(length);
+  return out;
+}
+Bytes FileOf(bool compressed, int32_t itemCount, const Bytes& recordArea) {
+  Bytes b = {static_cast<uint8_t>(compressed ? 1 : 0)};
+  PutInt32(b, itemCount);
+  b.insert(b.end(), recordArea.begin(), recordArea.end());
+  return b;
+}
+Bytes PlainFile(const Entries& entries) {
+  return FileOf(false, static_cast<int32_t>(entries.size()), Records(entries));
+}
+Bytes CompressedFile(const Entries& entries) {
+  return FileOf(true, static_cast<int32_t>(entries.size()), Deflate(Records(entries)));
+}
+
+Bytes Save(const LogList& list, bool compress) {
+  MemoryStream out;
+  EXPECT_TRUE(ListViewSaveToStream(list, &out, compress));
+  return out.Bytes();
+}
+
+bool Load(LogList& list, const Bytes& bytes) {
+  MemoryStream in(bytes);
+  return ListViewLoadFromStream(list, &in);
+}
+
+const Entries kSample = {
+    {"Zeta", {"1", "two"}},
+    {"alpha", {}},
+    {std::string(256, 'C'), {std::string(256, 's'), ""}},
+    {"\xC4pfel", {"\xFF\x80"}},
+    {"", {"empty caption"}},
+    {"alpha", {"second alpha"}},
+};
+
+// ---------------------------------------------------------------------------
+
+TEST(LogList, DisplayOrderIsStableCaptionOrder) {
+  LogList list;
+  LogItem* b1 = list.Add();
+  list.SetCaption(b1, "b");
+  LogItem* a = list.Add();
+  EXPECT_EQ(list.IndexOf(a), 1u);  // a new item goes last, unsorted
+  list.SetCaption(a, "a");
+  LogItem* b2 = list.Add();
+  list.SetCaption(b2, "b");
+  EXPECT_EQ(list.IndexOf(a), 0u);
+  EXPECT_EQ(list.IndexOf(b1), 1u);
+  EXPECT_EQ(list.IndexOf(b2), 2u);  // equal captions keep their order
+  list.SetCaption(b1, "c");
+  list.SetCaption(b1, "b");  // back among the equals: placed as a stable sort would
+  EXPECT_EQ(list.IndexOf(b2), 1u);
+  EXPECT_EQ(list.IndexOf(b1), 2u);
+  list.Delete(a);
+  EXPECT_FALSE(list.Contains(a));
+  EXPECT_EQ(list.IndexOf(a), list.Count());
+  EXPECT_EQ(Captions(Shown(list)), (std::vector<std::string>{"b", "b"}));
+}
+
+// The list moves only the changed item; a reference that stable-sorts the
+// whole list after every caption change must agree, ties included.
+TEST(LogList, MatchesFullStableSortOverRandomEdits) {
+  std::mt19937 rng(7);
+  for (int run = 0; run < 40; ++run) {
+    LogList list;
+    std::vector<std::pair<std::string, LogItem*>> model;  // display order
+    for (int step = 0; step < 60; ++step) {
+      int op = static_cast<int>(rng() % 10);
+      if (op < 4 || model.empty()) {
+        LogItem* item = list.Add();
+        model.push_back({"", item});
+      } else if (op < 9) {
+        size_t i = rng() % model.size();
+        std::string caption(1, static_cast<char>('a' + rng() % 3));
+        if (rng() % 4 == 0) caption.clear();
+        bool differs = model[i].first != caption;
+        model[i].first = caption;
+        list.SetCaption(model[i].second, caption);
+        if (differs) {
+          std::stable_sort(model.begin(), model.end(),
+                           [](const auto& x, const auto& y) { return x.first < y.first; });
+        }
+      } else {
+        size_t i = rng() % model.size();
+        list.Delete(model[i].second);
+        model.erase(model.begin() + static_cast<std::ptrdiff_t>(i));
+      }
+      ASSERT_EQ(list.Count(), model.size());
+      for (size_t i = 0; i < model.size(); ++i) {
+        ASSERT_EQ(&list.Item(i), model[i].second) << "run " << run << " step " << step;
+      }
+    }
+  }
+}
+
+TEST(LogList, AgeOrderSurvivesSortingAndDeletes) {
+  LogList list;
+  EXPECT_EQ(list.Oldest(), nullptr);
+  Fill(list, {{"d", {}}, {"c", {}}, {"b", {}}, {"a", {}}});
+  EXPECT_EQ(list.Oldest()->Caption, "d");
+  list.Delete(list.Oldest());
+  list.DeleteAt(list.IndexOf(&list.Item(1)));  // "b", in the middle by age
+  EXPECT_EQ(list.Oldest()->Caption, "c");
+  EXPECT_EQ(Captions(ByAge(list)), (std::vector<std::string>{"c", "a"}));
+  EXPECT_EQ(Captions(Shown(list)), (std::vector<std::string>{"a", "c"}));
+  list.Clear();
+  EXPECT_EQ(list.Oldest(), nullptr);
+  EXPECT_TRUE(list.AgeOrder().empty());
+}
+
+TEST(LogList, OnChangeFollowsEveryChange) {
+  LogList list;
+  int calls = 0;
+  list.OnChange = [&] { ++calls; };
+  LogItem* item = list.Add();
+  EXPECT_EQ(calls, 1);
+  list.SetCaption(item, "x");
+  EXPECT_EQ(calls, 2);
+  list.SetCaption(item, "x");  // same text: nothing happens
+  EXPECT_EQ(calls, 2);
+  list.AddSubItem(item, "s");
+  list.SetSubItem(item, 2, "t");
+  EXPECT_EQ(calls, 4);
+  EXPECT_EQ(item->SubItems, (std::vector<std::string>{"s", "", "t"}));
+  list.Delete(item);
+  list.Clear();
+  EXPECT_EQ(calls, 6);
+}
+
+// ---------------------------------------------------------------------------
+
+TEST(LogFile, EmptyListFiles) {
+  LogList list;
+  EXPECT_EQ(Save(list, true),
+            (Bytes{0x01, 0, 0, 0, 0, 0x78, 0xDA, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01}));
+  EXPECT_EQ(Save(list, false), (Bytes{0, 0, 0, 0, 0}));
+}
+
+TEST(LogFile, OneItemPlainLayout) {
+  LogList list;
+  Fill(list, {{"Run", {"x", "yz"}}});
+  Bytes file = Save(list, false);
+  Bytes expected(5 + 260 + 2 * 256, 0);
+  expected[1] = 1;
+  std::memcpy(&expected[5], "Run", 3);
+  expected[261] = 2;
+  expected[265] = 'x';
+  std::memcpy(&expected[521], "yz", 2);
+  EXPECT_EQ(file, expected);
+}
+
+TEST(LogFile, FullFieldHasNoTerminatorAndLongerTextIsCut) {
+  const std::string full(256, 'F');
+  const std::string longer = std::string(256, 'L') + "overflow";
+  LogList list;
+  Fill(list, {{full, {longer}}, {longer, {full}}});
+  Bytes file = Save(list, false);
+  ASSERT_EQ(file.size(), 5u + 2 * (260 + 256));
+  EXPECT_EQ(std::string(file.begin() + 5, file.begin() + 261), full);
+  EXPECT_EQ(file[261], 1);  // SubItemCount follows the caption directly
+  EXPECT_EQ(std::string(file.begin() + 265, file.begin() + 521), std::string(256, 'L'));
+  EXPECT_EQ(file[521 + 256], 1);  // the second record is not overrun
+
+  LogList back;
+  ASSERT_TRUE(Load(back, file));
+  EXPECT_EQ(Shown(back),
+            (Entries{{full, {std::string(256, 'L')}}, {std::string(256, 'L'), {full}}}));
+}
+
+TEST(LogFile, PlainAndCompressedRoundTripsGiveTheSameList) {
+  LogList list;
+  Fill(list, kSample);
+  for (bool compress : {false, true}) {
+    Bytes file = Save(list, compress);
+    EXPECT_EQ(file[0], compress ? 1 : 0);
+    LogList back;
+    ASSERT_TRUE(Load(back, file));
+    EXPECT_EQ(Shown(back), Shown(list)) << "compress " << compress;
+    EXPECT_EQ(ByAge(back), ByAge(list)) << "compress " << compress;
+  }
+}
+
+TEST(LogFile, WrittenInAgeOrderAndReadFileOrderIsAge) {
+  LogList list;
+  Fill(list, {{"A", {}}, {"C", {}}, {"B", {}}});
+  EXPECT_EQ(Captions(Shown(list)), (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_EQ(Save(list, false), PlainFile({{"A", {}}, {"C", {}}, {"B", {}}}));
+
+  // A file in caption order (as older versions wrote it): its order is the age.
+  LogList back;
+  ASSERT_TRUE(Load(back, PlainFile({{"A", {}}, {"B", {}}, {"C", {}}})));
+  EXPECT_EQ(back.Oldest()->Caption, "A");
+  EXPECT_EQ(Captions(ByAge(back)), (std::vector<std::string>{"A", "B", "C"}));
+}
+
+TEST(LogFile, ReadingSortsAsEachCaptionArrives) {
+  // An empty caption leaves the item where Add put it; the next non-empty
+  // caption sorts it first, and an empty last entry stays last.
+  const Entries file = {{"C", {}}, {"", {"1"}}, {"B", {}}, {"", {"2"}}};
+  for (bool compressed : {false, true}) {
+    LogList list;
+    ASSERT_TRUE(Load(list, compressed ? CompressedFile(file) : PlainFile(file)));
+    EXPECT_EQ(Shown(list), (Entries{{"", {"1"}}, {"B", {}}, {"C", {}}, {"", {"2"}}}));
+    EXPECT_EQ(ByAge(list), file);
+  }
+}
+
+TEST(LogFile, CountsOfZeroOrLessReadNothing) {
+  for (int32_t count : {0, -1, INT32_MIN}) {
+    for (bool compressed : {false, true}) {
+      LogList list;
+      Fill(list, {{"old", {}}});
+      Bytes area = Records({{"never", {}}});
+      ASSERT_TRUE(Load(list, FileOf(compressed, count, compressed ? Deflate(area) : area)));
+      EXPECT_EQ(list.Count(), 0u) << count;
+    }
+  }
+  // A negative SubItemCount means no sub-items; the next record follows.
+  Bytes area;
+  PutField(area, "first");
+  PutInt32(area, -5);
+  Bytes rest = Records({{"second", {"s"}}});
+  area.insert(area.end(), rest.begin(), rest.end());
+  LogList list;
+  ASSERT_TRUE(Load(list, FileOf(false, 2, area)));
+  EXPECT_EQ(Shown(list), (Entries{{"first", {}}, {"second", {"s"}}}));
+}
+
+TEST(LogFile, NoStreamOrNoHeader) {
+  LogList list;
+  Fill(list, {{"kept", {}}});
+  EXPECT_FALSE(ListViewLoadFromStream(list, nullptr));
+  EXPECT_EQ(list.Count(), 1u);
+  EXPECT_FALSE(ListViewSaveToStream(list, nullptr, true));
+
+  for (size_t size = 0; size < 5; ++size) {
+    Fill(list, {{"old", {}}});
+    EXPECT_FALSE(Load(list, Bytes(size, 0))) << size;
+    EXPECT_EQ(list.Count(), 0u) << size;
+  }
+  // The header is read where the stream stands.
+  MemoryStream in(Bytes(12, 0));
+  in.SetPosition(8);
+  Fill(list, {{"old", {}}});
+  EXPECT_FALSE(ListViewLoadFromStream(list, &in));
+  EXPECT_EQ(list.Count(), 0u);
+}
+
+TEST(LogFile, ReadingLeavesStreamBehindTheLog) {
+  LogList list;
+  Fill(list, kSample);
+  for (bool compress : {false, true}) {
+    Bytes file = {'P', 'R', 'E'};
+    Bytes log = Save(list, compress);
+    file.insert(file.end(), log.begin(), log.end());
+    file.insert(file.end(), {'E', 'N', 'D'});
+    MemoryStream in(file);
+    in.SetPosition(3);
+    LogList back;
+    ASSERT_TRUE(ListViewLoadFromStream(back, &in));
+    EXPECT_EQ(Shown(back), Shown(list));
+    EXPECT_EQ(in.Position(), static_cast<int64_t>(3 + log.size())) << compress;
+  }
+}
+
+// Deflate data that is whole up to `good` bytes of records, then damaged.
+Bytes DamagedAfter(const Bytes& records, size_t good) {
+  z_stream z{};
+  EXPECT_EQ(deflateInit(&z, 9), Z_OK);
+  Bytes out(compressBound(records.size()) + 64);
+  z.next_in = const_cast<Bytes::value_type*>(records.data());
+  z.avail_in = static_cast<uInt>(good);
+  z.next_out = out.data();
+  z.avail_out = static_cast<uInt>(out.size());
+  EXPECT_EQ(deflate(&z, Z_FULL_FLUSH), Z_OK);
+  out.resize(out.size() - z.avail_out);
+  deflateEnd(&z);
+  out.insert(out.end(), {0xFF, 0xFF, 0xFF, 0xFF});  // reserved block type
+  return out;
+}
+
+TEST(LogFile, DamagedZlibDataKeepsWhatWasRead) {
+  const Entries file = {{"B", {"b1", "b2"}}, {"A", {"a1"}}};
+  const Bytes records = Records(file);
+  struct Case {
+    size_t good;
+    Entries shown;
+  };
+  const Case cases[] = {
+      {0, {{"", {}}}},
+      {100, {{"", {}}}},
+      {260, {{"B", {}}}},
+      {260 + 256 + 10, {{"B", {"b1"}}}},
+      {260 + 512, {{"B", {"b1", "b2"}}, {"", {}}}},
+      {260 + 512 + 260, {{"A", {}}, {"B", {"b1", "b2"}}}},
+  };
+  for (const Case& c : cases) {
+    LogList list;
+    try {
+      Load(list, FileOf(true, 2, DamagedAfter(records, c.good)));
+      ADD_FAILURE() << "no error after " << c.good;
+    } catch (const ECompressionError& e) {
+      EXPECT_EQ(e.Message(), "Error");
+    }
+    EXPECT_EQ(Shown(list), c.shown) << "after " << c.good;
+  }
+}
+
+// A log that ends early is damaged: the items read in full stay, with the
+// sub-items read in full, an item whose record is cut is not made, and
+// EReadError tells the user.
+TEST(LogFile, TruncatedLogKeepsWhatWasReadInFullAndRaises) {
+  const Entries file = {{"B", {"b1", "b2"}}, {"A", {"a1"}}};
+  const Bytes records = Records(file);
+  struct Case {
+    size_t recordBytes;
+    Entries shown;
+  };
+  const Case cases[] = {
+      {0, {}},
+      {100, {}},
+      {260, {{"B", {}}}},
+      {260 + 256 + 10, {{"B", {"b1"}}}},
+      {260 + 512, {{"B", {"b1", "b2"}}}},
+      {260 + 512 + 259, {{"B", {"b1", "b2"}}}},
+      {260 + 512 + 260, {{"A", {}}, {"B", {"b1", "b2"}}}},
+      {records.size() - 1, {{"A", {}}, {"B", {"b1", "b2"}}}},
+  };
+  for (bool compressed : {false, true}) {
+    for (const Case& c : cases) {
+      Bytes area(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(c.recordBytes));
+      // Compressed: a whole zlib stream that holds too little.
+      LogList list;
+      try {
+        Load(list, FileOf(compressed, 2, compressed ? Deflate(area) : area));
+        ADD_FAILURE() << "no error at " << c.recordBytes;
+      } catch (const EReadError& e) {
+        EXPECT_EQ(e.Message(), "Stream read error");
+      }
+      EXPECT_EQ(Shown(list), c.shown) << "compressed " << compressed << " at " << c.recordBytes;
+    }
+  }
+  // Compressed data cut short: whatever comes out is whole and from the
+  // file. Cut only near the end (the Adler-32 check, the end-of-block
+  // code), all records may still come out whole: then the load succeeds.
+  const Bytes packed = CompressedFile(file);
+  for (size_t size = 5; size < packed.size(); ++size) {
+    LogList list;
+    const Bytes cut(packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(size));
+    bool raised = false;
+    try {
+      EXPECT_TRUE(Load(list, cut));
+      EXPECT_EQ(ByAge(list), file) << size;
+    } catch (const EReadError&) {
+      raised = true;
+    }
+    EXPECT_TRUE(raised || size + 8 > packed.size()) << size;
+    for (const Entry& e : Shown(list)) {
+      const Entry& whole = e.caption == "A" ? file[1] : file[0];
+      ASSERT_EQ(e.caption, whole.caption);
+      ASSERT_LE(e.subItems.size(), whole.subItems.size());
+      EXPECT_TRUE(std::equal(e.subItems.begin(), e.subItems.end(), whole.subItems.begin()));
+    }
+  }
+}
+
+TEST(LogFile, HugeCountsAllocateOnlyWhatIsThere) {
+  for (bool compressed : {false, true}) {
+    Bytes area;
+    PutField(area, "one");
+    PutInt32(area, INT32_MAX);
+    PutField(area, "sub");
+    LogList list;
+    EXPECT_THROW(Load(list, FileOf(compressed, INT32_MAX, compressed ? Deflate(area) : area)),
+                 EReadError);
+    EXPECT_EQ(Shown(list), (Entries{{"one", {"sub"}}}));
+  }
+}
+
+// ---------------------------------------------------------------------------
+
+// Files in memory; a replacement takes `room` bytes and then refuses more.
+class MemoryFileSystem : public FileSystem {
+ public:
+  std::map<std::string, Bytes> files;
+  size_t room = SIZE_MAX;
+  bool failCommit = false;
+  int open = 0;  // replacements alive
+
+  bool FileExists(const std::string& path) override { return files.count(path) != 0; }
+  std::unique_ptr<Stream> OpenRead(const std::string& path) override {
+    if (files.count(path) == 0) throw EFOpenError(FOpenErrorText(path, "missing"));
+    return std::unique_ptr<Stream>(new MemoryStream(files[path]));
+  }
+  std::unique_ptr<ReplacementFile> CreateReplacement(const std::string& path) override;
+};
+
+class MemoryReplacement : public ReplacementFile {
+ public:
+  MemoryReplacement(MemoryFileSystem& fs, std::string path) : fs_(fs), path_(std::move(path)) {
+    ++fs_.open;
+  }
+  ~MemoryReplacement() override { --fs_.open; }
+  size_t Read(void* b, size_t n) override { return bytes_.Read(b, n); }
+  size_t Write(const void* b, size_t n) override {
+    size_t take = std::min(n, fs_.room - std::min(fs_.room, taken_));
+    taken_ += take;
+    return take == 0 ? 0 : bytes_.Write(b, take);
+  }
+  int64_t Position() const override { return bytes_.Position(); }
+  void SetPosition(int64_t p) override { bytes_.SetPosition(p); }
+  int64_t Size() const override { return bytes_.Size(); }
+  void Commit() override {
+    if (fs_.failCommit) throw EFCreateError(FCreateErrorText(path_, "refused"));
+    fs_.files[path_] = bytes_.Bytes();
+  }
+
+ private:
+  MemoryFileSystem& fs_;
+  std::string path_;
+  MemoryStream bytes_;
+  size_t taken_ = 0;
+};
+
+std::unique_ptr<ReplacementFile> MemoryFileSystem::CreateReplacement(const std::string& path) {
+  return std::unique_ptr<ReplacementFile>(new MemoryReplacement(*this, path));
+}
+
+TEST(LogFileSave, FailingAtAnyByteLeavesTheOldLogWhole) {
+  const Bytes oldLog = PlainFile({{"old", {"run"}}});
+  LogList list;
+  Fill(list, {{"new", {"1", "2"}}, {"b", {}}});
+  for (bool compress : {false, true}) {
+    const Bytes wanted = Save(list, compress);
+    for (size_t room = 0; room < wanted.size(); ++room) {
+      MemoryFileSystem fs;
+      fs.files["log"] = oldLog;
+      fs.room = room;
+      try {
+        ListViewSaveToFile(list, "log", compress, fs);
+        ADD_FAILURE() << "saved with room " << room;
+      } catch (const EWriteError& e) {
+        EXPECT_EQ(e.Message(), "Stream write error");
+      }
+      EXPECT_EQ(fs.files["log"], oldLog) << "room " << room;
+      EXPECT_EQ(fs.open, 0);
+    }
+    MemoryFileSystem fs;
+    fs.files["log"] = oldLog;
+    fs.room = wanted.size();
+    EXPECT_TRUE(ListViewSaveToFile(list, "log", compress, fs));
+    EXPECT_EQ(fs.files["log"], wanted);
+    EXPECT_EQ(fs.open, 0);
+  }
+}
+
+TEST(LogFileSave, FailingCommitLeavesTheOldLog) {
+  MemoryFileSystem fs;
+  fs.files["log"] = PlainFile({{"old", {}}});
+  fs.failCommit = true;
+  LogList list;
+  Fill(list, {{"new", {}}});
+  EXPECT_THROW(ListViewSaveToFile(list, "log", true, fs), EFCreateError);
+  EXPECT_EQ(fs.files["log"], PlainFile({{"old", {}}}));
+  EXPECT_EQ(fs.open, 0);
+}
+
+TEST(LogFileLoad, MissingOrUnopenableFileLeavesTheList) {
+  MemoryFileSystem fs;
+  LogList list;
+  Fill(list, {{"kept", {}}});
+  EXPECT_FALSE(ListViewLoadFromFile(list, "none", fs));
+  EXPECT_EQ(list.Count(), 1u);
+
+  class Locked : public MemoryFileSystem {
+    bool FileExists(const std::string&) override { return true; }
+  } locked;
+  EXPECT_THROW(ListViewLoadFromFile(list, "log", locked), EFOpenError);
+  EXPECT_EQ(list.Count(), 1u);
+
+  fs.files["log"] = CompressedFile(kSample);
+  ASSERT_TRUE(ListViewLoadFromFile(list, "log", fs));
+  EXPECT_EQ(ByAge(list), kSample);
+}
+
+// ---------------------------------------------------------------------------
+
+class TempFolder {
+ public:
+  TempFolder() {
+    char pattern[] = "/tmp/hv-log-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    EXPECT_NE(made, nullptr);
+    path_ = made != nullptr ? made : "/tmp";
+  }
+  ~TempFolder() {
+    if (path_ == "/tmp") return;
+    nftw(path_.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return ::remove(p); },
+         8, FTW_DEPTH | FTW_PHYS);
+  }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+Bytes ReadAll(const std::string& path) {
+  std::unique_ptr<Stream> s = DefaultFileSystem().OpenRead(path);
+  Bytes b(static_cast<size_t>(s->Size()));
+  s->ReadBuffer(b.data(), b.size());
+  return b;
+}
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+TEST(PosixFiles, SaveReplacesAndLoadsBack) {
+  TempFolder dir;
+  const std::string log = dir / "run.log";
+  LogList list;
+  Fill(list, kSample);
+  ASSERT_TRUE(ListViewSaveToFile(list, log, true));
+  EXPECT_EQ(ReadAll(log), Save(list, true));
+  // A stale file from a save that died does not stop the next one.
+  ASSERT_TRUE(ListViewSaveToFile(list, log + ".tmp", false));
+  LogList other;
+  Fill(other, {{"other", {}}});
+  ASSERT_TRUE(ListViewSaveToFile(other, log, false));
+  EXPECT_EQ(ReadAll(log), Save(other, false));
+  EXPECT_FALSE(Exists(log + ".tmp"));
+
+  LogList back;
+  ASSERT_TRUE(ListViewLoadFromFile(back, log));
+  EXPECT_EQ(Shown(back), Shown(other));
+}
+
+TEST(PosixFiles, FailuresNameTheLogAndLeaveNothingBehind) {
+  TempFolder dir;
+  const std::string log = dir / "run.log";
+  LogList list;
+  Fill(list, {{"kept", {}}});
+  EXPECT_FALSE(ListViewLoadFromFile(list, dir / "missing.log"));
+  ASSERT_EQ(mkdir((dir / "folder").c_str(), 0700), 0);
+  EXPECT_FALSE(ListViewLoadFromFile(list, dir / "folder"));
+  EXPECT_EQ(list.Count(), 1u);
+
+  const std::string nowhere = dir / "no/run.log";
+  try {
+    ListViewSaveToFile(list, nowhere, true);
+    ADD_FAILURE() << "saved into a missing folder";
+  } catch (const EFCreateError& e) {
+    EXPECT_EQ(e.Message(), "Cannot create file \"" + nowhere + "\". No such file or directory");
+  }
+  try {
+    DefaultFileSystem().OpenRead(nowhere);
+    ADD_FAILURE() << "opened a missing file";
+  } catch (const EFOpenError& e) {
+    EXPECT_EQ(e.Message(), "Cannot open file \"" + nowhere + "\". No such file or directory");
+  }
+
+  // An uncommitted replacement goes away with its file; the log stays.
+  ASSERT_TRUE(ListViewSaveToFile(list, log, false));
+  const Bytes before = ReadAll(log);
+  {
+    std::unique_ptr<ReplacementFile> r = DefaultFileSystem().CreateReplacement(log);
+    r->WriteBuffer("partial", 7);
+    EXPECT_TRUE(Exists(log + ".tmp"));
+  }
+  EXPECT_FALSE(Exists(log + ".tmp"));
+  EXPECT_EQ(ReadAll(log), before);
+}
+
+}  // namespace

@@ -1,0 +1,237 @@
+// The Windows file functions under the log: sharing, the error texts, and
+// the replacement of the log file.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "log/TListViewExUnit.h"
+#include "platform/Exception.h"
+#include "platform/FileSystem.h"
+#include "platform/win32/FileStream.h"
+#include "platform/win32/SystemError.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+class TempFolder {
+ public:
+  TempFolder() {
+    char base[MAX_PATH];
+    GetTempPathA(MAX_PATH, base);
+    for (unsigned n = GetTickCount(); path_.empty(); ++n) {
+      std::string candidate = std::string(base) + "hv-log-" + std::to_string(n);
+      if (CreateDirectoryA(candidate.c_str(), nullptr)) path_ = candidate;
+    }
+  }
+  ~TempFolder() {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((path_ + "\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+      do {
+        DeleteFileA((path_ + "\\" + found.cFileName).c_str());
+      } while (FindNextFileA(search, &found));
+      FindClose(search);
+    }
+    RemoveDirectoryA(path_.c_str());
+  }
+  std::string operator/(const std::string& name) const { return path_ + "\\" + name; }
+
+ private:
+  std::string path_;
+};
+
+// Another program's handle on a file, closed when the test is done with it.
+class OtherHandle {
+ public:
+  OtherHandle(const std::string& path, DWORD access, DWORD share)
+      : handle_(CreateFileA(path.c_str(), access, share, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr)),
+        error_(GetLastError()) {}
+  ~OtherHandle() {
+    if (Valid()) CloseHandle(handle_);
+  }
+  OtherHandle(const OtherHandle&) = delete;
+  OtherHandle& operator=(const OtherHandle&) = delete;
+  bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+  DWORD Error() const { return error_; }
+
+ private:
+  HANDLE handle_;
+  DWORD error_;
+};
+
+bool Exists(const std::string& path) {
+  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+Bytes ReadAll(const std::string& path) {
+  std::unique_ptr<FileStream> s = FileStream::OpenRead(path);
+  Bytes b(static_cast<size_t>(s->Size()));
+  s->ReadBuffer(b.data(), b.size());
+  return b;
+}
+
+void WriteAll(const std::string& path, const std::string& text) {
+  std::unique_ptr<FileStream> s = FileStream::Create(path);
+  s->WriteBuffer(text.data(), text.size());
+}
+
+void ExpectErrorText(const std::string& message, const std::string& prefix, DWORD code) {
+  ASSERT_EQ(message.compare(0, prefix.size(), prefix), 0) << message;
+  std::string reason = message.substr(prefix.size());
+  ASSERT_FALSE(reason.empty()) << message;
+  EXPECT_EQ(reason, SystemErrorText(code));
+  char last = reason.back();
+  EXPECT_TRUE(last != '.' && last != '\r' && last != '\n' && last != ' ') << message;
+}
+
+LogList& SampleList(LogList& list) {
+  LogItem* item = list.Add();
+  list.SetCaption(item, "new run");
+  list.AddSubItem(item, "12:00");
+  return list;
+}
+
+TEST(Win32Files, OpenReadSharesOnlyWithReaders) {
+  TempFolder dir;
+  const std::string log = dir / "run.log";
+  WriteAll(log, "old");
+  {
+    OtherHandle writer(log, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
+    ASSERT_TRUE(writer.Valid());
+    try {
+      DefaultFileSystem().OpenRead(log);
+      ADD_FAILURE() << "opened a file another program writes";
+    } catch (const EFOpenError& e) {
+      ExpectErrorText(e.Message(), "Cannot open file \"" + log + "\". ", ERROR_SHARING_VIOLATION);
+    }
+    LogList list;
+    list.Add();
+    EXPECT_THROW(ListViewLoadFromFile(list, log), EFOpenError);
+    EXPECT_EQ(list.Count(), 1u);
+  }
+  std::unique_ptr<Stream> reading = DefaultFileSystem().OpenRead(log);
+  OtherHandle reader(log, GENERIC_READ, FILE_SHARE_READ);
+  EXPECT_TRUE(reader.Valid());
+  OtherHandle writer(log, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
+  EXPECT_FALSE(writer.Valid());
+  EXPECT_EQ(writer.Error(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+
+  EXPECT_TRUE(DefaultFileSystem().FileExists(log));
+  EXPECT_FALSE(DefaultFileSystem().FileExists(dir / "none.log"));
+  CreateDirectoryA((dir / "folder").c_str(), nullptr);
+  EXPECT_FALSE(DefaultFileSystem().FileExists(dir / "folder"));
+  LogList list;
+  EXPECT_FALSE(ListViewLoadFromFile(list, dir / "folder"));
+  RemoveDirectoryA((dir / "folder").c_str());
+}
+
+TEST(Win32Files, SaveReplacesTheLogAndLeavesNoTemporaryFile) {
+  TempFolder dir;
+  const std::string log = dir / "run.log";
+  LogList list;
+  SampleList(list);
+  for (bool compress : {true, false}) {
+    WriteAll(log, "old log");
+    WriteAll(log + ".tmp", "stale file of a save that died");
+    ASSERT_TRUE(ListViewSaveToFile(list, log, compress));
+    MemoryStream wanted;
+    ListViewSaveToStream(list, &wanted, compress);
+    EXPECT_EQ(ReadAll(log), wanted.Bytes());
+    EXPECT_FALSE(Exists(log + ".tmp"));
+    LogList back;
+    ASSERT_TRUE(ListViewLoadFromFile(back, log));
+    ASSERT_EQ(back.Count(), 1u);
+    EXPECT_EQ(back.Item(0).Caption, "new run");
+  }
+  DeleteFileA(log.c_str());
+  ASSERT_TRUE(ListViewSaveToFile(list, log, true));  // no log yet
+  EXPECT_TRUE(Exists(log));
+  EXPECT_FALSE(Exists(log + ".tmp"));
+}
+
+TEST(Win32Files, FailedSaveNamesTheLogAndLeavesItWhole) {
+  TempFolder dir;
+  LogList list;
+  SampleList(list);
+
+  const std::string nowhere = dir / "missing\\run.log";
+  try {
+    ListViewSaveToFile(list, nowhere, true);
+    ADD_FAILURE() << "saved into a missing folder";
+  } catch (const EFCreateError& e) {
+    ExpectErrorText(e.Message(), "Cannot create file \"" + nowhere + "\". ", ERROR_PATH_NOT_FOUND);
+  }
+
+  const std::string log = dir / "run.log";
+  WriteAll(log, "old log");
+  {
+    OtherHandle writer(log, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+    ASSERT_TRUE(writer.Valid());
+    try {
+      ListViewSaveToFile(list, log, true);
+      ADD_FAILURE() << "saved over a file another program writes";
+    } catch (const EFCreateError& e) {
+      ExpectErrorText(e.Message(), "Cannot create file \"" + log + "\". ", ERROR_SHARING_VIOLATION);
+    }
+  }
+  EXPECT_EQ(ReadAll(log), (Bytes{'o', 'l', 'd', ' ', 'l', 'o', 'g'}));
+  EXPECT_FALSE(Exists(log + ".tmp"));
+}
+
+TEST(Win32Files, LogIsGuardedWhileTheReplacementIsWritten) {
+  TempFolder dir;
+  const std::string log = dir / "run.log";
+  WriteAll(log, "old log");
+  {
+    std::unique_ptr<ReplacementFile> r = DefaultFileSystem().CreateReplacement(log);
+    r->WriteBuffer("new", 3);
+    OtherHandle writer(log, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+    EXPECT_FALSE(writer.Valid());
+    EXPECT_EQ(writer.Error(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    EXPECT_EQ(ReadAll(log), (Bytes{'o', 'l', 'd', ' ', 'l', 'o', 'g'}));  // readers may
+    EXPECT_TRUE(Exists(log + ".tmp"));
+  }  // not committed
+  EXPECT_EQ(ReadAll(log), (Bytes{'o', 'l', 'd', ' ', 'l', 'o', 'g'}));
+  EXPECT_FALSE(Exists(log + ".tmp"));
+  OtherHandle writer(log, GENERIC_WRITE, 0);
+  EXPECT_TRUE(writer.Valid());  // the guard is gone with the replacement
+}
+
+TEST(Win32Files, FileStreamReadsWritesAndSeeks) {
+  TempFolder dir;
+  const std::string path = dir / "data.bin";
+  std::unique_ptr<FileStream> s = FileStream::Create(path);
+  s->WriteBuffer("0123456789", 10);
+  EXPECT_EQ(s->Position(), 10);
+  EXPECT_EQ(s->Size(), 10);
+  s->SetPosition(3);
+  char got[8] = {};
+  EXPECT_EQ(s->Read(got, 8), 7u);
+  EXPECT_EQ(std::string(got, 7), "3456789");
+  EXPECT_EQ(s->Read(got, 1), 0u);
+  EXPECT_THROW(FileStream::OpenRead(path), EFOpenError);  // Create shares with nobody
+  s.reset();
+  std::unique_ptr<FileStream> reading = FileStream::OpenRead(path);
+  EXPECT_EQ(reading->Write("x", 1), 0u);  // a read-only handle takes nothing
+  EXPECT_THROW(reading->WriteBuffer("x", 1), EWriteError);
+}
+
+TEST(Win32Captions, DefaultCompareIsTheLocaleOrder) {
+  CaptionCompare compare = DefaultCaptionCompare();
+  EXPECT_LT(compare("a", "B"), 0);  // byte order would put "B" first
+  EXPECT_GT(std::strcmp("a", "B"), 0);
+  EXPECT_LT(compare("b", "B"), 0);  // same letter: lower case first
+  EXPECT_EQ(compare("run", "run"), 0);
+  LogList list;
+  for (const char* caption : {"B", "a", "b"}) list.SetCaption(list.Add(), caption);
+  EXPECT_EQ(list.Item(0).Caption, "a");
+  EXPECT_EQ(list.Item(1).Caption, "b");
+  EXPECT_EQ(list.Item(2).Caption, "B");
+}
+
+}  // namespace
