@@ -1,6 +1,12 @@
 #include "ui/Unit2.h"
 
 #include "core/RunTiming.h"
+#include "core/Settings.h"
+#include "core/StartWithWindows.h"
+#include "platform/win32/Application.h"
+#include "platform/win32/IniFile.h"
+#include "platform/win32/Registry.h"
+#include "platform/win32/WindowsFolder.h"
 #include "resources/Unit2Layout.h"
 #include "ui/Unit1.h"
 
@@ -77,9 +83,26 @@ TForm2::TForm2()
   DoCreate();
 }
 
+std::string TForm2::SettingsPath() { return GetExecutableFolder() + kSettingsFileName; }
+
 void TForm2::FormCreate() {
   std::string path = LogFilePath(RunStart);
-  if (DefaultFileSystem().FileExists(path)) ListViewLoadFromFile(Log, path);
+  if (DefaultFileSystem().FileExists(path)) {
+    // A damaged log is reported, and the settings are still read: otherwise
+    // the next close would write the defaults over the user's options.
+    auto show = std::move(Log.OnChange);
+    Application->Guard([&] { ListViewLoadFromFile(Log, path); });
+    Log.OnChange = std::move(show);
+    ShowLog();
+  }
+  std::string settings = SettingsPath();
+  if (DefaultFileSystem().FileExists(settings)) {
+    {
+      TIniFile ini(settings);
+      ReadSettings(*this, ini, [](const Exception& e) { Application->ShowException(e); });
+    }
+    if (::Form1 != nullptr) ApplyOptions(*this, *::Form1);
+  }
 }
 
 void TForm2::FormClose(TCloseAction&) {
@@ -90,11 +113,17 @@ void TForm2::TrackBar1Change() {
   if (::Form1 != nullptr) ::Form1->SetAlphaBlendValue(TrackBar1.Position());
 }
 
-void TForm2::CheckBox1Click() {}
+void TForm2::CheckBox1Click() {
+  TRegistry registry;
+  UpdateStartWithWindows(CheckBox1.Checked(), registry, GetExecutablePath());
+}
 
 void TForm2::Button1Click() { Close(); }
 
-void TForm2::WriteSettings() {}
+void TForm2::WriteSettings() {
+  TIniFile ini(SettingsPath());
+  ::WriteSettings(*this, ini);
+}
 
 void TForm2::ShowLog() {
   std::vector<std::vector<std::string>> rows;

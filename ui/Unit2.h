@@ -47,6 +47,7 @@ class TForm2 : public TForm, public OptionState {
 
   // The settings file, written at the end of every close of the main window.
   void WriteSettings();
+  static std::string SettingsPath();
 
   // OptionState over the controls.
   bool Always() const override { return RadioButton1.Checked(); }

@@ -69,7 +69,13 @@ std::string TForm::Caption() const {
 void TForm::Show() {
   if (!placed_) CenterOnScreen();
   ShowWindow(handle_, SW_SHOW);
+  ApplyStayOnTop();
   BringToFront();
+}
+
+void TForm::ApplyStayOnTop() {
+  SetWindowPos(handle_, stayOnTop_ ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void TForm::Hide() { ShowWindow(handle_, SW_HIDE); }
@@ -139,11 +145,12 @@ void TForm::SetAlphaBlendValue(int level) {
   if (alphaBlend_) ApplyLayered();
 }
 
+// A hidden window takes the change when it is next shown: the system does
+// not change the z-order of a window that is not showing.
 void TForm::SetStayOnTop(bool on) {
   if (on == stayOnTop_) return;
   stayOnTop_ = on;
-  SetWindowPos(handle_, on ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  if (Visible()) ApplyStayOnTop();
 }
 
 void TForm::DoCreate() {

@@ -74,6 +74,7 @@ class TForm {
   friend void RegisterFormClass(HINSTANCE instance, HICON icon);
   static LRESULT CALLBACK StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   void ApplyLayered();
+  void ApplyStayOnTop();
 
   HWND handle_ = nullptr;
   HFONT font_ = nullptr;

@@ -47,11 +47,44 @@ class ProgramFixture {
     backup = logPath + ".test-backup";
     DeleteFileA(backup.c_str());
     MoveFileA(logPath.c_str(), backup.c_str());
+    settingsPath = TForm2::SettingsPath();
+    RemoveSettings();
   }
   ~ProgramFixture() {
     Stop();
     DeleteFileA(logPath.c_str());
     MoveFileA(backup.c_str(), logPath.c_str());
+    RemoveSettings();
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Run", 0,
+                      KEY_ALL_ACCESS, &key) == ERROR_SUCCESS) {
+      RegDeleteValueA(key, "dedudez");
+      RegCloseKey(key);
+    }
+  }
+  void RemoveSettings() {
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, settingsPath.c_str());
+    SetFileAttributesA(settingsPath.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileA(settingsPath.c_str());
+    RemoveDirectoryA(settingsPath.c_str());
+  }
+  void WriteSettingsFile(const std::string& text) {
+    HANDLE f = CreateFileA(settingsPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    WriteFile(f, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    CloseHandle(f);
+  }
+  std::string ReadSettingsFile() const {
+    std::string text;
+    HANDLE f = CreateFileA(settingsPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return text;
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(f, buffer, sizeof(buffer), &got, nullptr) && got > 0) text.append(buffer, got);
+    CloseHandle(f);
+    return text;
   }
   void Start() {
     app = std::make_unique<TApplication>();
@@ -73,6 +106,7 @@ class ProgramFixture {
 
   std::string logPath;
   std::string backup;
+  std::string settingsPath;
   std::vector<std::string> errors;
   std::unique_ptr<TApplication> app;
   std::unique_ptr<TForm1> form1;

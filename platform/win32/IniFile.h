@@ -1,0 +1,24 @@
+// The settings file object over the system's profile-string functions.
+#pragma once
+
+#include <string>
+
+#include "core/Settings.h"
+
+class TIniFile : public ProfileStore {
+ public:
+  explicit TIniFile(std::string path) : path_(std::move(path)) {}
+  // Releasing asks the system to flush its cached copy of the file.
+  ~TIniFile() override;
+  TIniFile(const TIniFile&) = delete;
+  TIniFile& operator=(const TIniFile&) = delete;
+
+  const std::string& FileName() const { return path_; }
+  std::string ReadString(const std::string& section, const std::string& key,
+                         const std::string& fallback) override;
+  void WriteString(const std::string& section, const std::string& key,
+                   const std::string& value) override;
+
+ private:
+  std::string path_;
+};

@@ -1,0 +1,27 @@
+// The registry key object under HKEY_CURRENT_USER, full access.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "core/StartWithWindows.h"
+
+class TRegistry : public RegistryKey {
+ public:
+  TRegistry() = default;
+  ~TRegistry() override { CloseKey(); }
+  TRegistry(const TRegistry&) = delete;
+  TRegistry& operator=(const TRegistry&) = delete;
+
+  bool OpenKey(const std::string& key, bool canCreate) override;
+  void WriteString(const std::string& name, const std::string& value) override;
+  bool DeleteValue(const std::string& name) override;
+  void CloseKey() override;
+
+  // Test seam: the next OpenKey fails as for a key without full access.
+  static bool RefuseNextOpen;
+
+ private:
+  HKEY key_ = nullptr;
+};

@@ -1,0 +1,162 @@
+// The settings file on a real INI file and the Run value in the real
+// registry, through the program's own windows.
+#include <gtest/gtest.h>
+
+#include "core/StartWithWindows.h"
+#include "platform/win32/IniFile.h"
+#include "platform/win32/Registry.h"
+#include "platform/win32/WindowsFolder.h"
+#include "tests/wine/WineTestSupport.h"
+
+namespace {
+
+std::string RunValue() {
+  HKEY key;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, kRunKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return "";
+  char data[1024] = {};
+  DWORD size = sizeof(data), type = 0;
+  LONG r = RegQueryValueExA(key, kRunValue, nullptr, &type, reinterpret_cast<BYTE*>(data), &size);
+  RegCloseKey(key);
+  if (r != ERROR_SUCCESS) return "";
+  EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
+  EXPECT_EQ(size, strlen(data) + 1) << "the data is the text and its terminating zero";
+  return data;
+}
+
+void SetRunValue(const char* text) {
+  HKEY key;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kRunKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                            &key, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueExA(key, kRunValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
+                 static_cast<DWORD>(strlen(text) + 1));
+  RegCloseKey(key);
+}
+
+TEST(IniFile, WritingKeepsOtherSectionsAndKeys) {
+  ProgramFixture program;
+  program.WriteSettingsFile(
+      "[Mine]\r\nkeep=this\r\n[Transperant]\r\nAlways=1\r\nColour=blue\r\n");
+  {
+    TIniFile ini(program.settingsPath);
+    EXPECT_EQ(ini.ReadString("Transperant", "Always", "x"), "1");
+    EXPECT_EQ(ini.ReadString("Transperant", "Missing", "fallback"), "fallback");
+    ini.WriteString("Transperant", "Always", "0");
+    ini.WriteString("LogFile", "Limitto", "20");
+  }
+  TIniFile ini(program.settingsPath);
+  EXPECT_EQ(ini.ReadString("Mine", "keep", ""), "this");
+  EXPECT_EQ(ini.ReadString("Transperant", "Colour", ""), "blue");
+  EXPECT_EQ(ini.ReadString("Transperant", "Always", ""), "0");
+  EXPECT_EQ(ini.ReadString("LogFile", "Limitto", ""), "20");
+}
+
+TEST(IniFile, ValuesAreReadUpTo2047Characters) {
+  ProgramFixture program;
+  program.WriteSettingsFile("[LogFile]\r\nLimitto=" + std::string(3000, '7') + "\r\n");
+  TIniFile ini(program.settingsPath);
+  EXPECT_EQ(ini.ReadString("LogFile", "Limitto", "").size(), 2047u);
+}
+
+TEST(Settings, StartWithTheStoredOptions) {
+  ProgramFixture program;
+  program.WriteSettingsFile(
+      "[Transperant]\r\nAlways=1\r\nActive=0\r\nNever=0\r\nValue=0x64\r\n"
+      "[Settings]\r\nStartup=0\r\nKeepOntop=0\r\nTaskbar=1\r\n[LogFile]\r\nLimitto=150\r\n");
+  program.Start();
+  TForm2& f = *program.form2;
+  EXPECT_TRUE(f.RadioButton1.Checked());
+  EXPECT_FALSE(f.RadioButton2.Checked());
+  EXPECT_EQ(f.TrackBar1.Position(), 100);
+  EXPECT_EQ(program.form1->AlphaBlendValue(), 100) << "the level reaches the main window";
+  EXPECT_FALSE(f.CheckBox2.Checked());
+  EXPECT_TRUE(f.CheckBox3.Checked());
+  EXPECT_EQ(f.SpinEdit1.Text(), "99");
+  // ApplyOptions ran: translucent, a normal window, no taskbar button.
+  EXPECT_TRUE(program.form1->AlphaBlend());
+  EXPECT_FALSE(GetWindowLongA(program.form1->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+  EXPECT_FALSE(IsWindowVisible(program.app->Handle()));
+  EXPECT_EQ(RunValue(), "") << "a stored 0 leaves the registry alone";
+}
+
+TEST(Settings, NoFileKeepsTheDesignStateAndTheFirstCloseWritesTheDefaults) {
+  ProgramFixture program;
+  SetRunValue("\"C:\\elsewhere\\hourvane.exe\"");
+  program.Start();
+  EXPECT_EQ(program.form1->AlphaBlendValue(), 175);
+  EXPECT_TRUE(GetWindowLongA(program.form1->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+  SendMessageA(program.form1->Handle(), WM_CLOSE, 0, 0);
+  ASSERT_TRUE(program.errors.empty()) << program.errors[0];
+  EXPECT_EQ(program.ReadSettingsFile(),
+            "[Transperant]\r\nAlways=0\r\nActive=1\r\nNever=0\r\nValue=175\r\n"
+            "[Settings]\r\nStartup=0\r\nKeepOntop=1\r\nTaskbar=0\r\n"
+            "[LogFile]\r\nLimitto=20\r\n");
+  EXPECT_EQ(RunValue(), "\"C:\\elsewhere\\hourvane.exe\"") << "no settings file: registry untouched";
+}
+
+TEST(Settings, UnwritableSettingsStopTheCloseAndTheProgramStays) {
+  ProgramFixture program;
+  program.Start();
+  // A folder where the file should be: the system cannot write it.
+  ASSERT_TRUE(CreateDirectoryA(program.settingsPath.c_str(), nullptr));
+  SendMessageA(program.form1->Handle(), WM_CLOSE, 0, 0);
+  ASSERT_EQ(program.errors.size(), 1u);
+  EXPECT_EQ(program.errors[0], "Unable to write to " + program.settingsPath + ".");
+  EXPECT_FALSE(program.app->Terminated());
+  EXPECT_EQ(program.form2->Log.Count(), 1u) << "the log was saved before";
+  RemoveDirectoryA(program.settingsPath.c_str());
+  SendMessageA(program.form1->Handle(), WM_CLOSE, 0, 0);
+  EXPECT_TRUE(program.app->Terminated());
+  LogList log;
+  ASSERT_TRUE(ListViewLoadFromFile(log, program.logPath));
+  EXPECT_EQ(log.Count(), 1u) << "one entry for the run";
+}
+
+TEST(StartWithWindows, StoredStartupRegistersThisCopyQuoted) {
+  ProgramFixture program;
+  SetRunValue("C:\\old\\hourvane.exe");
+  program.WriteSettingsFile("[Settings]\r\nStartup=1\r\n");
+  program.Start();
+  EXPECT_TRUE(program.form2->CheckBox1.Checked());
+  EXPECT_EQ(RunValue(), "\"" + GetExecutablePath() + "\"");
+  // Clearing the box removes it; clearing again is silent.
+  program.form2->CheckBox1.SetChecked(false);
+  EXPECT_EQ(RunValue(), "");
+  SendMessageA(program.form2->CheckBox1.Handle(), BM_CLICK, 0, 0);
+  EXPECT_EQ(RunValue(), "\"" + GetExecutablePath() + "\"") << "a click by the user";
+  SendMessageA(program.form2->CheckBox1.Handle(), BM_CLICK, 0, 0);
+  EXPECT_EQ(RunValue(), "");
+  EXPECT_TRUE(program.errors.empty());
+}
+
+TEST(StartWithWindows, RefusedKeyAtStartIsShownAndTheRestOfTheSettingsCount) {
+  ProgramFixture program;
+  program.WriteSettingsFile(
+      "[Settings]\r\nStartup=1\r\nKeepOntop=0\r\nTaskbar=1\r\n[LogFile]\r\nLimitto=30\r\n");
+  TRegistry::RefuseNextOpen = true;
+  program.Start();
+  EXPECT_EQ(program.errors, std::vector<std::string>{"Failed to set data for 'dedudez'"});
+  EXPECT_TRUE(program.form2->CheckBox1.Checked()) << "the box stays checked";
+  EXPECT_EQ(program.form2->SpinEdit1.Text(), "30");
+  EXPECT_FALSE(GetWindowLongA(program.form1->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST)
+      << "ApplyOptions still ran";
+  EXPECT_EQ(RunValue(), "");
+}
+
+TEST(Settings, DamagedLogIsShownAndTheSettingsAreStillRead) {
+  ProgramFixture program;
+  // A compressed header followed by bytes that are no zlib stream.
+  const char damaged[] = "\x01\x02\x00\x00\x00garbage-not-zlib";
+  HANDLE f = CreateFileA(program.logPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
+                         nullptr);
+  DWORD written;
+  WriteFile(f, damaged, sizeof(damaged) - 1, &written, nullptr);
+  CloseHandle(f);
+  program.WriteSettingsFile("[Settings]\r\nKeepOntop=0\r\n[LogFile]\r\nLimitto=40\r\n");
+  program.Start();
+  EXPECT_EQ(program.errors, std::vector<std::string>{"Error."});
+  EXPECT_EQ(program.form2->SpinEdit1.Text(), "40");
+  EXPECT_FALSE(program.form2->CheckBox2.Checked());
+}
+
+}  // namespace
