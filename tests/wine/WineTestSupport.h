@@ -112,3 +112,79 @@ class ProgramFixture {
   std::unique_ptr<TForm1> form1;
   std::unique_ptr<TForm2> form2;
 };
+
+// Runs the helper program that moves the activation to another application
+// ("take MS") or gives it to a window of ours ("give HWND").
+inline bool RunActivator(const std::string& args, bool wait) {
+  char self[MAX_PATH];
+  DWORD n = GetModuleFileNameA(nullptr, self, MAX_PATH);
+  std::string dir(self, n);
+  dir = dir.substr(0, dir.find_last_of("\\/") + 1);
+  std::string command = "\"" + dir + HV_ACTIVATOR + "\" " + args;
+  STARTUPINFOA si = {sizeof(si)};
+  PROCESS_INFORMATION pi = {};
+  std::vector<char> line(command.begin(), command.end());
+  line.push_back('\0');
+  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                      &pi)) {
+    return false;
+  }
+  DWORD code = 0;
+  if (wait) {
+    WaitForSingleObject(pi.hProcess, 10000);
+    GetExitCodeProcess(pi.hProcess, &code);
+  }
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  return code == 0;
+}
+
+// Another application becomes the active one for ms milliseconds.
+inline bool DeactivateApplication(DWORD ms = 30000) {
+  RunActivator("take " + std::to_string(ms), false);
+  return PumpUntil([] { return !Application->Active(); });
+}
+
+inline bool ActivateApplication(HWND window) {
+  RunActivator("give " + std::to_string(reinterpret_cast<INT_PTR>(window)), true);
+  return PumpUntil([] { return Application->Active(); });
+}
+
+// Saves what the screen shows of a window as a BMP file in the build's
+// screenshots folder, for a person to look at.
+inline void SaveScreenshot(HWND window, const std::string& name) {
+  std::string dir = std::string("Z:") + HV_SCREENSHOTS;
+  CreateDirectoryA(dir.c_str(), nullptr);
+  RECT r;
+  GetWindowRect(window, &r);
+  int w = r.right - r.left, h = r.bottom - r.top;
+  HDC screen = GetDC(nullptr);
+  HDC mem = CreateCompatibleDC(screen);
+  BITMAPINFO bi = {};
+  bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+  bi.bmiHeader.biWidth = w;
+  bi.bmiHeader.biHeight = h;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 24;
+  void* bits = nullptr;
+  HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(mem, bmp);
+  BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+  GdiFlush();
+  DWORD stride = ((w * 3 + 3) & ~3);
+  BITMAPFILEHEADER fh = {};
+  fh.bfType = 0x4D42;
+  fh.bfOffBits = sizeof(fh) + sizeof(bi.bmiHeader);
+  fh.bfSize = fh.bfOffBits + stride * h;
+  std::string path = dir + "\\" + name + ".bmp";
+  HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  DWORD written;
+  WriteFile(f, &fh, sizeof(fh), &written, nullptr);
+  WriteFile(f, &bi.bmiHeader, sizeof(bi.bmiHeader), &written, nullptr);
+  WriteFile(f, bits, stride * h, &written, nullptr);
+  CloseHandle(f);
+  SelectObject(mem, old);
+  DeleteObject(bmp);
+  DeleteDC(mem);
+  ReleaseDC(nullptr, screen);
+}

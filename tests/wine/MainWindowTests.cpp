@@ -1,0 +1,184 @@
+// The main window: its layout, and how it reacts to the application
+// becoming active or inactive and to the focus coming back to it.
+#include <gtest/gtest.h>
+
+#include "resources/Unit1Layout.h"
+#include "tests/wine/WineTestSupport.h"
+
+namespace {
+
+bool Translucent(HWND w) {
+  if ((GetWindowLongA(w, GWL_EXSTYLE) & WS_EX_LAYERED) == 0) return false;
+  BYTE alpha = 0;
+  DWORD flags = 0;
+  return GetLayeredWindowAttributes(w, nullptr, &alpha, &flags) && (flags & LWA_ALPHA) &&
+         alpha < 255;
+}
+
+bool TopMost(HWND w) { return (GetWindowLongA(w, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
+
+void ExpectRect(const TControl& c, const ControlLayout& l, const char* name) {
+  RECT r = c.BoundsRect();
+  EXPECT_EQ(r.left, l.Left) << name;
+  EXPECT_EQ(r.top, l.Top) << name;
+  if (l.Width != 0) {
+    EXPECT_EQ(r.right - r.left, l.Width) << name;
+    EXPECT_EQ(r.bottom - r.top, l.Height) << name;
+  }
+  if (l.Text != nullptr && l.Text[0] != '\0') EXPECT_EQ(c.Text(), l.Text) << name;
+}
+
+struct MainWindow : ::testing::Test {
+  ProgramFixture program;
+  TForm1* f = nullptr;
+  void SetUp() override {
+    program.Start();
+    f = program.form1.get();
+    ASSERT_TRUE(PumpUntil([] { return Application->Active(); }));
+  }
+};
+
+TEST_F(MainWindow, Layout) {
+  using namespace Unit1Layout;
+  HWND w = f->Handle();
+  EXPECT_EQ(f->Caption(), "Hourvane");
+  LONG style = GetWindowLongA(w, GWL_STYLE);
+  EXPECT_TRUE(style & WS_SYSMENU);
+  EXPECT_TRUE(style & WS_MINIMIZEBOX);
+  EXPECT_FALSE(style & WS_MAXIMIZEBOX) << "shown disabled";
+  EXPECT_FALSE(style & WS_THICKFRAME) << "not resizable";
+  EXPECT_EQ(GetWindow(w, GW_OWNER), program.app->Handle()) << "no taskbar button of its own";
+  EXPECT_TRUE(TopMost(w));
+
+  // Centred on the screen (the height has since followed the activation).
+  RECT r;
+  GetWindowRect(w, &r);
+  EXPECT_NEAR((r.left + r.right) / 2, GetSystemMetrics(SM_CXSCREEN) / 2, 1);
+  RECT client = f->ClientRect();
+  EXPECT_EQ(client.right, 291);
+
+  ExpectRect(f->GroupBox1, GroupBox1, "GroupBox1");
+  ExpectRect(f->Label1, Label1, "Label1");
+  ExpectRect(f->Label2, Label2, "Label2");
+  ExpectRect(f->Label3, Label3, "Label3");
+  ExpectRect(f->Label4, Label4, "Label4");
+  ExpectRect(f->Label5, Label5, "Label5");
+  ExpectRect(f->Label6, Label6, "Label6");
+  ExpectRect(f->Label7, Label7, "Label7");
+  ExpectRect(f->Button1, Button1, "Button1");
+  EXPECT_EQ(GetParent(f->Label3.Handle()), f->GroupBox1.Handle());
+  EXPECT_EQ(f->Label1.Color(), RGB(0, 128, 0));
+  EXPECT_EQ(f->Label7.Color(), RGB(255, 0, 0));
+
+  // Labels fit their text and grow to the right from their left edge.
+  ASSERT_TRUE(PumpUntil([&] { return f->Label1.Caption().size() > 4; }));
+  RECT l1 = f->Label1.BoundsRect();
+  EXPECT_EQ(l1.left, 8);
+  EXPECT_GT(l1.right - l1.left, 100) << "\"Current time: ...\" is wider than \"Time\"";
+  RECT l2 = f->Label2.BoundsRect();
+  EXPECT_LE(l2.right, 192) << "the caption does not run into the hours";
+  SaveScreenshot(w, "main-active");
+}
+
+TEST_F(MainWindow, ActivationTable) {
+  struct Case {
+    const char* mode;
+    bool translucentInactive, translucentActive;
+  } cases[] = {{"Active", true, false}, {"Always", true, true}, {"Never", false, false},
+               {"none", false, false}};
+  TForm2& o = *program.form2;
+  for (const Case& c : cases) {
+    o.SetAlways(false);
+    o.SetWhenNotActive(false);
+    o.SetNever(false);
+    std::string mode = c.mode;
+    if (mode == "Active") o.SetWhenNotActive(true);
+    if (mode == "Always") o.SetAlways(true);
+    if (mode == "Never") o.SetNever(true);
+    ApplyOptions(o, *f);
+
+    ASSERT_TRUE(DeactivateApplication()) << c.mode;
+    EXPECT_EQ(f->Height(), 100) << c.mode;
+    EXPECT_EQ(Translucent(f->Handle()), c.translucentInactive) << c.mode;
+    EXPECT_TRUE(TopMost(f->Handle())) << "stays on top while 100 high and translucent";
+    if (c.translucentInactive) {
+      BYTE alpha = 0;
+      GetLayeredWindowAttributes(f->Handle(), nullptr, &alpha, nullptr);
+      EXPECT_EQ(alpha, 175);
+      SaveScreenshot(f->Handle(), "main-inactive");
+    }
+    ASSERT_TRUE(ActivateApplication(f->Handle())) << c.mode;
+    EXPECT_EQ(f->Height(), 137) << c.mode;
+    EXPECT_EQ(Translucent(f->Handle()), c.translucentActive) << c.mode;
+  }
+}
+
+TEST(MainWindowStart, StartsTranslucentAndTurnsOpaqueAtTheFirstActivation) {
+  ProgramFixture program;
+  program.app = std::make_unique<TApplication>();
+  program.app->Initialize();
+  program.app->ErrorSink = [&](const std::string& t) { program.errors.push_back(t); };
+  program.form1.reset(new TForm1());
+  program.form2.reset(new TForm2());
+  HWND w = program.form1->Handle();
+  EXPECT_TRUE(Translucent(w));
+  BYTE alpha = 0;
+  GetLayeredWindowAttributes(w, nullptr, &alpha, nullptr);
+  EXPECT_EQ(alpha, 175);
+  RECT client = program.form1->ClientRect();
+  EXPECT_EQ(client.bottom, 112) << "design height until the first activation change";
+  ShowWindow(program.app->Handle(), SW_SHOWNORMAL);
+  program.form1->Show();
+  ASSERT_TRUE(PumpUntil([] { return Application->Active(); }));
+  EXPECT_FALSE(Translucent(w));
+  EXPECT_EQ(program.form1->Height(), 137);
+}
+
+TEST_F(MainWindow, MovingToTheOptionsWindowAndBackKeepsHeightAndTransparency) {
+  TForm2& o = *program.form2;
+  o.SetAlways(true);
+  ApplyOptions(o, *f);
+  ASSERT_TRUE(Translucent(f->Handle()));
+  int height = f->Height();
+
+  o.CheckBox3.SetChecked(true);  // "Don't show on task bar", not applied yet
+  SendMessageA(f->Button1.Handle(), BM_CLICK, 0, 0);
+  ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == o.Handle(); }));
+  EXPECT_TRUE(program.app->Active());
+  EXPECT_TRUE(program.app->TaskbarButtonVisible()) << "showing the options window changes nothing";
+
+  SetForegroundWindow(f->Handle());
+  ASSERT_TRUE(PumpUntil([&] { return Application->ActiveForm() == f; }));
+  EXPECT_FALSE(program.app->TaskbarButtonVisible()) << "back on the main window: per the option";
+  EXPECT_EQ(f->Height(), height);
+  EXPECT_TRUE(Translucent(f->Handle()));
+
+  o.CheckBox3.SetChecked(false);
+  SetForegroundWindow(o.Handle());
+  ASSERT_TRUE(PumpUntil([&] { return Application->ActiveForm() == &o; }));
+  SetForegroundWindow(f->Handle());
+  ASSERT_TRUE(PumpUntil([&] { return Application->ActiveForm() == f; }));
+  EXPECT_TRUE(program.app->TaskbarButtonVisible());
+}
+
+TEST_F(MainWindow, ComingBackFromAnotherApplicationDoesNotRunTheFocusReaction) {
+  program.form2->CheckBox3.SetChecked(true);  // would hide the button if the reaction ran
+  ASSERT_TRUE(DeactivateApplication());
+  ASSERT_TRUE(ActivateApplication(f->Handle()));
+  EXPECT_TRUE(program.app->TaskbarButtonVisible());
+}
+
+TEST_F(MainWindow, OptionsButtonShowsTheOptionsWindowNotModally) {
+  SendMessageA(f->Button1.Handle(), BM_CLICK, 0, 0);
+  EXPECT_TRUE(program.form2->Visible());
+  EXPECT_TRUE(IsWindowEnabled(f->Handle())) << "the main window stays usable";
+}
+
+TEST_F(MainWindow, MinimizeBoxMinimizesTheWholeApplication) {
+  SendMessageA(f->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_TRUE(program.app->Minimized());
+  EXPECT_FALSE(f->Visible());
+  ASSERT_TRUE(PumpUntil([&] { return f->Label7.Caption() == "2"; }, 3000)) << "the run goes on";
+}
+
+}  // namespace
