@@ -65,6 +65,8 @@ TForm2::TForm2()
   TrackBar1.SetPosition(kDefaultLevel);
   CheckBox2.SetChecked(true);
   PageControl1.SetActivePageIndex(1);
+  SetTabOrder({&CheckBox1, &SpinEdit1, &RadioButton1, &RadioButton2, &RadioButton3, &TrackBar1,
+               &CheckBox2, &CheckBox3});
 
   TrackBar1.OnChange = [this] { TrackBar1Change(); };
   CheckBox1.OnClick = [this] { CheckBox1Click(); };

@@ -170,6 +170,11 @@ bool TApplication::Guard(const std::function<void()>& fn) {
 void TApplication::AppActivationChanged(bool active) {
   if (active == active_) return;
   active_ = active;
+  // Stay-on-top windows other than the main form stay on top only while the
+  // application is the active one; the main form keeps its place above all.
+  for (TForm* form : forms_) {
+    if (form != mainForm_) form->SetTopMostSuspended(!active);
+  }
   std::vector<TApplicationEvents*> events = events_;
   for (TApplicationEvents* e : events) {
     const std::function<void()>& handler = active ? e->OnActivate : e->OnDeactivate;

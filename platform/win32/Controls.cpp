@@ -42,6 +42,14 @@ void ForwardChildNotifications(HWND container) {
 
 TControl::TControl(TForm* form) : form_(form) {}
 
+void SetTabOrder(std::initializer_list<const TControl*> controls) {
+  HWND after = HWND_TOP;
+  for (const TControl* c : controls) {
+    SetWindowPos(c->Handle(), after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    after = c->Handle();
+  }
+}
+
 TControl::~TControl() {
   if (form_ != nullptr) form_->RemoveControl(this);
   if (handle_ != nullptr) {
@@ -91,15 +99,19 @@ bool TControl::Focused() const { return GetFocus() == handle_; }
 bool TControl::Visible() const { return IsWindowVisible(handle_) != FALSE; }
 
 TLabel::TLabel(TForm* form, HWND parent, const ControlLayout& layout)
-    : TControl(form), color_(layout.Color), left_(layout.Left), top_(layout.Top) {
+    : TControl(form),
+      color_(layout.Color),
+      left_(layout.Left),
+      top_(layout.Top),
+      autoSize_(layout.Width == 0) {
   CreateHandle("STATIC", SS_LEFT | SS_NOPREFIX, 0, parent, layout);
-  AutoSize();
+  if (autoSize_) AutoSize();
 }
 
 void TLabel::SetCaption(const std::string& text) {
   if (text == Text()) return;
   SetText(text);
-  AutoSize();
+  if (autoSize_) AutoSize();
 }
 
 void TLabel::AutoSize() {

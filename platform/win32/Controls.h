@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "platform/win32/Layout.h"
@@ -53,6 +54,9 @@ class TControl {
   HWND handle_ = nullptr;
 };
 
+// Puts the controls of one parent in this keyboard (Tab) order.
+void SetTabOrder(std::initializer_list<const TControl*> controls);
+
 // Container of other controls: forwards its children's notifications to the
 // form, as a group box or a tab page must.
 void ForwardChildNotifications(HWND container);
@@ -60,7 +64,8 @@ void ForwardChildNotifications(HWND container);
 class TLabel : public TControl {
  public:
   TLabel(TForm* form, HWND parent, const ControlLayout& layout);
-  // Labels size themselves to their text and grow to the right.
+  // Labels without a width in their layout size themselves to their text and
+  // grow to the right; a label with a width keeps it and wraps its text.
   void SetCaption(const std::string& text);
   std::string Caption() const { return Text(); }
   COLORREF Color() const { return color_; }
@@ -71,6 +76,7 @@ class TLabel : public TControl {
   COLORREF color_;
   int left_;
   int top_;
+  bool autoSize_;
 };
 
 class TButton : public TControl {

@@ -74,8 +74,22 @@ void TForm::Show() {
 }
 
 void TForm::ApplyStayOnTop() {
-  SetWindowPos(handle_, stayOnTop_ ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+  bool topMost = stayOnTop_ && !topMostSuspended_;
+  if (!topMost) {
+    // A window is kept above its owner. The application window, which owns
+    // every form and is never seen, goes to the bottom first, or a form whose
+    // owner tops the normal windows would stay among the topmost ones.
+    HWND owner = GetWindow(handle_, GW_OWNER);
+    if (owner != nullptr) SetWindowPos(owner, HWND_BOTTOM, 0, 0, 0, 0, flags);
+  }
+  SetWindowPos(handle_, topMost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, flags);
+}
+
+void TForm::SetTopMostSuspended(bool suspended) {
+  if (suspended == topMostSuspended_) return;
+  topMostSuspended_ = suspended;
+  if (stayOnTop_ && Visible()) ApplyStayOnTop();
 }
 
 void TForm::Hide() { ShowWindow(handle_, SW_HIDE); }

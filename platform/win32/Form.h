@@ -49,6 +49,8 @@ class TForm {
 
   void SetStayOnTop(bool on);
   bool StayOnTop() const { return stayOnTop_; }
+  // While suspended a stay-on-top form sits among the normal windows.
+  void SetTopMostSuspended(bool suspended);
 
   std::function<void()> OnCreate;
   std::function<void()> OnActivate;
@@ -82,6 +84,7 @@ class TForm {
   bool alphaBlend_ = false;
   int alphaValue_ = 255;
   bool stayOnTop_ = false;
+  bool topMostSuspended_ = false;
   bool placed_ = false;
 };
 

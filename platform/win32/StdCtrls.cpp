@@ -235,6 +235,8 @@ TBevel::TBevel(TForm* form, HWND parent, const ControlLayout& layout, TBevelShap
     : TControl(form) {
   CreateHandle("STATIC", shape == TBevelShape::Frame ? SS_ETCHEDFRAME : SS_ETCHEDVERT, 0, parent,
                layout);
+  // An etched line sizes itself when created; the layout's size holds.
+  SetBounds(layout.Left, layout.Top, layout.Width, layout.Height);
 }
 
 // ---- page control -----------------------------------------------------
