@@ -1,0 +1,120 @@
+// Faults from outside: a save killed half-way, a log another program holds
+// open at start-up, odd settings. Nothing of the user's may be lost.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "log/TListViewExUnit.h"
+#include "tests/wine/WineTestSupport.h"
+
+namespace {
+
+const char kChildPath[] = "HV_SAVE_LOOP_PATH";
+const char kReadyEvent[] = "HourvaneTestSaveLoopReady";
+
+void Fill(LogList& list, int count, const std::string& tag) {
+  list.Clear();
+  for (int i = 0; i < count; ++i) {
+    LogItem* item = list.Add();
+    list.SetCaption(item, tag + std::to_string(1000 + i));
+    list.AddSubItem(item, "08:00:00");
+    list.AddSubItem(item, "17:00:00");
+    list.AddSubItem(item, std::to_string(rand()) + " Hrs : 0 Mins : 0Sec");
+  }
+}
+
+// Run only as the child of SaveKilledHalfWayLeavesAWholeLog: saves logs of
+// two sizes over and over until it is killed.
+TEST(FaultChild, DISABLED_SaveForever) {
+  char path[MAX_PATH];
+  if (GetEnvironmentVariableA(kChildPath, path, MAX_PATH) == 0) GTEST_SKIP();
+  LogList small, large;
+  Fill(small, 3, "A");
+  Fill(large, 99, "B");
+  HANDLE ready = OpenEventA(EVENT_MODIFY_STATE, FALSE, kReadyEvent);
+  for (unsigned n = 0;; ++n) {
+    ListViewSaveToFile(n % 2 ? large : small, path, true);
+    if (n == 1 && ready != nullptr) SetEvent(ready);
+  }
+}
+
+TEST(Faults, SaveKilledHalfWayLeavesAWholeLog) {
+  char buffer[MAX_PATH];
+  GetTempPathA(MAX_PATH, buffer);
+  std::string path = std::string(buffer) + "hv-killed.tlf";
+  SetEnvironmentVariableA(kChildPath, path.c_str());
+  char self[MAX_PATH];
+  GetModuleFileNameA(nullptr, self, MAX_PATH);
+  std::string command = std::string("\"") + self +
+                        "\" --gtest_filter=FaultChild.DISABLED_SaveForever "
+                        "--gtest_also_run_disabled_tests";
+  int seen[2] = {0, 0};
+  HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, kReadyEvent);
+  for (int round = 0; round < 8; ++round) {
+    ResetEvent(ready);
+    STARTUPINFOA si = {sizeof(si)};
+    PROCESS_INFORMATION pi = {};
+    std::vector<char> line(command.begin(), command.end());
+    line.push_back('\0');
+    ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
+                               nullptr, nullptr, &si, &pi));
+    // Killed at a different moment of its saving each round.
+    ASSERT_EQ(WaitForSingleObject(ready, 10000), WAIT_OBJECT_0);
+    Sleep(static_cast<DWORD>(11 * round));
+    TerminateProcess(pi.hProcess, 9);
+    WaitForSingleObject(pi.hProcess, 5000);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+
+    LogList back;
+    ASSERT_TRUE(ListViewLoadFromFile(back, path));
+    ASSERT_TRUE(back.Count() == 3 || back.Count() == 99) << "round " << round << ": "
+                                                         << back.Count();
+    ++seen[back.Count() == 99];
+  }
+  CloseHandle(ready);
+  SetEnvironmentVariableA(kChildPath, nullptr);
+  DeleteFileA(path.c_str());
+  DeleteFileA((path + ".tmp").c_str());
+}
+
+TEST(Faults, LogHeldOpenAtStartIsShownAndTheSettingsStillCount) {
+  ProgramFixture program;
+  {
+    LogList seed;
+    Fill(seed, 2, "C");
+    ASSERT_TRUE(ListViewSaveToFile(seed, program.logPath, true));
+  }
+  program.WriteSettingsFile("[LogFile]\r\nLimitto=33\r\n[Settings]\r\nTaskbar=1\r\n");
+  HANDLE holder = CreateFileA(program.logPath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  program.Start();
+  CloseHandle(holder);
+  ASSERT_EQ(program.errors.size(), 1u);
+  EXPECT_EQ(program.errors[0].rfind("Cannot open file \"" + program.logPath + "\". ", 0), 0u)
+      << program.errors[0];
+  EXPECT_EQ(program.form2->Log.Count(), 0u) << "the list is left as it was";
+  EXPECT_EQ(program.form2->SpinEdit1.Text(), "33");
+  EXPECT_TRUE(program.form2->CheckBox3.Checked());
+}
+
+TEST(Faults, SettingsFullOfOddValuesStartWithinRange) {
+  ProgramFixture program;
+  program.WriteSettingsFile(
+      "[Transperant]\r\nAlways=yes\r\nActive=0\r\nNever=-1\r\nValue=99999999999\r\n"
+      "[Settings]\r\nStartup=\r\nKeepOntop=0x\r\nTaskbar=$0\r\n"
+      "[LogFile]\r\nLimitto=-2147483648\r\n[Transperant]\r\nValue=12\r\n");
+  program.Start();
+  TForm2& o = *program.form2;
+  EXPECT_TRUE(o.Never());
+  EXPECT_FALSE(o.Always() || o.WhenNotActive());
+  EXPECT_EQ(o.TrackBar1.Position(), 175) << "out of 32 bits: not a number, the default";
+  EXPECT_FALSE(o.CheckBox1.Checked());
+  EXPECT_TRUE(o.CheckBox2.Checked());
+  EXPECT_FALSE(o.CheckBox3.Checked());
+  EXPECT_EQ(o.SpinEdit1.Text(), "20");
+  EXPECT_TRUE(program.errors.empty());
+}
+
+}  // namespace
