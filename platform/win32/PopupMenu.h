@@ -1,0 +1,41 @@
+// A pop-up menu component: a list of items with captions and click events,
+// opened at a screen point. The menu handle exists only while it is open.
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct TMenuItem {
+  std::string Caption;
+  std::function<void()> OnClick;
+};
+
+class TPopupMenu {
+ public:
+  TPopupMenu() = default;
+  TPopupMenu(const TPopupMenu&) = delete;
+  TPopupMenu& operator=(const TPopupMenu&) = delete;
+
+  // Items keep their address while the menu lives, so callers may hold on
+  // to the returned reference.
+  TMenuItem& Add(const std::string& caption, std::function<void()> onClick = {});
+  std::size_t Count() const { return items_.size(); }
+  TMenuItem& Item(std::size_t index) { return *items_.at(index); }
+
+  // Opens the menu at the screen point and waits until it closes; the chosen
+  // item's OnClick runs afterwards through Application->Guard. owner must be
+  // a top-level window of this thread: it is made the foreground window so
+  // that a click elsewhere closes the menu. Does nothing while the menu is
+  // already open or has no items.
+  void Popup(int x, int y, HWND owner);
+  bool Open() const { return open_; }
+
+ private:
+  std::vector<std::unique_ptr<TMenuItem>> items_;
+  bool open_ = false;
+};

@@ -1,0 +1,213 @@
+#include "platform/win32/TrayIcon.h"
+
+#include <shellapi.h>
+#include <shlwapi.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/win32/Application.h"
+#include "platform/win32/Form.h"
+#include "platform/win32/PopupMenu.h"
+
+namespace {
+
+const char kWindowClass[] = "TTrayIconWindow";
+
+struct LibraryDeleter {
+  void operator()(HMODULE module) const { FreeLibrary(module); }
+};
+using UniqueLibrary = std::unique_ptr<std::remove_pointer_t<HMODULE>, LibraryDeleter>;
+
+// Shells from comctl32 4.71 (Internet Explorer 4) on broadcast
+// "TaskbarCreated" when Explorer restarts; older ones have no such message.
+bool ShellAnnouncesTaskbar() {
+  UniqueLibrary comctl(LoadLibraryA("comctl32.dll"));
+  if (!comctl) return false;
+  FARPROC proc = GetProcAddress(comctl.get(), "DllGetVersion");
+  if (proc == nullptr) return false;
+  auto getVersion = reinterpret_cast<DLLGETVERSIONPROC>(reinterpret_cast<void*>(proc));
+  DLLVERSIONINFO info = {};
+  info.cbSize = sizeof(info);
+  if (FAILED(getVersion(&info))) return false;
+  return info.dwMajorVersion > 4 || (info.dwMajorVersion == 4 && info.dwMinorVersion >= 71);
+}
+
+void RegisterWindowClass(HINSTANCE instance, WNDPROC proc) {
+  WNDCLASSA wc = {};
+  if (GetClassInfoA(instance, kWindowClass, &wc)) return;
+  wc.lpfnWndProc = proc;
+  wc.hInstance = instance;
+  wc.lpszClassName = kWindowClass;
+  RegisterClassA(&wc);
+}
+
+NOTIFYICONDATAA IconData(HWND window, HICON icon, const std::string& hint) {
+  NOTIFYICONDATAA data;
+  std::memset(&data, 0, sizeof(data));
+  // The size Windows 2000 and XP know; newer fields stay unused.
+  data.cbSize = NOTIFYICONDATAA_V2_SIZE;
+  data.hWnd = window;
+  data.uID = TTrayIcon::kIconId;
+  data.uFlags = NIF_ICON | NIF_TIP | NIF_MESSAGE;
+  data.uCallbackMessage = TTrayIcon::kCallbackMessage;
+  data.hIcon = icon;
+  std::size_t n = std::min(hint.size(), sizeof(data.szTip) - 1);
+  std::memcpy(data.szTip, hint.data(), n);
+  data.szTip[n] = '\0';
+  return data;
+}
+
+}  // namespace
+
+UINT TTrayIcon::TaskbarCreatedMessage() {
+  // Asked once, when the first tray icon is made at start-up.
+  static const UINT message = ShellAnnouncesTaskbar() ? RegisterWindowMessageA("TaskbarCreated") : 0;
+  return message;
+}
+
+TTrayIcon::TTrayIcon(HICON icon, const std::string& hint, TPopupMenu* menu)
+    : icon_(icon != nullptr ? CopyIcon(icon) : nullptr), hint_(hint), menu_(menu) {
+  TaskbarCreatedMessage();
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  RegisterWindowClass(instance, &TTrayIcon::WndProc);
+  // Top-level (not a message-only window): "TaskbarCreated" is broadcast to
+  // top-level windows only. A tool window, so it never gets a taskbar button.
+  window_.reset(CreateWindowExA(WS_EX_TOOLWINDOW, kWindowClass, "", WS_POPUP, 0, 0, 0, 0, nullptr,
+                                nullptr, instance, this));
+}
+
+TTrayIcon::~TTrayIcon() {
+  SetVisible(false);
+  Unhook();
+  // Now, while every member is still whole for the messages it gets.
+  window_.reset();
+}
+
+void TTrayIcon::SetVisible(bool visible) {
+  if (visible == visible_) return;
+  visible_ = visible;
+  if (visible) {
+    AddIcon();
+  } else {
+    DeleteIcon();
+  }
+}
+
+void TTrayIcon::SetHint(const std::string& hint) {
+  hint_ = hint;
+  if (visible_) ModifyIcon();
+}
+
+void TTrayIcon::AddIcon() {
+  NOTIFYICONDATAA data = IconData(window_.get(), icon_.get(), hint_);
+  // The shell refuses to add an icon it still has: then it is brought up to
+  // date instead, so there is exactly one either way.
+  if (!Shell_NotifyIconA(NIM_ADD, &data)) Shell_NotifyIconA(NIM_MODIFY, &data);
+}
+
+void TTrayIcon::ModifyIcon() {
+  NOTIFYICONDATAA data = IconData(window_.get(), icon_.get(), hint_);
+  Shell_NotifyIconA(NIM_MODIFY, &data);
+}
+
+void TTrayIcon::DeleteIcon() {
+  NOTIFYICONDATAA data = IconData(window_.get(), icon_.get(), hint_);
+  Shell_NotifyIconA(NIM_DELETE, &data);
+}
+
+void TTrayIcon::SetMinimizeToTray(bool on) {
+  if (on == minimizeToTray_) return;
+  minimizeToTray_ = on;
+  if (!on) {
+    Unhook();
+    return;
+  }
+  if (Application == nullptr) return;
+  hooked_ = Application;
+  previousOnMinimize_ = hooked_->OnMinimize;
+  hooked_->OnMinimize = [this] { ApplicationMinimized(); };
+}
+
+void TTrayIcon::Unhook() {
+  // Only into the application it was hooked into, and only while it lives.
+  if (hooked_ != nullptr && hooked_ == Application) hooked_->OnMinimize = previousOnMinimize_;
+  hooked_ = nullptr;
+  previousOnMinimize_ = nullptr;
+}
+
+void TTrayIcon::ApplicationMinimized() {
+  if (previousOnMinimize_) previousOnMinimize_();
+  HideMainWindow();
+  // The icon is the only way back now.
+  if (visible_) {
+    AddIcon();
+  } else {
+    SetVisible(true);
+  }
+}
+
+void TTrayIcon::ShowMainWindow() {
+  if (Application == nullptr || Application->MainForm() == nullptr) return;
+  HWND main = Application->MainForm()->Handle();
+  if (Application->Minimized()) Application->Restore();
+  if (IsIconic(main)) ShowWindow(main, SW_RESTORE);
+  ShowWindow(main, SW_SHOW);
+  // Also hidden without a minimize (HideMainWindow alone), so always.
+  Application->ShowTaskbarButton();
+  Application->BringToFront();
+}
+
+void TTrayIcon::HideMainWindow() {
+  if (Application == nullptr || Application->MainForm() == nullptr) return;
+  ShowWindow(Application->MainForm()->Handle(), SW_HIDE);
+  Application->HideTaskbarButton();
+}
+
+void TTrayIcon::OpenMenu() {
+  if (menu_ == nullptr) return;
+  POINT at;
+  if (!GetCursorPos(&at)) return;
+  // Popup makes our window the foreground one, as the menu needs.
+  menu_->Popup(at.x, at.y, window_.get());
+}
+
+LRESULT CALLBACK TTrayIcon::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_NCCREATE) {
+    auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
+    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
+  } else if (msg == WM_NCDESTROY) {
+    SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+  }
+  auto* tray = reinterpret_cast<TTrayIcon*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+  if (tray == nullptr) return DefWindowProcA(hwnd, msg, wParam, lParam);
+  return tray->HandleMessage(hwnd, msg, wParam, lParam);
+}
+
+// hwnd comes with the message: window_ is not set yet during CreateWindowEx.
+LRESULT TTrayIcon::HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == kCallbackMessage) {
+    // lParam is the mouse message. The press opens the menu; release and
+    // double click do nothing, or a click would open it twice.
+    switch (static_cast<UINT>(lParam)) {
+      case WM_LBUTTONDOWN:
+      case WM_RBUTTONDOWN:
+        OpenMenu();
+        break;
+    }
+    return 0;
+  }
+  UINT taskbarCreated = TaskbarCreatedMessage();
+  if (taskbarCreated != 0 && msg == taskbarCreated) {
+    // Explorer came back (or says so): our icon may be gone with it.
+    if (visible_) AddIcon();
+    return 0;
+  }
+  switch (msg) {
+    case WM_QUERYENDSESSION:
+    case WM_ENDSESSION:
+      if (Application != nullptr) return Application->HandleSessionMessage(msg, wParam);
+      break;
+  }
+  return DefWindowProcA(hwnd, msg, wParam, lParam);
+}

@@ -1,0 +1,83 @@
+// The notification-area icon: icon, hint and pop-up menu; a press of either
+// mouse button on it opens the menu. Optionally every minimize of the
+// application hides the main window into the tray instead of the taskbar.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+
+class TApplication;
+class TPopupMenu;
+
+class TTrayIcon {
+ public:
+  // The icon is copied, so the caller's handle may go first. The menu is
+  // borrowed and must outlive the tray icon; it may be null (no menu).
+  // The icon is not shown until SetVisible(true).
+  TTrayIcon(HICON icon, const std::string& hint, TPopupMenu* menu);
+  ~TTrayIcon();
+  TTrayIcon(const TTrayIcon&) = delete;
+  TTrayIcon& operator=(const TTrayIcon&) = delete;
+
+  void SetVisible(bool visible);
+  bool Visible() const { return visible_; }
+
+  // The notification area is given the first 127 characters.
+  void SetHint(const std::string& hint);
+  const std::string& Hint() const { return hint_; }
+
+  TPopupMenu* PopupMenu() const { return menu_; }
+
+  // While on, every minimize of the application hides the main window and
+  // the taskbar button and keeps the icon in the tray. Chains to the
+  // OnMinimize handler that was there before and puts it back when off.
+  void SetMinimizeToTray(bool on);
+  bool MinimizeToTray() const { return minimizeToTray_; }
+
+  // Back from the tray: the application and main window restored and shown,
+  // the taskbar button back, the application in front.
+  void ShowMainWindow();
+  // Into the tray: the main window and the taskbar button hidden.
+  // Both do nothing while the application has no main form.
+  void HideMainWindow();
+
+  // The hidden top-level window the notification area calls back.
+  HWND Handle() const { return window_.get(); }
+  static constexpr UINT kIconId = 1;
+  static constexpr UINT kCallbackMessage = WM_APP + 0x54;
+  // Broadcast when the taskbar is (re)created; 0 when the shell is too old
+  // to send it (comctl32 before 4.71).
+  static UINT TaskbarCreatedMessage();
+
+ private:
+  struct WindowDeleter {
+    void operator()(HWND window) const { DestroyWindow(window); }
+  };
+  struct IconDeleter {
+    void operator()(HICON icon) const { DestroyIcon(icon); }
+  };
+  using UniqueWindow = std::unique_ptr<std::remove_pointer_t<HWND>, WindowDeleter>;
+  using UniqueIcon = std::unique_ptr<std::remove_pointer_t<HICON>, IconDeleter>;
+
+  static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  void AddIcon();
+  void ModifyIcon();
+  void DeleteIcon();
+  void OpenMenu();
+  void ApplicationMinimized();
+  void Unhook();
+
+  UniqueIcon icon_;
+  UniqueWindow window_;
+  std::string hint_;
+  TPopupMenu* menu_;
+  bool visible_ = false;
+  bool minimizeToTray_ = false;
+  TApplication* hooked_ = nullptr;
+  std::function<void()> previousOnMinimize_;
+};

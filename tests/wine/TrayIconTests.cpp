@@ -1,0 +1,454 @@
+// The tray icon and its pop-up menu under Wine, whose explorer shows the
+// icons of the notification area in its "Wine System Tray" window, one
+// child window per icon, and their hints in one tooltip control.
+#include <windows.h>
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/win32/PopupMenu.h"
+#include "platform/win32/TrayIcon.h"
+#include "tests/wine/WineTestSupport.h"
+
+namespace {
+
+std::string ClassOf(HWND hwnd) {
+  char name[256] = {};
+  GetClassNameA(hwnd, name, sizeof(name));
+  return name;
+}
+
+BOOL CALLBACK CollectIcon(HWND hwnd, LPARAM out) {
+  if (ClassOf(hwnd) == "__winex11_tray_icon" && IsWindowVisible(hwnd)) {
+    reinterpret_cast<std::vector<HWND>*>(out)->push_back(hwnd);
+  }
+  return TRUE;
+}
+
+BOOL CALLBACK CollectIconsOf(HWND top, LPARAM out) {
+  CollectIcon(top, out);
+  EnumChildWindows(top, &CollectIcon, out);
+  return TRUE;
+}
+
+// Every icon the notification area shows, ours or not.
+std::vector<HWND> TrayIconWindows() {
+  std::vector<HWND> icons;
+  EnumWindows(&CollectIconsOf, reinterpret_cast<LPARAM>(&icons));
+  return icons;
+}
+
+// The icons shown now that were not there before.
+std::vector<HWND> NewIcons(const std::vector<HWND>& before) {
+  std::vector<HWND> added;
+  for (HWND icon : TrayIconWindows()) {
+    if (std::find(before.begin(), before.end(), icon) == before.end()) added.push_back(icon);
+  }
+  return added;
+}
+
+struct TipSearch {
+  DWORD process;
+  HWND tip;
+};
+
+BOOL CALLBACK FindTip(HWND hwnd, LPARAM arg) {
+  auto* search = reinterpret_cast<TipSearch*>(arg);
+  DWORD process = 0;
+  GetWindowThreadProcessId(hwnd, &process);
+  if (process == search->process && ClassOf(hwnd) == TOOLTIPS_CLASSA) {
+    search->tip = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// The hint as the tray shows it: the mouse rests on the icon until its
+// tooltip comes up with `expected` or the time runs out; returns what was
+// read last. WM_GETTEXT is sent, since GetWindowText does not ask a window
+// of another process.
+std::string ShownTip(HWND icon, const std::string& expected) {
+  if (icon == nullptr) return "(no icon)";
+  TipSearch search = {0, nullptr};
+  GetWindowThreadProcessId(icon, &search.process);
+  EnumWindows(&FindTip, reinterpret_cast<LPARAM>(&search));
+  if (search.tip == nullptr) return "(no tooltip window)";
+  RECT r;
+  GetWindowRect(icon, &r);
+  std::string text;
+  // Each move restarts the tooltip's delay, so the mouse arrives once and rests.
+  for (int attempt = 0; attempt < 3 && text != expected; ++attempt) {
+    SetCursorPos(r.left - 40, r.bottom + 40);
+    Pump(100);
+    SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    PumpUntil(
+        [&] {
+          char buffer[1024] = {};
+          DWORD_PTR got = 0;
+          if (IsWindowVisible(search.tip) &&
+              SendMessageTimeoutA(search.tip, WM_GETTEXT, sizeof(buffer),
+                                  reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG, 1000, &got)) {
+            text = buffer;
+          }
+          return text == expected;
+        },
+        1500);
+  }
+  SetCursorPos(700, 600);
+  return text;
+}
+
+BOOL CALLBACK FindMenuWindow(HWND hwnd, LPARAM out) {
+  if (ClassOf(hwnd) == "#32768" && IsWindowVisible(hwnd)) {
+    *reinterpret_cast<HWND*>(out) = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+HWND OpenMenuWindow() {
+  HWND menu = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), &FindMenuWindow, reinterpret_cast<LPARAM>(&menu));
+  return menu;
+}
+
+// Looks for an open pop-up menu of this thread from inside the menu's own
+// modal loop, where a thread timer keeps firing, and acts on each one that
+// opens: by default it closes it without a choice.
+class MenuWatch {
+ public:
+  using Action = std::function<void(HWND menu)>;
+  explicit MenuWatch(Action onOpen = [](HWND) { EndMenu(); }) : onOpen_(std::move(onOpen)) {
+    current_ = this;
+    timer_ = SetTimer(nullptr, 0, 20, &MenuWatch::Tick);
+  }
+  ~MenuWatch() {
+    KillTimer(nullptr, timer_);
+    current_ = nullptr;
+  }
+
+  int opened = 0;
+  RECT lastRect = {};
+  UINT lastDefaultItem = 0;
+  std::vector<std::string> lastCaptions;
+
+ private:
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    MenuWatch* self = current_;
+    if (self == nullptr) return;
+    HWND menu = OpenMenuWindow();
+    if (menu == nullptr || menu == self->seen_) {
+      // A menu the action failed to close would hang the test.
+      if (menu != nullptr && GetTickCount() - self->seenAt_ > 3000) EndMenu();
+      if (menu == nullptr) self->seen_ = nullptr;
+      return;
+    }
+    self->seen_ = menu;
+    self->seenAt_ = GetTickCount();
+    ++self->opened;
+    GetWindowRect(menu, &self->lastRect);
+    HMENU handle = reinterpret_cast<HMENU>(SendMessageA(menu, MN_GETHMENU, 0, 0));
+    self->lastDefaultItem = GetMenuDefaultItem(handle, FALSE, 0);
+    self->lastCaptions.clear();
+    for (int i = 0; i < GetMenuItemCount(handle); ++i) {
+      char caption[256] = {};
+      GetMenuStringA(handle, i, caption, sizeof(caption), MF_BYPOSITION);
+      self->lastCaptions.push_back(caption);
+    }
+    self->onOpen_(menu);
+  }
+
+  static MenuWatch* current_;
+  Action onOpen_;
+  UINT_PTR timer_ = 0;
+  HWND seen_ = nullptr;
+  DWORD seenAt_ = 0;
+};
+MenuWatch* MenuWatch::current_ = nullptr;
+
+// Chooses the item at `index` with the keyboard, as a user would.
+MenuWatch::Action ChooseByKeyboard(int index) {
+  return [index](HWND menu) {
+    for (int i = 0; i <= index; ++i) PostMessageA(menu, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageA(menu, WM_KEYDOWN, VK_RETURN, 0);
+  };
+}
+
+void SendMouse(const TTrayIcon& tray, UINT mouseMessage) {
+  SendMessageA(tray.Handle(), TTrayIcon::kCallbackMessage, TTrayIcon::kIconId, mouseMessage);
+}
+
+bool BroadcastTaskbarCreated() {
+  DWORD_PTR result = 0;
+  return SendMessageTimeoutA(HWND_BROADCAST, TTrayIcon::TaskbarCreatedMessage(), 0, 0,
+                             SMTO_ABORTIFHUNG, 2000, &result) != 0;
+}
+
+// Takes the icon out of the tray behind the component's back, as a crash
+// of Explorer would.
+void RemoveIconBehindItsBack(const TTrayIcon& tray) {
+  NOTIFYICONDATAA data = {};
+  data.cbSize = NOTIFYICONDATAA_V2_SIZE;
+  data.hWnd = tray.Handle();
+  data.uID = TTrayIcon::kIconId;
+  Shell_NotifyIconA(NIM_DELETE, &data);
+}
+
+class TrayIcon : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    program.Start();
+    before = TrayIconWindows();
+    menu.Add("First", [this] { ++firstClicks; });
+    menu.Add("Second", [this] { ++secondClicks; });
+  }
+  std::unique_ptr<TTrayIcon> MakeTray(const std::string& hint = "Right click for menue") {
+    return std::make_unique<TTrayIcon>(Application->Icon(), hint, &menu);
+  }
+  bool IconCountIs(std::size_t added) {
+    return PumpUntil([&] { return NewIcons(before).size() == added; }, 2000);
+  }
+  // The one icon this test added, or null.
+  HWND OurIcon() const {
+    std::vector<HWND> added = NewIcons(before);
+    return added.size() == 1 ? added[0] : nullptr;
+  }
+  HWND MainWindow() const { return program.form1->Handle(); }
+
+  ProgramFixture program;
+  std::vector<HWND> before;
+  TPopupMenu menu;
+  int firstClicks = 0;
+  int secondClicks = 0;
+};
+
+TEST_F(TrayIcon, ShownWithItsHintUntilHiddenOrDestroyed) {
+  auto tray = MakeTray();
+  Pump(200);
+  EXPECT_TRUE(NewIcons(before).empty()) << "not shown before SetVisible(true)";
+
+  tray->SetVisible(true);
+  ASSERT_TRUE(IconCountIs(1));
+  EXPECT_EQ(ShownTip(OurIcon(), "Right click for menue"), "Right click for menue");
+
+  tray->SetVisible(false);
+  EXPECT_TRUE(IconCountIs(0));
+  tray->SetVisible(true);
+  tray->SetVisible(true);
+  EXPECT_TRUE(IconCountIs(1));
+
+  tray.reset();
+  EXPECT_TRUE(IconCountIs(0)) << "the destructor takes the icon away";
+}
+
+TEST_F(TrayIcon, HintIsCutToItsFirst127Characters) {
+  std::string hint;
+  for (int i = 0; i < 200; ++i) hint += static_cast<char>('A' + i % 26);
+  auto tray = MakeTray(hint);
+  tray->SetVisible(true);
+  ASSERT_TRUE(IconCountIs(1));
+  EXPECT_EQ(ShownTip(OurIcon(), hint.substr(0, 127)), hint.substr(0, 127));
+  EXPECT_EQ(tray->Hint(), hint) << "the component keeps the whole hint";
+
+  // A new hint reaches an icon already shown, cut the same way.
+  std::string second(127, 'z');
+  second += "TAIL";
+  tray->SetHint(second);
+  EXPECT_EQ(ShownTip(OurIcon(), std::string(127, 'z')), std::string(127, 'z'));
+}
+
+TEST_F(TrayIcon, ButtonPressesOpenTheMenuAtTheCursorOtherMouseMessagesDoNot) {
+  auto tray = MakeTray();
+  tray->SetVisible(true);
+  SetCursorPos(300, 200);
+  for (UINT press : {WM_LBUTTONDOWN, WM_RBUTTONDOWN}) {
+    MenuWatch watch;
+    SendMouse(*tray, press);
+    Pump(100);
+    EXPECT_EQ(watch.opened, 1) << "press 0x" << std::hex << press;
+    EXPECT_EQ(watch.lastRect.left, 300);
+    EXPECT_EQ(watch.lastRect.top, 200);
+    EXPECT_EQ(watch.lastCaptions, (std::vector<std::string>{"First", "Second"}));
+    EXPECT_EQ(watch.lastDefaultItem, static_cast<UINT>(-1)) << "no default item";
+  }
+  for (UINT other : {WM_LBUTTONUP, WM_RBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_MOUSEMOVE,
+                     WM_MBUTTONDOWN}) {
+    MenuWatch watch;
+    SendMouse(*tray, other);
+    Pump(150);
+    EXPECT_EQ(watch.opened, 0) << "message 0x" << std::hex << other;
+  }
+  EXPECT_EQ(firstClicks + secondClicks, 0) << "a menu closed without a choice runs nothing";
+  EXPECT_TRUE(program.errors.empty());
+}
+
+TEST_F(TrayIcon, ChosenItemRunsItsClickAndItsErrorIsShown) {
+  auto tray = MakeTray();
+  tray->SetVisible(true);
+  {
+    MenuWatch watch(ChooseByKeyboard(1));
+    SendMouse(*tray, WM_RBUTTONDOWN);
+    EXPECT_EQ(watch.opened, 1);
+  }
+  EXPECT_EQ(firstClicks, 0);
+  EXPECT_EQ(secondClicks, 1);
+  {
+    MenuWatch watch(ChooseByKeyboard(0));
+    SendMouse(*tray, WM_LBUTTONDOWN);
+  }
+  EXPECT_EQ(firstClicks, 1);
+  EXPECT_EQ(secondClicks, 1);
+
+  menu.Item(1).OnClick = [] { throw EWriteError("Stream write error"); };
+  {
+    MenuWatch watch(ChooseByKeyboard(1));
+    SendMouse(*tray, WM_LBUTTONDOWN);
+  }
+  EXPECT_EQ(program.errors, std::vector<std::string>{"Stream write error."});
+}
+
+TEST_F(TrayIcon, RealClickOnTheIconOpensTheMenuOnce) {
+  auto tray = MakeTray();
+  tray->SetVisible(true);
+  ASSERT_TRUE(IconCountIs(1));
+  if (GetFileAttributesA("Z:\\usr\\bin\\xdotool") == INVALID_FILE_ATTRIBUTES) {
+    GTEST_SKIP() << "xdotool is not installed";
+  }
+  RECT r;
+  GetWindowRect(OurIcon(), &r);
+  for (const char* button : {"1", "3"}) {
+    MenuWatch watch;
+    // xdotool is a Linux program; Wine starts it like any other.
+    std::string command = "/usr/bin/xdotool mousemove " + std::to_string((r.left + r.right) / 2) +
+                          " " + std::to_string((r.top + r.bottom) / 2) + " click " + button;
+    STARTUPINFOA si = {};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi = {};
+    std::vector<char> line(command.begin(), command.end());
+    line.push_back('\0');
+    ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                               &si, &pi));
+    WaitForSingleObject(pi.hProcess, 5000);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    EXPECT_TRUE(PumpUntil([&] { return watch.opened > 0; }, 3000)) << "button " << button;
+    Pump(300);
+    EXPECT_EQ(watch.opened, 1) << "button " << button << ": the release opens nothing";
+  }
+}
+
+TEST_F(TrayIcon, MinimizeToTrayHidesTheMainWindowAndTaskbarButtonAndKeepsTheIcon) {
+  int earlierHandler = 0;
+  Application->OnMinimize = [&] { ++earlierHandler; };
+  auto tray = MakeTray();
+  tray->SetVisible(true);
+  tray->SetMinimizeToTray(true);
+  ASSERT_TRUE(IconCountIs(1));
+
+  for (int round = 0; round < 2; ++round) {
+    Application->Minimize();
+    EXPECT_FALSE(IsWindowVisible(MainWindow())) << round;
+    EXPECT_FALSE(Application->TaskbarButtonVisible()) << round;
+    EXPECT_TRUE(IconCountIs(1)) << round;
+    EXPECT_EQ(earlierHandler, round + 1) << "the earlier handler still runs";
+
+    tray->ShowMainWindow();
+    EXPECT_TRUE(IsWindowVisible(MainWindow())) << round;
+    EXPECT_TRUE(Application->TaskbarButtonVisible()) << round;
+    EXPECT_FALSE(Application->Minimized()) << round;
+    EXPECT_FALSE(IsIconic(MainWindow())) << round;
+  }
+
+  // An icon lost meanwhile comes back with the next minimize.
+  RemoveIconBehindItsBack(*tray);
+  ASSERT_TRUE(IconCountIs(0));
+  Application->Minimize();
+  EXPECT_TRUE(IconCountIs(1));
+  tray->ShowMainWindow();
+
+  // Off again: a minimize leaves the taskbar button alone, and the earlier
+  // handler is back in place.
+  tray->SetMinimizeToTray(false);
+  Application->Minimize();
+  EXPECT_TRUE(Application->TaskbarButtonVisible());
+  EXPECT_EQ(earlierHandler, 4);
+  Application->Restore();
+}
+
+TEST_F(TrayIcon, ShowMainWindowBringsTheTaskbarButtonBackWhateverHidIt) {
+  auto tray = MakeTray();
+  tray->SetVisible(true);
+
+  tray->HideMainWindow();
+  EXPECT_FALSE(IsWindowVisible(MainWindow()));
+  EXPECT_FALSE(Application->TaskbarButtonVisible());
+  EXPECT_FALSE(Application->Minimized());
+  tray->ShowMainWindow();
+  EXPECT_TRUE(IsWindowVisible(MainWindow()));
+  EXPECT_TRUE(Application->TaskbarButtonVisible());
+  EXPECT_EQ(GetForegroundWindow(), MainWindow());
+
+  // Minimized with the button already hidden, without minimize-to-tray.
+  Application->HideTaskbarButton();
+  Application->Minimize();
+  tray->ShowMainWindow();
+  EXPECT_FALSE(Application->Minimized());
+  EXPECT_TRUE(IsWindowVisible(MainWindow()));
+  EXPECT_TRUE(Application->TaskbarButtonVisible());
+
+  // The main window minimized on its own.
+  ShowWindow(MainWindow(), SW_MINIMIZE);
+  tray->ShowMainWindow();
+  EXPECT_FALSE(IsIconic(MainWindow()));
+  EXPECT_TRUE(IsWindowVisible(MainWindow()));
+}
+
+TEST(TrayIconWithoutMainForm, ShowAndHideMainWindowDoNothing) {
+  TApplication app;
+  app.Initialize();
+  TTrayIcon tray(app.Icon(), "Right click for menue", nullptr);
+  tray.ShowMainWindow();
+  EXPECT_FALSE(app.TaskbarButtonVisible());
+  ShowWindow(app.Handle(), SW_SHOWNA);
+  tray.HideMainWindow();
+  EXPECT_TRUE(app.TaskbarButtonVisible());
+  // No menu: a press opens nothing and does not fail.
+  MenuWatch watch;
+  SendMouse(tray, WM_RBUTTONDOWN);
+  Pump(100);
+  EXPECT_EQ(watch.opened, 0);
+}
+
+TEST_F(TrayIcon, TaskbarCreatedLeavesExactlyOneIcon) {
+  ASSERT_NE(TTrayIcon::TaskbarCreatedMessage(), 0u) << "Wine's comctl32 is newer than 4.71";
+  auto tray = MakeTray();
+  tray->SetVisible(true);
+  ASSERT_TRUE(IconCountIs(1));
+
+  // The icon still exists: no second one.
+  ASSERT_TRUE(BroadcastTaskbarCreated());
+  Pump(200);
+  EXPECT_TRUE(IconCountIs(1));
+
+  // The icon went with the old taskbar: it comes back.
+  RemoveIconBehindItsBack(*tray);
+  ASSERT_TRUE(IconCountIs(0));
+  ASSERT_TRUE(BroadcastTaskbarCreated());
+  ASSERT_TRUE(IconCountIs(1));
+  EXPECT_EQ(ShownTip(OurIcon(), "Right click for menue"), "Right click for menue");
+
+  // A hidden icon stays hidden.
+  tray->SetVisible(false);
+  ASSERT_TRUE(IconCountIs(0));
+  ASSERT_TRUE(BroadcastTaskbarCreated());
+  Pump(200);
+  EXPECT_TRUE(IconCountIs(0));
+}
+
+}  // namespace
