@@ -44,4 +44,8 @@ constexpr Column ListView1Columns[] = {
     {"Date", 80}, {"Time Started", 80}, {"Time Stopped", 80}, {"Time Running", 140}};
 
 constexpr ControlLayout Button1 = {344, 232, 91, 25, "Close", CLR_INVALID};
+
+// Tray icon and its menu.
+constexpr const char* TrayHint = "Right click for menue";
+constexpr const char* ShowProgram1 = "Show Program";
 }  // namespace Unit2Layout

@@ -58,7 +58,9 @@ TForm2::TForm2()
       Label2(this, SheetHandle(TabSheet1), Unit2Layout::Label2),
       Label3(this, SheetHandle(TabSheet1), Unit2Layout::Label3),
       ListView1(this, SheetHandle(TabSheet2), Unit2Layout::ListView1, Columns, 4),
-      Button1(this, Handle(), Unit2Layout::Button1) {
+      Button1(this, Handle(), Unit2Layout::Button1),
+      ShowProgram1(PopupMenu1.Add(Unit2Layout::ShowProgram1)),
+      CoolTrayIcon1(Application->Icon(), Unit2Layout::TrayHint, &PopupMenu1) {
   ::Form2 = this;
   // Design state: the defaults of the options.
   RadioButton2.SetChecked(true);
@@ -67,6 +69,11 @@ TForm2::TForm2()
   PageControl1.SetActivePageIndex(1);
   SetTabOrder({&CheckBox1, &SpinEdit1, &RadioButton1, &RadioButton2, &RadioButton3, &TrackBar1,
                &CheckBox2, &CheckBox3});
+
+  // In the tray from start-up to the end; minimizing goes to the tray.
+  CoolTrayIcon1.SetMinimizeToTray(true);
+  CoolTrayIcon1.SetVisible(true);
+  ShowProgram1.OnClick = [this] { ShowProgram1Click(); };
 
   TrackBar1.OnChange = [this] { TrackBar1Change(); };
   CheckBox1.OnClick = [this] { CheckBox1Click(); };
@@ -121,6 +128,8 @@ void TForm2::CheckBox1Click() {
 }
 
 void TForm2::Button1Click() { Close(); }
+
+void TForm2::ShowProgram1Click() { CoolTrayIcon1.ShowMainWindow(); }
 
 void TForm2::WriteSettings() {
   TIniFile ini(SettingsPath());

@@ -1,12 +1,14 @@
-// The options window: the option controls, the run log, and (later) the
-// tray icon. It holds the option state; closing it only hides it.
+// The options window: the option controls, the run log, and the tray icon
+// with its menu. It holds the option state; closing it only hides it.
 #pragma once
 
 #include "core/OptionState.h"
 #include "log/TListViewExUnit.h"
 #include "platform/win32/Controls.h"
 #include "platform/win32/Form.h"
+#include "platform/win32/PopupMenu.h"
 #include "platform/win32/StdCtrls.h"
+#include "platform/win32/TrayIcon.h"
 
 class TForm2 : public TForm, public OptionState {
  public:
@@ -35,6 +37,10 @@ class TForm2 : public TForm, public OptionState {
   TLabel Label3;
   TListView ListView1;
   TButton Button1;
+  // The menu outlives the icon that opens it.
+  TPopupMenu PopupMenu1;
+  TMenuItem& ShowProgram1;
+  TTrayIcon CoolTrayIcon1;
 
   // The run log, shown by ListView1 in its display order.
   LogList Log;
@@ -44,6 +50,7 @@ class TForm2 : public TForm, public OptionState {
   void TrackBar1Change();
   void CheckBox1Click();
   void Button1Click();
+  void ShowProgram1Click();
 
   // The settings file, written at the end of every close of the main window.
   void WriteSettings();

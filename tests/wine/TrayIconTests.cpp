@@ -452,3 +452,57 @@ TEST_F(TrayIcon, TaskbarCreatedLeavesExactlyOneIcon) {
 }
 
 }  // namespace
+
+namespace {
+
+// The program's own icon, on the options window.
+TEST(ProgramTray, InTheTrayFromStartToEndWithShowProgram) {
+  std::vector<HWND> before = TrayIconWindows();
+  {
+    ProgramFixture program;
+    program.Start();
+    ASSERT_TRUE(PumpUntil([&] { return NewIcons(before).size() == 1; }, 2000));
+    EXPECT_EQ(ShownTip(NewIcons(before)[0], "Right click for menue"), "Right click for menue");
+    TTrayIcon& tray = program.form2->CoolTrayIcon1;
+    MenuWatch watch;
+    SendMouse(tray, WM_LBUTTONDOWN);
+    EXPECT_EQ(watch.opened, 1);
+    EXPECT_EQ(watch.lastCaptions, std::vector<std::string>{"Show Program"});
+    EXPECT_EQ(watch.lastDefaultItem, static_cast<UINT>(-1)) << "no default item";
+  }
+  EXPECT_TRUE(PumpUntil([&] { return NewIcons(before).empty(); }, 2000)) << "removed at the end";
+}
+
+TEST(ProgramTray, MinimizeGoesToTheTrayAndShowProgramBringsItBack) {
+  ProgramFixture program;
+  program.Start();
+  TForm1& main = *program.form1;
+  TTrayIcon& tray = program.form2->CoolTrayIcon1;
+  program.form2->CheckBox3.SetChecked(true);  // "Don't show on task bar"
+  ASSERT_TRUE(PumpUntil([] { return Application->Active(); }));
+
+  SendMessageA(main.Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_FALSE(main.Visible());
+  EXPECT_FALSE(program.app->TaskbarButtonVisible());
+
+  // A double click brings nothing back; "Show Program" does, button and all.
+  SendMouse(tray, WM_LBUTTONDBLCLK);
+  EXPECT_FALSE(main.Visible());
+  {
+    MenuWatch watch(ChooseByKeyboard(0));
+    SendMouse(tray, WM_RBUTTONDOWN);
+    EXPECT_EQ(watch.opened, 1);
+  }
+  EXPECT_TRUE(PumpUntil([&] { return main.Visible(); }));
+  EXPECT_TRUE(program.app->TaskbarButtonVisible()) << "whatever the option says";
+  EXPECT_FALSE(program.app->Minimized());
+  ASSERT_TRUE(PumpUntil([&] { return main.Label7.Caption() != "00"; })) << "the run went on";
+
+  // The option takes the button away again when the options window closes.
+  program.form2->Show();
+  SendMessageA(program.form2->Button1.Handle(), BM_CLICK, 0, 0);
+  EXPECT_FALSE(program.app->TaskbarButtonVisible());
+  EXPECT_TRUE(main.Visible()) << "reachable through its window and the tray";
+}
+
+}  // namespace
