@@ -23,11 +23,14 @@ void Fill(LogList& list, int count, const std::string& tag) {
   }
 }
 
-// Run only as the child of SaveKilledHalfWayLeavesAWholeLog: saves logs of
-// two sizes over and over until it is killed.
-TEST(FaultChild, DISABLED_SaveForever) {
+}  // namespace
+
+// The child of SaveKilledHalfWayLeavesAWholeLog (the test program started
+// again with HV_SAVE_LOOP_PATH set): saves logs of two sizes over and over
+// until it is killed. Called by the test entry before the tests.
+bool RunSaveLoopIfAsked() {
   char path[MAX_PATH];
-  if (GetEnvironmentVariableA(kChildPath, path, MAX_PATH) == 0) GTEST_SKIP();
+  if (GetEnvironmentVariableA(kChildPath, path, MAX_PATH) == 0) return false;
   LogList small, large;
   Fill(small, 3, "A");
   Fill(large, 99, "B");
@@ -38,6 +41,8 @@ TEST(FaultChild, DISABLED_SaveForever) {
   }
 }
 
+namespace {
+
 TEST(Faults, SaveKilledHalfWayLeavesAWholeLog) {
   char buffer[MAX_PATH];
   GetTempPathA(MAX_PATH, buffer);
@@ -45,9 +50,7 @@ TEST(Faults, SaveKilledHalfWayLeavesAWholeLog) {
   SetEnvironmentVariableA(kChildPath, path.c_str());
   char self[MAX_PATH];
   GetModuleFileNameA(nullptr, self, MAX_PATH);
-  std::string command = std::string("\"") + self +
-                        "\" --gtest_filter=FaultChild.DISABLED_SaveForever "
-                        "--gtest_also_run_disabled_tests";
+  std::string command = std::string("\"") + self + "\"";
   int seen[2] = {0, 0};
   HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, kReadyEvent);
   for (int round = 0; round < 8; ++round) {

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+bool RunSaveLoopIfAsked();
+
 int main(int argc, char** argv) {
+  if (RunSaveLoopIfAsked()) return 0;
   INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&icc);
   ::testing::InitGoogleTest(&argc, argv);

@@ -1,0 +1,291 @@
+#include "tests/e2e/Driver.h"
+
+#include <cstdio>
+
+#ifndef HV_EXE_NAME
+#define HV_EXE_NAME "hourvane.exe"
+#endif
+
+namespace e2e {
+
+namespace {
+constexpr DWORD kPollMs = 25;
+// No window of a healthy program takes longer to answer.
+constexpr UINT kAnswerMs = 5000;
+
+struct EnumState {
+  DWORD pid;
+  std::vector<HWND>* windows;
+};
+
+BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM lParam) {
+  auto* state = reinterpret_cast<EnumState*>(lParam);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  if (pid == state->pid) state->windows->push_back(hwnd);
+  return TRUE;
+}
+
+bool FileExists(const std::string& path) {
+  DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+void RemoveFolder(const std::string& folder) {
+  WIN32_FIND_DATAA data;
+  HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &data);
+  if (find != INVALID_HANDLE_VALUE) {
+    do {
+      std::string name = data.cFileName;
+      if (name == "." || name == "..") continue;
+      std::string path = folder + "\\" + name;
+      if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        RemoveFolder(path);
+      } else {
+        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA(path.c_str());
+      }
+    } while (FindNextFileA(find, &data));
+    FindClose(find);
+  }
+  RemoveDirectoryA(folder.c_str());
+}
+}  // namespace
+
+bool WaitFor(const std::function<bool()>& cond, DWORD timeoutMs) {
+  DWORD start = GetTickCount();
+  for (;;) {
+    if (cond()) return true;
+    if (GetTickCount() - start >= timeoutMs) return cond();
+    Sleep(kPollMs);
+  }
+}
+
+std::string WindowsLogPath() {
+  char buffer[MAX_PATH];
+  UINT n = GetWindowsDirectoryA(buffer, MAX_PATH);
+  return std::string(buffer, n < MAX_PATH ? n : 0) + "\\timelg.tlf";
+}
+
+std::string ShortDateAt(const SYSTEMTIME& at) {
+  char buffer[128];
+  int n = GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &at, nullptr, buffer,
+                         sizeof(buffer));
+  return n > 0 ? std::string(buffer, static_cast<size_t>(n - 1)) : std::string();
+}
+
+std::vector<std::string> LongTimesBetween(const SYSTEMTIME& from, const SYSTEMTIME& to) {
+  auto ticks = [](SYSTEMTIME st) {
+    st.wMilliseconds = 0;
+    FILETIME ft;
+    SystemTimeToFileTime(&st, &ft);
+    return (static_cast<ULONGLONG>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+  };
+  constexpr ULONGLONG kSecond = 10000000;
+  std::vector<std::string> texts;
+  for (ULONGLONG t = ticks(from), end = ticks(to); t <= end; t += kSecond) {
+    FILETIME ft = {static_cast<DWORD>(t), static_cast<DWORD>(t >> 32)};
+    SYSTEMTIME st;
+    FileTimeToSystemTime(&ft, &st);
+    char buffer[128];
+    int n = GetTimeFormatA(LOCALE_USER_DEFAULT, 0, &st, nullptr, buffer, sizeof(buffer));
+    if (n > 0) texts.emplace_back(buffer, static_cast<size_t>(n - 1));
+  }
+  return texts;
+}
+
+SYSTEMTIME Now() {
+  SYSTEMTIME st;
+  GetLocalTime(&st);
+  return st;
+}
+
+std::string ClassOf(HWND hwnd) {
+  char buffer[256] = {};
+  GetClassNameA(hwnd, buffer, sizeof(buffer));
+  return buffer;
+}
+
+std::string TextOf(HWND hwnd) {
+  // Another process's window: the text comes from the system's copy, which
+  // the standard controls keep current.
+  char buffer[1024] = {};
+  GetWindowTextA(hwnd, buffer, sizeof(buffer));
+  return buffer;
+}
+
+LogFileGuard::LogFileGuard() : path_(WindowsLogPath()), backup_(path_ + ".e2e-backup") {
+  // A backup left behind by a killed test run is the real log.
+  if (FileExists(backup_)) MoveFileExA(backup_.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING);
+  hadLog_ = FileExists(path_);
+  if (hadLog_) MoveFileExA(path_.c_str(), backup_.c_str(), MOVEFILE_REPLACE_EXISTING);
+  DeleteFileA((path_ + ".tmp").c_str());
+}
+
+LogFileGuard::~LogFileGuard() {
+  DeleteFileA(path_.c_str());
+  DeleteFileA((path_ + ".tmp").c_str());
+  if (hadLog_) MoveFileExA(backup_.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING);
+}
+
+HeldFile::HeldFile(const std::string& path)
+    : handle_(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+
+void HeldFile::Release() {
+  if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+  handle_ = INVALID_HANDLE_VALUE;
+}
+
+Program::Program() {
+  static int serial = 0;
+  char temp[MAX_PATH];
+  DWORD n = GetTempPathA(MAX_PATH, temp);
+  std::string base(temp, n);
+  if (!base.empty() && base.back() == '\\') base.pop_back();
+  char name[96];
+  std::snprintf(name, sizeof(name), "\\hv-e2e-%lu-%d-%lu", GetCurrentProcessId(), ++serial,
+                GetTickCount());
+  folder_ = base + name;
+  CreateDirectoryA(folder_.c_str(), nullptr);
+  CopyFileA(HV_EXE_NAME, ExePath().c_str(), FALSE);
+}
+
+Program::~Program() {
+  Kill();
+  if (info_.hProcess != nullptr) CloseHandle(info_.hProcess);
+  RemoveFolder(folder_);
+}
+
+bool Program::Start(DWORD timeoutMs) {
+  if (!FileExists(ExePath())) return false;
+  STARTUPINFOA si = {};
+  si.cb = sizeof(si);
+  std::string commandLine = "\"" + ExePath() + "\"";
+  if (!CreateProcessA(ExePath().c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                      folder_.c_str(), &si, &info_)) {
+    return false;
+  }
+  CloseHandle(info_.hThread);
+  info_.hThread = nullptr;
+  return WaitFor(
+      [this] {
+        HWND main = MainWindow();
+        return main != nullptr && IsWindowVisible(main);
+      },
+      timeoutMs);
+}
+
+bool Program::Running() const {
+  return info_.hProcess != nullptr && WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+std::vector<HWND> Program::TopLevelWindows() const {
+  std::vector<HWND> windows;
+  if (info_.dwProcessId == 0) return windows;
+  EnumState state{info_.dwProcessId, &windows};
+  EnumWindows(&CollectWindow, reinterpret_cast<LPARAM>(&state));
+  return windows;
+}
+
+HWND Program::FindTopLevel(const char* className, const char* title) const {
+  for (HWND hwnd : TopLevelWindows()) {
+    if (lstrcmpiA(ClassOf(hwnd).c_str(), className) != 0) continue;
+    if (title != nullptr && TextOf(hwnd) != title) continue;
+    return hwnd;
+  }
+  return nullptr;
+}
+
+HWND Program::Label(int number) const {
+  HWND main = MainWindow();
+  if (main == nullptr || number < 1) return nullptr;
+  HWND group = FindWindowExA(main, nullptr, "Button", "Time:");
+  if (group == nullptr) return nullptr;
+  HWND label = GetWindow(group, GW_CHILD);
+  for (int i = 1; i < number && label != nullptr; ++i) label = GetWindow(label, GW_HWNDNEXT);
+  return label;
+}
+
+std::string Program::LabelText(int number) const {
+  HWND label = Label(number);
+  return label != nullptr ? TextOf(label) : std::string();
+}
+
+bool Program::WaitForLabel(int number, const std::string& text, DWORD timeoutMs) {
+  return WaitFor([&] { return LabelText(number) == text; }, timeoutMs);
+}
+
+void Program::Close() const { PostMessageA(MainWindow(), WM_CLOSE, 0, 0); }
+
+void Program::LogOff(bool sessionEnds, std::vector<LRESULT>* answers) const {
+  for (int round = 0; round < 2; ++round) {
+    std::vector<HWND> windows = TopLevelWindows();
+    for (HWND hwnd : windows) {
+      DWORD_PTR answer = 0;
+      LRESULT sent = SendMessageTimeoutA(hwnd, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF,
+                                         SMTO_ABORTIFHUNG, kAnswerMs, &answer);
+      if (round == 0 && answers != nullptr) answers->push_back(sent != 0 ? answer : -1);
+    }
+    for (HWND hwnd : windows) {
+      DWORD_PTR answer = 0;
+      SendMessageTimeoutA(hwnd, WM_ENDSESSION, sessionEnds ? TRUE : FALSE, ENDSESSION_LOGOFF,
+                          SMTO_ABORTIFHUNG, kAnswerMs, &answer);
+    }
+  }
+}
+
+bool Program::WaitForExit(DWORD timeoutMs) {
+  if (info_.hProcess == nullptr) return false;
+  if (WaitForSingleObject(info_.hProcess, timeoutMs) == WAIT_OBJECT_0) return true;
+  Kill();
+  return false;
+}
+
+DWORD Program::ExitCode() const {
+  DWORD code = STILL_ACTIVE;
+  if (info_.hProcess != nullptr) GetExitCodeProcess(info_.hProcess, &code);
+  return code;
+}
+
+void Program::Kill() {
+  if (!Running()) return;
+  TerminateProcess(info_.hProcess, 1);
+  WaitForSingleObject(info_.hProcess, 5000);
+}
+
+HWND Program::ErrorBox() const {
+  for (HWND hwnd : TopLevelWindows()) {
+    if (ClassOf(hwnd) == "#32770" && TextOf(hwnd) == "Hourvane" && IsWindowVisible(hwnd)) {
+      return hwnd;
+    }
+  }
+  return nullptr;
+}
+
+HWND Program::WaitForErrorBox(DWORD timeoutMs) const {
+  HWND box = nullptr;
+  WaitFor([&] { return (box = ErrorBox()) != nullptr; }, timeoutMs);
+  return box;
+}
+
+std::string Program::ErrorBoxText(HWND box) {
+  // The message box's text control has the id 0xFFFF.
+  HWND text = GetDlgItem(box, 0xFFFF);
+  if (text != nullptr) return TextOf(text);
+  std::string all;
+  for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    if (lstrcmpiA(ClassOf(child).c_str(), "Static") == 0) all += TextOf(child);
+  }
+  return all;
+}
+
+bool Program::PressOk(HWND box, DWORD timeoutMs) {
+  HWND ok = GetDlgItem(box, IDOK);
+  if (ok == nullptr) return false;
+  PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(ok));
+  return WaitFor([box] { return !IsWindow(box) || !IsWindowVisible(box); }, timeoutMs);
+}
+
+}  // namespace e2e

@@ -1,0 +1,120 @@
+// Drives hourvane.exe from outside, as a user or the session would: starts a
+// private copy, finds its windows, reads its labels, closes it, logs off,
+// and handles its error boxes.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+// Polls cond every 25 ms until it holds or timeoutMs has passed; returns
+// its last result.
+bool WaitFor(const std::function<bool()>& cond, DWORD timeoutMs);
+
+// C:\windows\timelg.tlf as the program finds it.
+std::string WindowsLogPath();
+// A moment in the user's short date format, as the program writes it.
+std::string ShortDateAt(const SYSTEMTIME& at);
+// Every second from one moment to a later one in the user's long time
+// format: the texts a clock read in between can show.
+std::vector<std::string> LongTimesBetween(const SYSTEMTIME& from, const SYSTEMTIME& to);
+SYSTEMTIME Now();
+
+std::string ClassOf(HWND hwnd);
+std::string TextOf(HWND hwnd);
+
+// Moves an existing Windows log aside and puts it back afterwards, so a test
+// starts with no log and whatever it writes is removed.
+class LogFileGuard {
+ public:
+  LogFileGuard();
+  ~LogFileGuard();
+  LogFileGuard(const LogFileGuard&) = delete;
+  LogFileGuard& operator=(const LogFileGuard&) = delete;
+
+ private:
+  std::string path_;
+  std::string backup_;
+  bool hadLog_ = false;
+};
+
+// Holds a file open for writing and shares it with nobody, as another
+// program busy with it would, until released.
+class HeldFile {
+ public:
+  explicit HeldFile(const std::string& path);
+  ~HeldFile() { Release(); }
+  HeldFile(const HeldFile&) = delete;
+  HeldFile& operator=(const HeldFile&) = delete;
+
+  bool Held() const { return handle_ != INVALID_HANDLE_VALUE; }
+  void Release();
+
+ private:
+  HANDLE handle_;
+};
+
+// One run of the program, from a copy of the executable in a fresh
+// temporary folder, so that settings.ini beside it belongs to this run.
+class Program {
+ public:
+  Program();
+  // Kills a run still going and removes the folder with what it holds.
+  ~Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  // Starts the copy and waits for its main window.
+  bool Start(DWORD timeoutMs = 10000);
+  bool Running() const;
+  DWORD ProcessId() const { return info_.dwProcessId; }
+
+  std::string Folder() const { return folder_; }
+  std::string ExePath() const { return folder_ + "\\hourvane.exe"; }
+  std::string SettingsPath() const { return folder_ + "\\settings.ini"; }
+
+  std::vector<HWND> TopLevelWindows() const;
+  HWND FindTopLevel(const char* className, const char* title) const;
+  HWND MainWindow() const { return FindTopLevel("HourvaneForm", "Hourvane"); }
+  HWND OptionsWindow() const { return FindTopLevel("HourvaneForm", "Options and Logs"); }
+  HWND AppWindow() const { return FindTopLevel("TApplication", nullptr); }
+
+  // The "Time:" group box's labels, 1 to 7 in creation order; nullptr when
+  // there is no such label.
+  HWND Label(int number) const;
+  std::string LabelText(int number) const;
+  // Waits until the label shows text.
+  bool WaitForLabel(int number, const std::string& text, DWORD timeoutMs);
+
+  // The close box: WM_CLOSE posted to the main window.
+  void Close() const;
+  // A log-off: WM_QUERYENDSESSION then WM_ENDSESSION to every top-level
+  // window, the whole round twice, as a session may repeat it. sessionEnds
+  // false is a log-off another program cancelled. answers gets the first
+  // round's replies to the query (-1 for a window that did not answer).
+  void LogOff(bool sessionEnds = true, std::vector<LRESULT>* answers = nullptr) const;
+
+  // Waits for the process to end; on time-out kills it so no test hangs,
+  // and returns false.
+  bool WaitForExit(DWORD timeoutMs);
+  DWORD ExitCode() const;
+
+  // An open error box of the process ("#32770", caption "Hourvane").
+  HWND ErrorBox() const;
+  HWND WaitForErrorBox(DWORD timeoutMs) const;
+  static std::string ErrorBoxText(HWND box);
+  // Presses the box's OK button and waits for the box to go.
+  static bool PressOk(HWND box, DWORD timeoutMs = 5000);
+
+ private:
+  void Kill();
+
+  std::string folder_;
+  PROCESS_INFORMATION info_ = {};
+};
+
+}  // namespace e2e

@@ -1,0 +1,358 @@
+// hourvane.exe run from start to end: what its windows show and what each
+// way of ending a run leaves in the Windows log.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "log/TListViewExUnit.h"
+#include "platform/Exception.h"
+#include "tests/e2e/Driver.h"
+
+using e2e::Program;
+
+namespace {
+
+constexpr DWORD kTickMs = 3000;  // one tick, with room for a loaded machine
+constexpr DWORD kExitMs = 10000;
+
+struct Entry {
+  std::string date;
+  std::vector<std::string> subItems;  // started, stopped, running
+  bool operator==(const Entry& other) const {
+    return date == other.date && subItems == other.subItems;
+  }
+};
+
+void PrintTo(const Entry& entry, std::ostream* os) {
+  *os << '{' << entry.date;
+  for (const std::string& s : entry.subItems) *os << " | " << s;
+  *os << '}';
+}
+
+// The log as the program wrote it: oldest first.
+std::vector<Entry> ReadLog() {
+  LogList list;
+  try {
+    if (!ListViewLoadFromFile(list, e2e::WindowsLogPath())) return {};
+  } catch (const Exception& e) {
+    ADD_FAILURE() << "the log does not load: " << e.Message();
+    return {};
+  }
+  std::vector<Entry> entries;
+  for (const LogItem* item : list.AgeOrder()) entries.push_back({item->Caption, item->SubItems});
+  return entries;
+}
+
+void SeedLog(const std::vector<Entry>& entries) {
+  LogList list;
+  for (const Entry& entry : entries) {
+    LogItem* item = list.Add();
+    list.SetCaption(item, entry.date);
+    for (const std::string& s : entry.subItems) list.AddSubItem(item, s);
+  }
+  try {
+    ASSERT_TRUE(ListViewSaveToFile(list, e2e::WindowsLogPath(), true));
+  } catch (const Exception& e) {
+    FAIL() << "cannot seed the log: " << e.Message();
+  }
+}
+
+// Old runs, days deliberately out of order so that display order and file
+// order differ.
+std::vector<Entry> OldRuns(int count) {
+  std::vector<Entry> entries;
+  for (int i = 0; i < count; ++i) {
+    char date[32], started[32], stopped[32], running[48];
+    std::snprintf(date, sizeof(date), "1/%d/2001", (i * 7) % count + 1);
+    std::snprintf(started, sizeof(started), "9:00:%02d AM", i);
+    std::snprintf(stopped, sizeof(stopped), "9:30:%02d AM", i);
+    std::snprintf(running, sizeof(running), "00 Hrs : 30 Mins : %dSec", i);
+    entries.push_back({date, {started, stopped, running}});
+  }
+  return entries;
+}
+
+bool Contains(const std::vector<std::string>& texts, const std::string& text) {
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+std::string RunningText(int seconds) {
+  return "00 Hrs : 00 Mins : " + std::to_string(seconds) + "Sec";
+}
+
+// When a run started and ended, as seen from outside.
+struct RunTimes {
+  SYSTEMTIME beforeStart;
+  SYSTEMTIME started;  // main window shown
+  SYSTEMTIME beforeEnd;
+  SYSTEMTIME exited;
+};
+
+// The run's entry: start date and times within what the test saw, and the
+// running time the labels showed when the run ended.
+void ExpectRunEntry(const Entry& entry, const RunTimes& times, int seconds) {
+  EXPECT_TRUE(entry.date == e2e::ShortDateAt(times.beforeStart) ||
+              entry.date == e2e::ShortDateAt(times.started))
+      << entry.date;
+  ASSERT_EQ(entry.subItems.size(), 3u);
+  EXPECT_TRUE(Contains(e2e::LongTimesBetween(times.beforeStart, times.started), entry.subItems[0]))
+      << "started " << entry.subItems[0];
+  EXPECT_TRUE(Contains(e2e::LongTimesBetween(times.beforeEnd, times.exited), entry.subItems[1]))
+      << "stopped " << entry.subItems[1];
+  // A tick may come in between the test's read and the program's.
+  EXPECT_TRUE(entry.subItems[2] == RunningText(seconds) ||
+              entry.subItems[2] == RunningText(seconds + 1))
+      << entry.subItems[2];
+}
+
+int SecondsShown(const Program& program) { return std::atoi(program.LabelText(7).c_str()); }
+
+bool TicksOn(const Program& program) {
+  std::string now = program.LabelText(7);
+  return e2e::WaitFor([&] { return program.LabelText(7) != now; }, kTickMs);
+}
+
+class RunTest : public ::testing::Test {
+ protected:
+  // Starts the program and waits for its tick number lastTick.
+  void StartAndCount(Program& program, RunTimes& times, int lastTick) {
+    times.beforeStart = e2e::Now();
+    ASSERT_TRUE(program.Start()) << "no main window";
+    times.started = e2e::Now();
+    for (int tick = 1; tick <= lastTick; ++tick) {
+      ASSERT_TRUE(program.WaitForLabel(7, std::to_string(tick), kTickMs))
+          << "tick " << tick << ", seconds show " << program.LabelText(7);
+    }
+  }
+
+  // Waits for the end of the run and checks that no error box came up.
+  void ExpectExit(Program& program, RunTimes& times) {
+    bool sawBox = false;
+    e2e::WaitFor(
+        [&] {
+          if (program.ErrorBox() != nullptr) sawBox = true;
+          return !program.Running();
+        },
+        kExitMs);
+    std::string boxText = sawBox ? Program::ErrorBoxText(program.ErrorBox()) : "";
+    EXPECT_FALSE(sawBox) << "error box: " << boxText;
+    ASSERT_TRUE(program.WaitForExit(1000)) << "still running";
+    times.exited = e2e::Now();
+    EXPECT_EQ(program.ExitCode(), 0u);
+  }
+
+  e2e::LogFileGuard logGuard_;
+};
+
+TEST_F(RunTest, FirstRunShowsItsWindowsCountsAndRecordsOneEntryOnClose) {
+  Program program;
+  RunTimes times;
+  times.beforeStart = e2e::Now();
+  ASSERT_TRUE(program.Start()) << "no main window";
+  times.started = e2e::Now();
+  DWORD shownAt = GetTickCount();
+
+  HWND app = program.AppWindow();
+  HWND main = program.MainWindow();
+  HWND options = program.OptionsWindow();
+  ASSERT_NE(app, nullptr);
+  ASSERT_NE(options, nullptr);
+  EXPECT_EQ(e2e::TextOf(app), "Hourvane");
+  RECT appRect;
+  GetWindowRect(app, &appRect);
+  EXPECT_EQ(appRect.right - appRect.left, 0);
+  EXPECT_EQ(appRect.bottom - appRect.top, 0);
+  EXPECT_TRUE(IsWindowVisible(app)) << "the taskbar button is shown by default";
+  EXPECT_EQ(GetWindow(main, GW_OWNER), app);
+  EXPECT_EQ(GetWindow(options, GW_OWNER), app);
+  EXPECT_FALSE(IsWindowVisible(options));
+  RECT client;
+  GetClientRect(main, &client);
+  EXPECT_EQ(client.right, 291);
+  EXPECT_NE(FindWindowExA(main, nullptr, "Button", "Options and Logs"), nullptr);
+
+  // Labels 3 and 5 keep their design text for the first minute.
+  const struct {
+    int label;
+    const char* text;
+  } designTexts[] = {
+      {2, "Time computer has been running >>>"}, {3, "00"}, {4, ":"}, {5, "00"}, {6, ":"},
+  };
+  for (const auto& row : designTexts) {
+    EXPECT_EQ(program.LabelText(row.label), row.text) << "Label" << row.label;
+  }
+  EXPECT_NE(program.Label(7), nullptr);
+  EXPECT_EQ(program.Label(8), nullptr) << "seven labels in the group box";
+
+  // The first tick comes at once, the next a second later.
+  ASSERT_TRUE(program.WaitForLabel(7, "1", kTickMs));
+  DWORD firstTick = GetTickCount();
+  EXPECT_LT(firstTick - shownAt, 900u);
+  ASSERT_TRUE(program.WaitForLabel(7, "2", kTickMs));
+  DWORD gap = GetTickCount() - firstTick;
+  EXPECT_GT(gap, 600u);
+  EXPECT_LT(gap, 2500u);
+
+  const std::string clockPrefix = "Current time: ";
+  std::string clock = program.LabelText(1);
+  times.beforeEnd = e2e::Now();
+  program.Close();
+  ASSERT_EQ(clock.compare(0, clockPrefix.size(), clockPrefix), 0) << clock;
+  EXPECT_TRUE(Contains(e2e::LongTimesBetween(times.beforeStart, times.beforeEnd),
+                       clock.substr(clockPrefix.size())))
+      << clock;
+
+  ASSERT_NO_FATAL_FAILURE(ExpectExit(program, times));
+  std::vector<Entry> log = ReadLog();
+  ASSERT_EQ(log.size(), 1u);
+  ExpectRunEntry(log[0], times, 2);
+}
+
+TEST_F(RunTest, LogOffRecordsTheRunOnceAndExits) {
+  Program program;
+  RunTimes times;
+  ASSERT_NO_FATAL_FAILURE(StartAndCount(program, times, 2));
+
+  times.beforeEnd = e2e::Now();
+  std::vector<LRESULT> answers;
+  program.LogOff(true, &answers);
+  EXPECT_GE(answers.size(), 3u) << "application, main and options windows";
+  for (LRESULT answer : answers) EXPECT_EQ(answer, TRUE) << "a window refused the log-off";
+
+  ASSERT_NO_FATAL_FAILURE(ExpectExit(program, times));
+  std::vector<Entry> log = ReadLog();
+  ASSERT_EQ(log.size(), 1u);
+  ExpectRunEntry(log[0], times, 2);
+}
+
+TEST_F(RunTest, CancelledLogOffLeavesTheRunGoing) {
+  Program program;
+  RunTimes times;
+  ASSERT_NO_FATAL_FAILURE(StartAndCount(program, times, 1));
+
+  program.LogOff(false);
+  ASSERT_TRUE(program.WaitForLabel(7, "2", kTickMs)) << "the counter stopped";
+  EXPECT_TRUE(program.Running());
+  EXPECT_EQ(program.ErrorBox(), nullptr);
+  EXPECT_EQ(GetFileAttributesA(e2e::WindowsLogPath().c_str()), INVALID_FILE_ATTRIBUTES)
+      << "recorded although the session goes on";
+
+  times.beforeEnd = e2e::Now();
+  program.Close();
+  ASSERT_NO_FATAL_FAILURE(ExpectExit(program, times));
+  std::vector<Entry> log = ReadLog();
+  ASSERT_EQ(log.size(), 1u);
+  ExpectRunEntry(log[0], times, 2);
+}
+
+TEST_F(RunTest, ExistingLogIsKeptAndTrimmedToTheLimitOldestFirst) {
+  // The default limit of 20: a log at or over it keeps its newest 19 runs.
+  const struct {
+    int seeded;
+    int kept;
+  } cases[] = {{3, 3}, {20, 19}, {25, 19}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("seeded " + std::to_string(c.seeded));
+    std::vector<Entry> old = OldRuns(c.seeded);
+    ASSERT_NO_FATAL_FAILURE(SeedLog(old));
+
+    Program program;
+    RunTimes times;
+    ASSERT_NO_FATAL_FAILURE(StartAndCount(program, times, 1));
+    times.beforeEnd = e2e::Now();
+    int seconds = SecondsShown(program);
+    program.Close();
+    ASSERT_NO_FATAL_FAILURE(ExpectExit(program, times));
+
+    std::vector<Entry> log = ReadLog();
+    ASSERT_EQ(log.size(), static_cast<size_t>(c.kept + 1));
+    std::vector<Entry> kept(old.end() - c.kept, old.end());
+    EXPECT_EQ(std::vector<Entry>(log.begin(), log.end() - 1), kept);
+    ExpectRunEntry(log.back(), times, seconds);
+  }
+}
+
+TEST_F(RunTest, LogOffThatCannotSaveExitsWithoutABox) {
+  const std::vector<Entry> old = OldRuns(2);
+  ASSERT_NO_FATAL_FAILURE(SeedLog(old));
+  Program program;
+  RunTimes times;
+  ASSERT_NO_FATAL_FAILURE(StartAndCount(program, times, 1));
+
+  // A box now would hold up the end of the session.
+  e2e::HeldFile held(e2e::WindowsLogPath());
+  ASSERT_TRUE(held.Held());
+  program.LogOff();
+  ASSERT_NO_FATAL_FAILURE(ExpectExit(program, times));
+  held.Release();
+  EXPECT_EQ(ReadLog(), old);
+}
+
+// How the run ends once the log can be written again.
+enum class Ending { Close, LogOff };
+
+void PrintTo(Ending ending, std::ostream* os) { *os << (ending == Ending::Close ? "close" : "log-off"); }
+
+class FailedCloseTest : public RunTest, public ::testing::WithParamInterface<Ending> {};
+
+TEST_P(FailedCloseTest, ShowsTheErrorKeepsRunningAndStillRecordsOneEntry) {
+  const std::string path = e2e::WindowsLogPath();
+  const std::vector<Entry> old = OldRuns(2);
+  ASSERT_NO_FATAL_FAILURE(SeedLog(old));
+
+  Program program;
+  RunTimes times;
+  ASSERT_NO_FATAL_FAILURE(StartAndCount(program, times, 1));
+
+  // Held after the program has loaded the log, so only the save fails.
+  e2e::HeldFile held(path);
+  ASSERT_TRUE(held.Held());
+
+  const std::string expected = "Cannot create file \"" + path + "\". ";
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    SCOPED_TRACE("failed close " + std::to_string(attempt));
+    program.Close();
+    HWND box = program.WaitForErrorBox(5000);
+    ASSERT_NE(box, nullptr) << "no error box";
+    std::string text = Program::ErrorBoxText(box);
+    EXPECT_EQ(text.compare(0, expected.size(), expected), 0) << text;
+    EXPECT_GT(text.size(), expected.size()) << "no reason given";
+    EXPECT_EQ(text.back(), '.') << text;
+
+    EXPECT_TRUE(program.Running());
+    EXPECT_NE(program.MainWindow(), nullptr);
+    EXPECT_TRUE(TicksOn(program)) << "the counter stopped under the error box";
+    ASSERT_TRUE(Program::PressOk(box));
+    EXPECT_TRUE(TicksOn(program)) << "the counter stopped after the error box";
+    EXPECT_TRUE(program.Running());
+  }
+  held.Release();
+  EXPECT_EQ(ReadLog(), old) << "a failed save damaged the log";
+
+  times.beforeEnd = e2e::Now();
+  int seconds = SecondsShown(program);
+  if (GetParam() == Ending::Close) {
+    program.Close();
+  } else {
+    program.LogOff();
+  }
+  ASSERT_NO_FATAL_FAILURE(ExpectExit(program, times));
+
+  std::vector<Entry> log = ReadLog();
+  ASSERT_EQ(log.size(), old.size() + 1);
+  EXPECT_EQ(std::vector<Entry>(log.begin(), log.end() - 1), old);
+  ExpectRunEntry(log.back(), times, seconds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, FailedCloseTest, ::testing::Values(Ending::Close, Ending::LogOff),
+                         [](const ::testing::TestParamInfo<Ending>& info) {
+                           return info.param == Ending::Close ? "Close" : "LogOff";
+                         });
+
+}  // namespace
