@@ -96,19 +96,19 @@ void TTrackBar::HandleScroll(WPARAM) {
 
 namespace {
 const char kSpinButtonsClass[] = "TSpinButton";
+const char kTabSheetClass[] = "TTabSheet";
 constexpr int kSpinButtonsWidth = 15;
 constexpr UINT_PTR kRepeatTimer = 1;
 
-void RegisterSpinButtons() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+// A plain window class in the button-face colour, registered once.
+void RegisterPlainClass(const char* name) {
   WNDCLASSA wc = {};
+  if (GetClassInfoA(Application->Instance(), name, &wc)) return;
   wc.lpfnWndProc = DefWindowProcA;
   wc.hInstance = Application->Instance();
   wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.lpszClassName = kSpinButtonsClass;
+  wc.lpszClassName = name;
   RegisterClassA(&wc);
 }
 }  // namespace
@@ -118,7 +118,7 @@ TSpinEdit::TSpinEdit(TForm* form, HWND parent, const ControlLayout& layout) : TC
                parent, layout);
   RECT client;
   GetClientRect(handle_, &client);
-  RegisterSpinButtons();
+  RegisterPlainClass(kSpinButtonsClass);
   upDown_ = CreateWindowExA(0, kSpinButtonsClass, "", WS_CHILD | WS_VISIBLE,
                             client.right - kSpinButtonsWidth, 0, kSpinButtonsWidth, client.bottom,
                             handle_, nullptr, Application->Instance(), nullptr);
@@ -241,23 +241,6 @@ TBevel::TBevel(TForm* form, HWND parent, const ControlLayout& layout, TBevelShap
 
 // ---- page control -----------------------------------------------------
 
-namespace {
-const char kTabSheetClass[] = "TTabSheet";
-
-void RegisterTabSheet() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  WNDCLASSA wc = {};
-  wc.lpfnWndProc = DefWindowProcA;
-  wc.hInstance = Application->Instance();
-  wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.lpszClassName = kTabSheetClass;
-  RegisterClassA(&wc);
-}
-}  // namespace
-
 TPageControl::TPageControl(TForm* form, HWND parent, const ControlLayout& layout, int tabWidth)
     : TControl(form) {
   CreateHandle(WC_TABCONTROLA, TCS_MULTILINE | TCS_FIXEDWIDTH | WS_TABSTOP | WS_CLIPCHILDREN, 0,
@@ -272,7 +255,7 @@ TPageControl::TPageControl(TForm* form, HWND parent, const ControlLayout& layout
   SendMessageA(handle_, TCM_DELETEALLITEMS, 0, 0);
   SendMessageA(handle_, TCM_SETITEMSIZE, 0, MAKELPARAM(tabWidth, item.bottom - item.top));
   ForwardChildNotifications(handle_);
-  RegisterTabSheet();
+  RegisterPlainClass(kTabSheetClass);
 }
 
 TPageControl::~TPageControl() {
