@@ -63,9 +63,15 @@ void TApplication::UnregisterForm(TForm* form) {
   if (activeForm_ == form) activeForm_ = nullptr;
 }
 
-void TApplication::Run() {
-  ShowWindow(handle_, SW_SHOWNORMAL);
+void TApplication::ShowMainForm() {
+  // The taskbar button appears with the main form, unless the options have
+  // already taken it away.
+  if (!buttonHidden_) ShowWindow(handle_, SW_SHOWNORMAL);
   if (mainForm_ != nullptr) mainForm_->Show();
+}
+
+void TApplication::Run() {
+  ShowMainForm();
   MSG msg;
   while (!terminated_) {
     BOOL got = GetMessageA(&msg, nullptr, 0, 0);
@@ -130,10 +136,12 @@ void TApplication::BringToFront() {
 }
 
 void TApplication::ShowTaskbarButton() {
+  buttonHidden_ = false;
   if (!IsWindowVisible(handle_)) ShowWindow(handle_, SW_SHOWNA);
 }
 
 void TApplication::HideTaskbarButton() {
+  buttonHidden_ = true;
   if (IsWindowVisible(handle_)) ShowWindow(handle_, SW_HIDE);
 }
 

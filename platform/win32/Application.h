@@ -31,7 +31,9 @@ class TApplication {
   void RegisterForm(TForm* form);
   void UnregisterForm(TForm* form);
 
-  // Shows the application window, then runs the message loop until Terminate.
+  // Shows the taskbar button and the main form.
+  void ShowMainForm();
+  // Shows the main form, then runs the message loop until Terminate.
   void Run();
   void Terminate();
   bool Terminated() const { return terminated_; }
@@ -98,6 +100,7 @@ class TApplication {
   TForm* activeForm_ = nullptr;
   bool active_ = false;
   bool terminated_ = false;
+  bool buttonHidden_ = false;
   bool sessionEnded_ = false;
 };
 

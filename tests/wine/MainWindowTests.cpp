@@ -127,8 +127,7 @@ TEST(MainWindowStart, StartsTranslucentAndTurnsOpaqueAtTheFirstActivation) {
   EXPECT_EQ(alpha, 175);
   RECT client = program.form1->ClientRect();
   EXPECT_EQ(client.bottom, 112) << "design height until the first activation change";
-  ShowWindow(program.app->Handle(), SW_SHOWNORMAL);
-  program.form1->Show();
+  program.app->ShowMainForm();
   ASSERT_TRUE(PumpUntil([] { return Application->Active(); }));
   EXPECT_FALSE(Translucent(w));
   EXPECT_EQ(program.form1->Height(), 137);

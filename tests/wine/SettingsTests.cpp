@@ -64,6 +64,7 @@ TEST(Settings, StartWithTheStoredOptions) {
       "[Transperant]\r\nAlways=1\r\nActive=0\r\nNever=0\r\nValue=0x64\r\n"
       "[Settings]\r\nStartup=0\r\nKeepOntop=0\r\nTaskbar=1\r\n[LogFile]\r\nLimitto=150\r\n");
   program.Start();
+  EXPECT_FALSE(IsWindowVisible(program.app->Handle())) << "no button, not even before activation";
   TForm2& f = *program.form2;
   EXPECT_TRUE(f.RadioButton1.Checked());
   EXPECT_FALSE(f.RadioButton2.Checked());

@@ -93,8 +93,7 @@ class ProgramFixture {
     app->ErrorSink = [this](const std::string& text) { errors.push_back(text); };
     form1.reset(new TForm1());
     form2.reset(new TForm2());
-    ShowWindow(app->Handle(), SW_SHOWNORMAL);
-    form1->Show();
+    app->ShowMainForm();
   }
   void Stop() {
     form2.reset();
