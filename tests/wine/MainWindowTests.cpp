@@ -181,3 +181,28 @@ TEST_F(MainWindow, MinimizeBoxMinimizesTheWholeApplication) {
 }
 
 }  // namespace
+
+namespace {
+
+// Before the options window exists (only while an error box of the main
+// window's creation is open) the reactions act on the design defaults.
+TEST(MainWindowStart, ReactionsBeforeTheOptionsWindowUseTheDefaults) {
+  ProgramFixture program;
+  program.app = std::make_unique<TApplication>();
+  program.app->Initialize();
+  program.form1.reset(new TForm1());
+  ASSERT_EQ(Form2, nullptr);
+  TForm1& f = *program.form1;
+  f.SetAlphaBlend(false);
+  f.ApplicationEvents1Deactivate();
+  EXPECT_EQ(f.Height(), 100);
+  EXPECT_TRUE(f.AlphaBlend()) << "\"When not 'active'\" is the default mode";
+  f.ApplicationEvents1Activate();
+  EXPECT_EQ(f.Height(), 137);
+  EXPECT_FALSE(f.AlphaBlend());
+  program.app->HideTaskbarButton();
+  f.FormActivate();
+  EXPECT_TRUE(program.app->TaskbarButtonVisible()) << "the button is shown by default";
+}
+
+}  // namespace
