@@ -37,14 +37,16 @@ void LogList::Sort(size_t index) {
   auto less = [compare](const std::unique_ptr<Node>& a, const std::unique_ptr<Node>& b) {
     return compare(a->item.Caption.c_str(), b->item.Caption.c_str()) < 0;
   };
-  // Loading sorts once per item, so a full sort each time would make a
-  // long log slow to open. When the other items are in order, a stable
-  // sort only moves this one: past the smaller captions and, among equal
-  // ones, no further than it stood.
+  // Loading sorts once per item, so a full sort each time would make a long
+  // log slow to open. When all the other items are in order, a stable sort
+  // only moves this one: past the smaller captions and, among equal ones, no
+  // further than it stood. Then a binary search finds its place.
+  bool othersInOrder =
+      unsortedTail_ == 0 || (unsortedTail_ == 1 && index + 1 == items_.size());
   // The erased place keeps its capacity, so putting the node back cannot fail.
   std::unique_ptr<Node> node = std::move(items_[index]);
   items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
-  if (std::is_sorted(items_.begin(), items_.end(), less)) {
+  if (othersInOrder) {
     size_t lower = static_cast<size_t>(
         std::lower_bound(items_.begin(), items_.end(), node, less) - items_.begin());
     size_t upper = static_cast<size_t>(
@@ -55,9 +57,14 @@ void LogList::Sort(size_t index) {
     items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(index), std::move(node));
     std::stable_sort(items_.begin(), items_.end(), less);
   }
+  unsortedTail_ = 0;
 }
 
 LogItem* LogList::Add() {
+  // An empty caption at the end is in order only after other empty ones.
+  if (unsortedTail_ > 0 || (!items_.empty() && !items_.back()->item.Caption.empty())) {
+    ++unsortedTail_;
+  }
   items_.push_back(std::unique_ptr<Node>(new Node{LogItem{}, nextAge_++}));
   LogItem* item = &items_.back()->item;
   Changed();
@@ -92,12 +99,14 @@ void LogList::Delete(const LogItem* item) {
 
 void LogList::DeleteAt(size_t index) {
   if (index >= items_.size()) return;
+  if (index + unsortedTail_ >= items_.size()) --unsortedTail_;
   items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
   Changed();
 }
 
 void LogList::Clear() {
   items_.clear();
+  unsortedTail_ = 0;
   Changed();
 }
 

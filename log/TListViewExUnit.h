@@ -71,6 +71,9 @@ class LogList {
   CaptionCompare compare_;
   std::vector<std::unique_ptr<Node>> items_;  // display order
   uint64_t nextAge_ = 0;
+  // Items added at the end since the list was last sorted; all others are in
+  // caption order.
+  size_t unsortedTail_ = 0;
 };
 
 // Header of the log file: 1 byte Compressed, 4 bytes signed ItemCount (LE).

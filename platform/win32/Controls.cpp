@@ -124,9 +124,14 @@ void TLabel::AutoSize() {
   SelectObject(dc, old);
   ReleaseDC(handle_, dc);
   if (text.empty()) r.right = 0;
-  // The left edge stays; the label grows or shrinks to the right.
+  // The left edge stays; the label grows or shrinks to the right. A label
+  // of the same size repaints only its own text, once a second for the clock.
+  RECT was = BoundsRect();
+  if (was.right - was.left == r.right && was.bottom - was.top == r.bottom) return;
   SetWindowPos(handle_, nullptr, left_, top_, r.right, r.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
-  InvalidateRect(GetParent(handle_), nullptr, TRUE);
+  if (r.right < was.right - was.left || r.bottom < was.bottom - was.top) {
+    InvalidateRect(GetParent(handle_), &was, TRUE);
+  }
 }
 
 HBRUSH TLabel::HandleColor(HDC dc) {
