@@ -58,5 +58,8 @@ fuzz: fuzzers
 run: build
 	@scripts/run-program $(RUN_PREFIX) $(B)/win64/hourvane.exe
 
+bench: build
+	@bench/run
+
 clean:
 	rm -rf $(B)

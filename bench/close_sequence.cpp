@@ -1,0 +1,115 @@
+// What a close costs with a full log of 99 entries: load the log, then the
+// recorder's trim + append + save, over and over on the same file (the
+// trim keeps it at 99). Also how many caption comparisons a load makes for
+// growing logs, to see how the load grows with the log.
+//
+//   bench_close [FOLDER] [CLOSES]   the log is written in FOLDER (default: .)
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/OptionState.h"
+#include "core/RunTiming.h"
+#include "log/TListViewExUnit.h"
+
+namespace {
+
+// The texts a run in the en-US formats leaves, so records are as long as
+// real ones.
+class FixedClock : public Clock {
+ public:
+  std::string ShortDateText() override { return "12/16/2025"; }
+  std::string LongTimeText() override { return "5:42:07 PM"; }
+};
+
+// One entry a day, oldest first, as a log fills up: start date as caption.
+void FillLog(LogList& log, int entries) {
+  for (int i = 0; i < entries; ++i) {
+    int month = 1 + (i / 28) % 12, day = 1 + i % 28, year = 2024 + i / (28 * 12);
+    LogItem* item = log.Add();
+    log.SetCaption(item,
+                   std::to_string(month) + "/" + std::to_string(day) + "/" + std::to_string(year));
+    log.AddSubItem(item, "8:0" + std::to_string(i % 10) + ":15 AM");
+    log.AddSubItem(item, "5:1" + std::to_string(i % 10) + ":40 PM");
+    log.AddSubItem(item, "9 Hrs : " + std::to_string(10 + i % 50) + " Mins : 25Sec");
+  }
+}
+
+long comparisons = 0;
+int CountingCompare(const char* a, const char* b) {
+  ++comparisons;
+  return DefaultCaptionCompare()(a, b);
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string folder = argc > 1 ? argv[1] : ".";
+  int closes = argc > 2 ? std::atoi(argv[2]) : 200;
+  RunStartData run{"12/16/2025", "8:15:00 AM", folder + "/"};
+  std::string path = LogFilePath(run);
+  FixedClock clock;
+  PlainOptionState options;
+  options.SetLimit(99);
+
+  {
+    LogList log;
+    FillLog(log, 99);
+    ListViewSaveToFile(log, path, true);
+  }
+
+  using Clock = std::chrono::steady_clock;
+  auto us = [](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); };
+  std::vector<double> loadUs, recordUs, totalUs;
+  for (int i = 0; i < closes; ++i) {
+    auto t0 = Clock::now();
+    LogList log;
+    ListViewLoadFromFile(log, path);
+    auto t1 = Clock::now();
+    RunRecorder recorder;
+    recorder.Record(log, options, run, "9 Hrs : 27 Mins : 40Sec", clock, nullptr);
+    auto t2 = Clock::now();
+    if (log.Count() != 99) {
+      std::fprintf(stderr, "log holds %zu entries, not 99\n", log.Count());
+      return 1;
+    }
+    loadUs.push_back(us(t1 - t0));
+    recordUs.push_back(us(t2 - t1));
+    totalUs.push_back(us(t2 - t0));
+  }
+  double mean = 0;
+  for (double t : totalUs) mean += t;
+  mean /= static_cast<double>(totalUs.size());
+  std::printf(
+      "close entries=99 closes=%d mean_us=%.1f median_us=%.1f min_us=%.1f max_us=%.1f"
+      " median_load_us=%.1f median_record_us=%.1f\n",
+      closes, mean, Median(totalUs), *std::min_element(totalUs.begin(), totalUs.end()),
+      *std::max_element(totalUs.begin(), totalUs.end()), Median(loadUs), Median(recordUs));
+
+  // The same file format at other lengths; only the load's comparisons count.
+  for (int n : {25, 50, 99, 200, 400}) {
+    {
+      LogList log;
+      FillLog(log, n);
+      ListViewSaveToFile(log, path, true);
+    }
+    LogList log(&CountingCompare);
+    comparisons = 0;
+    ListViewLoadFromFile(log, path);
+    double nlogn = n * std::log2(static_cast<double>(n));
+    std::printf("compare entries=%d comparisons=%ld per_entry=%.1f n_log2_n=%.0f n2_half=%d\n", n,
+                comparisons, static_cast<double>(comparisons) / n, nlogn, n * (n - 1) / 2);
+  }
+  std::remove(path.c_str());
+  return 0;
+}
