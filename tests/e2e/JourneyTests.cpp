@@ -55,7 +55,8 @@ std::string RegQuery() {
   HANDLE read = nullptr, write = nullptr;
   CreatePipe(&read, &write, &sa, 0);
   SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
-  STARTUPINFOA si = {sizeof(si)};
+  STARTUPINFOA si = {};
+  si.cb = sizeof(si);
   si.dwFlags = STARTF_USESTDHANDLES;
   si.hStdOutput = write;
   si.hStdError = write;

@@ -55,7 +55,8 @@ TEST(Faults, SaveKilledHalfWayLeavesAWholeLog) {
   HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, kReadyEvent);
   for (int round = 0; round < 8; ++round) {
     ResetEvent(ready);
-    STARTUPINFOA si = {sizeof(si)};
+    STARTUPINFOA si = {};
+    si.cb = sizeof(si);
     PROCESS_INFORMATION pi = {};
     std::vector<char> line(command.begin(), command.end());
     line.push_back('\0');

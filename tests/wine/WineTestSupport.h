@@ -120,7 +120,8 @@ inline bool RunActivator(const std::string& args, bool wait) {
   std::string dir(self, n);
   dir = dir.substr(0, dir.find_last_of("\\/") + 1);
   std::string command = "\"" + dir + HV_ACTIVATOR + "\" " + args;
-  STARTUPINFOA si = {sizeof(si)};
+  STARTUPINFOA si = {};
+  si.cb = sizeof(si);
   PROCESS_INFORMATION pi = {};
   std::vector<char> line(command.begin(), command.end());
   line.push_back('\0');
