@@ -36,11 +36,7 @@ constexpr ControlLayout Label3 = {296, 122, 0, 0, "Mininum of 20", CLR_INVALID};
 
 // "Program Log File"
 constexpr ControlLayout ListView1 = {7, 8, 415, 170, nullptr, CLR_INVALID};
-struct Column {
-  const char* Caption;
-  int Width;
-};
-constexpr Column ListView1Columns[] = {
+constexpr ListColumn ListView1Columns[] = {
     {"Date", 80}, {"Time Started", 80}, {"Time Stopped", 80}, {"Time Running", 140}};
 
 constexpr ControlLayout Button1 = {344, 232, 91, 25, "Close", CLR_INVALID};

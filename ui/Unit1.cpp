@@ -51,11 +51,7 @@ void TForm1::FormCreate() {
 void TForm1::Timer1Timer() {
   Label1.SetCaption("Current time: " + SystemClock().LongTimeText());
   Timer1.SetInterval(kTickInterval);
-  RunCounter counter{Hours, Minutes, Seconds};
-  CountTick(counter, *this);
-  Hours = counter.Hours;
-  Minutes = counter.Minutes;
-  Seconds = counter.Seconds;
+  CountTick(Counter, *this);
 }
 
 void TForm1::RecordRun() {

@@ -26,10 +26,8 @@ class TForm1 : public TForm, public MainWindowControl, public CounterLabels {
   TTimer Timer1;
   TApplicationEvents ApplicationEvents1;
 
-  // The counter, one tick a second.
-  int32_t Hours = 0;
-  int32_t Minutes = 0;
-  int32_t Seconds = 0;
+  // The counter (Hours, Minutes, Seconds), one tick a second.
+  RunCounter Counter;
 
   void FormCreate();
   void Timer1Timer();

@@ -21,13 +21,6 @@ char DecimalSeparator() {
   return '.';
 }
 
-ListColumn Columns[] = {
-    {Unit2Layout::ListView1Columns[0].Caption, Unit2Layout::ListView1Columns[0].Width},
-    {Unit2Layout::ListView1Columns[1].Caption, Unit2Layout::ListView1Columns[1].Width},
-    {Unit2Layout::ListView1Columns[2].Caption, Unit2Layout::ListView1Columns[2].Width},
-    {Unit2Layout::ListView1Columns[3].Caption, Unit2Layout::ListView1Columns[3].Width},
-};
-
 HWND SheetHandle(TTabSheet* sheet) { return sheet->Handle(); }
 }  // namespace
 
@@ -57,7 +50,8 @@ TForm2::TForm2()
       SpinEdit1(this, SheetHandle(TabSheet1), Unit2Layout::SpinEdit1),
       Label2(this, SheetHandle(TabSheet1), Unit2Layout::Label2),
       Label3(this, SheetHandle(TabSheet1), Unit2Layout::Label3),
-      ListView1(this, SheetHandle(TabSheet2), Unit2Layout::ListView1, Columns, 4),
+      ListView1(this, SheetHandle(TabSheet2), Unit2Layout::ListView1,
+                Unit2Layout::ListView1Columns, 4),
       Button1(this, Handle(), Unit2Layout::Button1),
       ShowProgram1(PopupMenu1.Add(Unit2Layout::ShowProgram1)),
       CoolTrayIcon1(Application->Icon(), Unit2Layout::TrayHint, &PopupMenu1) {

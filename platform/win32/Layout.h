@@ -13,6 +13,11 @@ struct ControlLayout {
   COLORREF Color;  // text colour; CLR_INVALID for the system's
 };
 
+struct ListColumn {
+  const char* Caption;
+  int Width;
+};
+
 struct FormLayout {
   const char* Caption;
   int ClientWidth;

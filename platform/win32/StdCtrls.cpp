@@ -139,8 +139,6 @@ void TSpinEdit::Step(int delta) {
   if (OnStep) Application->Guard([&] { OnStep(delta); });
 }
 
-void TSpinEdit::HandleCommand(WORD) {}
-
 LRESULT CALLBACK TSpinEdit::EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   auto* self = static_cast<TSpinEdit*>(TControl::FromHandle(hwnd));
   WNDPROC old = self->oldEditProc_;
@@ -258,10 +256,6 @@ TPageControl::TPageControl(TForm* form, HWND parent, const ControlLayout& layout
   RegisterPlainClass(kTabSheetClass);
 }
 
-TPageControl::~TPageControl() {
-  for (TTabSheet* sheet : sheets_) delete sheet;
-}
-
 TTabSheet* TPageControl::AddSheet(const std::string& caption) {
   TCITEMA tab = {};
   tab.mask = TCIF_TEXT;
@@ -276,10 +270,10 @@ TTabSheet* TPageControl::AddSheet(const std::string& caption) {
                               display.right - display.left, display.bottom - display.top,
                               handle_, nullptr, Application->Instance(), nullptr);
   ForwardChildNotifications(page);
-  auto* sheet = new TTabSheet(this, page);
-  sheets_.push_back(sheet);
+  sheets_.push_back(std::make_unique<TTabSheet>(page));
+  TTabSheet* sheet = sheets_.back().get();
   // Adding a tab may wrap the row: place every sheet in the display area again.
-  for (TTabSheet* s : sheets_) {
+  for (const auto& s : sheets_) {
     SetWindowPos(s->Handle(), nullptr, display.left, display.top, display.right - display.left,
                  display.bottom - display.top, SWP_NOZORDER | SWP_NOACTIVATE);
   }

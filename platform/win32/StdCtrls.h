@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,7 +69,6 @@ class TSpinEdit : public TControl {
   // Whether a typed character is taken; refused ones beep.
   std::function<bool(char c)> AcceptChar;
   HWND UpDown() const { return upDown_; }
-  void HandleCommand(WORD code) override;
 
   static constexpr UINT kRepeatDelay = 400;
   static constexpr UINT kRepeatInterval = 100;
@@ -96,28 +96,23 @@ class TPageControl : public TControl {
   TTabSheet* AddSheet(const std::string& caption);
   int ActivePageIndex() const;
   void SetActivePageIndex(int index);
-  TTabSheet* Sheet(int index) const { return sheets_[static_cast<size_t>(index)]; }
+  TTabSheet* Sheet(int index) const { return sheets_[static_cast<size_t>(index)].get(); }
   bool HandleNotify(NMHDR* header, LRESULT& result) override;
-  ~TPageControl() override;
 
  private:
   void ShowActive();
-  std::vector<TTabSheet*> sheets_;
+  std::vector<std::unique_ptr<TTabSheet>> sheets_;
 };
 
+// A page of a page control: the container of its controls. The page
+// control's window owns it and destroys it with itself.
 class TTabSheet {
  public:
-  TTabSheet(TPageControl* owner, HWND handle) : owner_(owner), handle_(handle) {}
+  explicit TTabSheet(HWND handle) : handle_(handle) {}
   HWND Handle() const { return handle_; }
 
  private:
-  TPageControl* owner_;
   HWND handle_;
-};
-
-struct ListColumn {
-  const char* Caption;
-  int Width;
 };
 
 // A read-only report list: whole-row selection, hot tracking with underline

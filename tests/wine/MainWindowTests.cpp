@@ -25,7 +25,9 @@ void ExpectRect(const TControl& c, const ControlLayout& l, const char* name) {
     EXPECT_EQ(r.right - r.left, l.Width) << name;
     EXPECT_EQ(r.bottom - r.top, l.Height) << name;
   }
-  if (l.Text != nullptr && l.Text[0] != '\0') EXPECT_EQ(c.Text(), l.Text) << name;
+  if (l.Text != nullptr && l.Text[0] != '\0') {
+    EXPECT_EQ(c.Text(), l.Text) << name;
+  }
 }
 
 struct MainWindow : ::testing::Test {
