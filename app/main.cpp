@@ -3,15 +3,15 @@
 #include <windows.h>
 
 #include "platform/win32/Application.h"
-#include "ui/Unit1.h"
-#include "ui/Unit2.h"
+#include "ui/MainWindow.h"
+#include "ui/OptionsWindow.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   TApplication application;
   application.Initialize();
   application.SetTitle("Hourvane");
-  auto* form1 = new TForm1();
-  auto* form2 = new TForm2();
+  auto* form1 = new MainWindow();
+  auto* form2 = new OptionsWindow();
   application.Run();
   delete form2;
   Form2 = nullptr;

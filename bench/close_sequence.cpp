@@ -15,7 +15,7 @@
 
 #include "core/OptionState.h"
 #include "core/RunTiming.h"
-#include "log/TListViewExUnit.h"
+#include "log/RunLog.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ class FixedClock : public Clock {
 };
 
 // One entry a day, oldest first, as a log fills up: start date as caption.
-void FillLog(LogList& log, int entries) {
+void FillLog(RunLog& log, int entries) {
   for (int i = 0; i < entries; ++i) {
     int month = 1 + (i / 28) % 12, day = 1 + i % 28, year = 2024 + i / (28 * 12);
     LogItem* item = log.Add();
@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
   options.SetLimit(99);
 
   {
-    LogList log;
+    RunLog log;
     FillLog(log, 99);
     ListViewSaveToFile(log, path, true);
   }
@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
   std::vector<double> loadUs, recordUs, totalUs;
   for (int i = 0; i < closes; ++i) {
     auto t0 = Clock::now();
-    LogList log;
+    RunLog log;
     ListViewLoadFromFile(log, path);
     auto t1 = Clock::now();
     RunRecorder recorder;
@@ -99,11 +99,11 @@ int main(int argc, char** argv) {
   // The same file format at other lengths; only the load's comparisons count.
   for (int n : {25, 50, 99, 200, 400}) {
     {
-      LogList log;
+      RunLog log;
       FillLog(log, n);
       ListViewSaveToFile(log, path, true);
     }
-    LogList log(&CountingCompare);
+    RunLog log(&CountingCompare);
     comparisons = 0;
     ListViewLoadFromFile(log, path);
     double nlogn = n * std::log2(static_cast<double>(n));

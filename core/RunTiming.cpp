@@ -30,7 +30,7 @@ void PerformRunStart(MainWindowControl& window, Clock& clock,
   run.LogFolder = windowsFolder() + "\\";
 }
 
-void TrimLog(LogList& log, const OptionState& options) {
+void TrimLog(RunLog& log, const OptionState& options) {
   // The limit is read afresh for every test and every deletion.
   auto limit = [&options]() -> size_t {
     int32_t value = options.Limit();
@@ -41,7 +41,7 @@ void TrimLog(LogList& log, const OptionState& options) {
   }
 }
 
-void RunRecorder::Record(LogList& log, const OptionState& options, const RunStartData& run,
+void RunRecorder::Record(RunLog& log, const OptionState& options, const RunStartData& run,
                          const std::string& runningTimeText, Clock& clock,
                          const std::function<void()>& writeSettings, FileSystem& fs) {
   // A retried close takes back the entry of its earlier attempt first, so

@@ -8,9 +8,9 @@
 
 #include "core/MainWindowControl.h"
 #include "core/OptionState.h"
-#include "log/TListViewExUnit.h"
+#include "log/RunLog.h"
 #include "platform/FileSystem.h"
-#include "platform/Regional.h"
+#include "platform/Clock.h"
 
 // Counter fields of the main window; every tick is exactly one second.
 struct RunCounter {
@@ -65,7 +65,7 @@ class RunRecorder {
   // Steps: trim the log to the limit (oldest first), append the run's entry,
   // save the log compressed, write the settings. The first error stops the
   // rest and propagates.
-  void Record(LogList& log, const OptionState& options, const RunStartData& run,
+  void Record(RunLog& log, const OptionState& options, const RunStartData& run,
               const std::string& runningTimeText, Clock& clock,
               const std::function<void()>& writeSettings,
               FileSystem& fs = DefaultFileSystem());
@@ -81,4 +81,4 @@ class RunRecorder {
 // Trims log so that it holds at most limit - 1 entries, deleting the oldest.
 // A limit below 1 (typed and not committed) counts as the minimum of 20,
 // the value the limit box would commit it to.
-void TrimLog(LogList& log, const OptionState& options);
+void TrimLog(RunLog& log, const OptionState& options);

@@ -7,21 +7,9 @@
 
 #include "core/OptionState.h"
 #include "platform/Exception.h"
+#include "platform/ProfileStore.h"
 
 constexpr const char* kSettingsFileName = "settings.ini";
-
-// The settings file object: every read and every write is its own call of
-// the profile functions; nothing stays open between calls.
-class ProfileStore {
- public:
-  virtual ~ProfileStore() = default;
-  // The value, read up to 2047 characters, or fallback when the key is missing.
-  virtual std::string ReadString(const std::string& section, const std::string& key,
-                                 const std::string& fallback) = 0;
-  // Raises EIniFileException "Unable to write to <path>".
-  virtual void WriteString(const std::string& section, const std::string& key,
-                           const std::string& value) = 0;
-};
 
 // Stores each value into its option the moment it is read, in the file's
 // key order, so each control reacts as it does to any change. An error of a

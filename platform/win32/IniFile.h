@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/Settings.h"
+#include "platform/ProfileStore.h"
 
 class TIniFile : public ProfileStore {
  public:

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/StartWithWindows.h"
+#include "platform/RegistryKey.h"
 
 class TRegistry : public RegistryKey {
  public:

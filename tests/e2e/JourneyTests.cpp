@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "core/StartWithWindows.h"
-#include "log/TListViewExUnit.h"
+#include "log/RunLog.h"
 #include "tests/e2e/Driver.h"
 
 namespace e2e {
@@ -40,7 +40,7 @@ TEST(Midnight, RunAcrossMidnight) {
   ASSERT_TRUE(program.WaitForExit(10000));
   SYSTEMTIME stopped = Now();
 
-  LogList log;
+  RunLog log;
   ASSERT_TRUE(ListViewLoadFromFile(log, WindowsLogPath()));
   ASSERT_EQ(log.Count(), 1u);
   const LogItem& entry = log.Item(0);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "log/TListViewExUnit.h"
+#include "log/RunLog.h"
 #include "platform/Exception.h"
 #include "tests/e2e/Driver.h"
 
@@ -37,7 +37,7 @@ void PrintTo(const Entry& entry, std::ostream* os) {
 
 // The log as the program wrote it: oldest first.
 std::vector<Entry> ReadLog() {
-  LogList list;
+  RunLog list;
   try {
     if (!ListViewLoadFromFile(list, e2e::WindowsLogPath())) return {};
   } catch (const Exception& e) {
@@ -50,7 +50,7 @@ std::vector<Entry> ReadLog() {
 }
 
 void SeedLog(const std::vector<Entry>& entries) {
-  LogList list;
+  RunLog list;
   for (const Entry& entry : entries) {
     LogItem* item = list.Add();
     list.SetCaption(item, entry.date);

@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <vector>
 
-#include "log/TListViewExUnit.h"
+#include "log/RunLog.h"
 #include "platform/Exception.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  LogList list;
+  RunLog list;
   MemoryStream in(std::vector<uint8_t>(data, data + size));
   try {
     ListViewLoadFromStream(list, &in);
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MemoryStream out;
     ListViewSaveToStream(list, &out, compress);
     out.SetPosition(0);
-    LogList back;
+    RunLog back;
     ListViewLoadFromStream(back, &out);
     if (back.Count() != list.Count()) std::abort();
     for (size_t i = 0; i < list.Count(); ++i) {

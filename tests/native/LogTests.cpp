@@ -1,4 +1,4 @@
-#include "log/TListViewExUnit.h"
+#include "log/RunLog.h"
 
 #include <gtest/gtest.h>
 #include <ftw.h>
@@ -32,7 +32,7 @@ std::ostream& operator<<(std::ostream& os, const Entry& e) {
   return os << ']';
 }
 
-void Fill(LogList& list, const Entries& entries) {
+void Fill(RunLog& list, const Entries& entries) {
   for (const Entry& e : entries) {
     LogItem* item = list.Add();
     list.SetCaption(item, e.caption);
@@ -40,13 +40,13 @@ void Fill(LogList& list, const Entries& entries) {
   }
 }
 
-Entries Shown(const LogList& list) {
+Entries Shown(const RunLog& list) {
   Entries out;
   for (size_t i = 0; i < list.Count(); ++i) out.push_back({list.Item(i).Caption, list.Item(i).SubItems});
   return out;
 }
 
-Entries ByAge(const LogList& list) {
+Entries ByAge(const RunLog& list) {
   Entries out;
   for (const LogItem* item : list.AgeOrder()) out.push_back({item->Caption, item->SubItems});
   return out;
@@ -97,13 +97,13 @@ Bytes CompressedFile(const Entries& entries) {
   return FileOf(true, static_cast<int32_t>(entries.size()), Deflate(Records(entries)));
 }
 
-Bytes Save(const LogList& list, bool compress) {
+Bytes Save(const RunLog& list, bool compress) {
   MemoryStream out;
   EXPECT_TRUE(ListViewSaveToStream(list, &out, compress));
   return out.Bytes();
 }
 
-bool Load(LogList& list, const Bytes& bytes) {
+bool Load(RunLog& list, const Bytes& bytes) {
   MemoryStream in(bytes);
   return ListViewLoadFromStream(list, &in);
 }
@@ -119,8 +119,8 @@ const Entries kSample = {
 
 // ---------------------------------------------------------------------------
 
-TEST(LogList, DisplayOrderIsStableCaptionOrder) {
-  LogList list;
+TEST(RunLog, DisplayOrderIsStableCaptionOrder) {
+  RunLog list;
   LogItem* b1 = list.Add();
   list.SetCaption(b1, "b");
   LogItem* a = list.Add();
@@ -143,10 +143,10 @@ TEST(LogList, DisplayOrderIsStableCaptionOrder) {
 
 // The list moves only the changed item; a reference that stable-sorts the
 // whole list after every caption change must agree, ties included.
-TEST(LogList, MatchesFullStableSortOverRandomEdits) {
+TEST(RunLog, MatchesFullStableSortOverRandomEdits) {
   std::mt19937 rng(7);
   for (int run = 0; run < 40; ++run) {
-    LogList list;
+    RunLog list;
     std::vector<std::pair<std::string, LogItem*>> model;  // display order
     for (int step = 0; step < 60; ++step) {
       int op = static_cast<int>(rng() % 10);
@@ -177,8 +177,8 @@ TEST(LogList, MatchesFullStableSortOverRandomEdits) {
   }
 }
 
-TEST(LogList, AgeOrderSurvivesSortingAndDeletes) {
-  LogList list;
+TEST(RunLog, AgeOrderSurvivesSortingAndDeletes) {
+  RunLog list;
   EXPECT_EQ(list.Oldest(), nullptr);
   Fill(list, {{"d", {}}, {"c", {}}, {"b", {}}, {"a", {}}});
   EXPECT_EQ(list.Oldest()->Caption, "d");
@@ -192,8 +192,8 @@ TEST(LogList, AgeOrderSurvivesSortingAndDeletes) {
   EXPECT_TRUE(list.AgeOrder().empty());
 }
 
-TEST(LogList, OnChangeFollowsEveryChange) {
-  LogList list;
+TEST(RunLog, OnChangeFollowsEveryChange) {
+  RunLog list;
   int calls = 0;
   list.OnChange = [&] { ++calls; };
   LogItem* item = list.Add();
@@ -214,14 +214,14 @@ TEST(LogList, OnChangeFollowsEveryChange) {
 // ---------------------------------------------------------------------------
 
 TEST(LogFile, EmptyListFiles) {
-  LogList list;
+  RunLog list;
   EXPECT_EQ(Save(list, true),
             (Bytes{0x01, 0, 0, 0, 0, 0x78, 0xDA, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01}));
   EXPECT_EQ(Save(list, false), (Bytes{0, 0, 0, 0, 0}));
 }
 
 TEST(LogFile, OneItemPlainLayout) {
-  LogList list;
+  RunLog list;
   Fill(list, {{"Run", {"x", "yz"}}});
   Bytes file = Save(list, false);
   Bytes expected(5 + 260 + 2 * 256, 0);
@@ -236,7 +236,7 @@ TEST(LogFile, OneItemPlainLayout) {
 TEST(LogFile, FullFieldHasNoTerminatorAndLongerTextIsCut) {
   const std::string full(256, 'F');
   const std::string longer = std::string(256, 'L') + "overflow";
-  LogList list;
+  RunLog list;
   Fill(list, {{full, {longer}}, {longer, {full}}});
   Bytes file = Save(list, false);
   ASSERT_EQ(file.size(), 5u + 2 * (260 + 256));
@@ -245,19 +245,19 @@ TEST(LogFile, FullFieldHasNoTerminatorAndLongerTextIsCut) {
   EXPECT_EQ(std::string(file.begin() + 265, file.begin() + 521), std::string(256, 'L'));
   EXPECT_EQ(file[521 + 256], 1);  // the second record is not overrun
 
-  LogList back;
+  RunLog back;
   ASSERT_TRUE(Load(back, file));
   EXPECT_EQ(Shown(back),
             (Entries{{full, {std::string(256, 'L')}}, {std::string(256, 'L'), {full}}}));
 }
 
 TEST(LogFile, PlainAndCompressedRoundTripsGiveTheSameList) {
-  LogList list;
+  RunLog list;
   Fill(list, kSample);
   for (bool compress : {false, true}) {
     Bytes file = Save(list, compress);
     EXPECT_EQ(file[0], compress ? 1 : 0);
-    LogList back;
+    RunLog back;
     ASSERT_TRUE(Load(back, file));
     EXPECT_EQ(Shown(back), Shown(list)) << "compress " << compress;
     EXPECT_EQ(ByAge(back), ByAge(list)) << "compress " << compress;
@@ -265,13 +265,13 @@ TEST(LogFile, PlainAndCompressedRoundTripsGiveTheSameList) {
 }
 
 TEST(LogFile, WrittenInAgeOrderAndReadFileOrderIsAge) {
-  LogList list;
+  RunLog list;
   Fill(list, {{"A", {}}, {"C", {}}, {"B", {}}});
   EXPECT_EQ(Captions(Shown(list)), (std::vector<std::string>{"A", "B", "C"}));
   EXPECT_EQ(Save(list, false), PlainFile({{"A", {}}, {"C", {}}, {"B", {}}}));
 
   // A file in caption order (as older versions wrote it): its order is the age.
-  LogList back;
+  RunLog back;
   ASSERT_TRUE(Load(back, PlainFile({{"A", {}}, {"B", {}}, {"C", {}}})));
   EXPECT_EQ(back.Oldest()->Caption, "A");
   EXPECT_EQ(Captions(ByAge(back)), (std::vector<std::string>{"A", "B", "C"}));
@@ -282,7 +282,7 @@ TEST(LogFile, ReadingSortsAsEachCaptionArrives) {
   // caption sorts it first, and an empty last entry stays last.
   const Entries file = {{"C", {}}, {"", {"1"}}, {"B", {}}, {"", {"2"}}};
   for (bool compressed : {false, true}) {
-    LogList list;
+    RunLog list;
     ASSERT_TRUE(Load(list, compressed ? CompressedFile(file) : PlainFile(file)));
     EXPECT_EQ(Shown(list), (Entries{{"", {"1"}}, {"B", {}}, {"C", {}}, {"", {"2"}}}));
     EXPECT_EQ(ByAge(list), file);
@@ -292,7 +292,7 @@ TEST(LogFile, ReadingSortsAsEachCaptionArrives) {
 TEST(LogFile, CountsOfZeroOrLessReadNothing) {
   for (int32_t count : {0, -1, INT32_MIN}) {
     for (bool compressed : {false, true}) {
-      LogList list;
+      RunLog list;
       Fill(list, {{"old", {}}});
       Bytes area = Records({{"never", {}}});
       ASSERT_TRUE(Load(list, FileOf(compressed, count, compressed ? Deflate(area) : area)));
@@ -305,13 +305,13 @@ TEST(LogFile, CountsOfZeroOrLessReadNothing) {
   PutInt32(area, -5);
   Bytes rest = Records({{"second", {"s"}}});
   area.insert(area.end(), rest.begin(), rest.end());
-  LogList list;
+  RunLog list;
   ASSERT_TRUE(Load(list, FileOf(false, 2, area)));
   EXPECT_EQ(Shown(list), (Entries{{"first", {}}, {"second", {"s"}}}));
 }
 
 TEST(LogFile, NoStreamOrNoHeader) {
-  LogList list;
+  RunLog list;
   Fill(list, {{"kept", {}}});
   EXPECT_FALSE(ListViewLoadFromStream(list, nullptr));
   EXPECT_EQ(list.Count(), 1u);
@@ -331,7 +331,7 @@ TEST(LogFile, NoStreamOrNoHeader) {
 }
 
 TEST(LogFile, ReadingLeavesStreamBehindTheLog) {
-  LogList list;
+  RunLog list;
   Fill(list, kSample);
   for (bool compress : {false, true}) {
     Bytes file = {'P', 'R', 'E'};
@@ -340,7 +340,7 @@ TEST(LogFile, ReadingLeavesStreamBehindTheLog) {
     file.insert(file.end(), {'E', 'N', 'D'});
     MemoryStream in(file);
     in.SetPosition(3);
-    LogList back;
+    RunLog back;
     ASSERT_TRUE(ListViewLoadFromStream(back, &in));
     EXPECT_EQ(Shown(back), Shown(list));
     EXPECT_EQ(in.Position(), static_cast<int64_t>(3 + log.size())) << compress;
@@ -379,7 +379,7 @@ TEST(LogFile, DamagedZlibDataKeepsWhatWasRead) {
       {260 + 512 + 260, {{"A", {}}, {"B", {"b1", "b2"}}}},
   };
   for (const Case& c : cases) {
-    LogList list;
+    RunLog list;
     try {
       Load(list, FileOf(true, 2, DamagedAfter(records, c.good)));
       ADD_FAILURE() << "no error after " << c.good;
@@ -414,7 +414,7 @@ TEST(LogFile, TruncatedLogKeepsWhatWasReadInFullAndRaises) {
     for (const Case& c : cases) {
       Bytes area(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(c.recordBytes));
       // Compressed: a whole zlib stream that holds too little.
-      LogList list;
+      RunLog list;
       try {
         Load(list, FileOf(compressed, 2, compressed ? Deflate(area) : area));
         ADD_FAILURE() << "no error at " << c.recordBytes;
@@ -429,7 +429,7 @@ TEST(LogFile, TruncatedLogKeepsWhatWasReadInFullAndRaises) {
   // code), all records may still come out whole: then the load succeeds.
   const Bytes packed = CompressedFile(file);
   for (size_t size = 5; size < packed.size(); ++size) {
-    LogList list;
+    RunLog list;
     const Bytes cut(packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(size));
     bool raised = false;
     try {
@@ -454,7 +454,7 @@ TEST(LogFile, HugeCountsAllocateOnlyWhatIsThere) {
     PutField(area, "one");
     PutInt32(area, INT32_MAX);
     PutField(area, "sub");
-    LogList list;
+    RunLog list;
     EXPECT_THROW(Load(list, FileOf(compressed, INT32_MAX, compressed ? Deflate(area) : area)),
                  EReadError);
     EXPECT_EQ(Shown(list), (Entries{{"one", {"sub"}}}));
@@ -512,7 +512,7 @@ std::unique_ptr<ReplacementFile> MemoryFileSystem::CreateReplacement(const std::
 
 TEST(LogFileSave, FailingAtAnyByteLeavesTheOldLogWhole) {
   const Bytes oldLog = PlainFile({{"old", {"run"}}});
-  LogList list;
+  RunLog list;
   Fill(list, {{"new", {"1", "2"}}, {"b", {}}});
   for (bool compress : {false, true}) {
     const Bytes wanted = Save(list, compress);
@@ -542,7 +542,7 @@ TEST(LogFileSave, FailingCommitLeavesTheOldLog) {
   MemoryFileSystem fs;
   fs.files["log"] = PlainFile({{"old", {}}});
   fs.failCommit = true;
-  LogList list;
+  RunLog list;
   Fill(list, {{"new", {}}});
   EXPECT_THROW(ListViewSaveToFile(list, "log", true, fs), EFCreateError);
   EXPECT_EQ(fs.files["log"], PlainFile({{"old", {}}}));
@@ -551,7 +551,7 @@ TEST(LogFileSave, FailingCommitLeavesTheOldLog) {
 
 TEST(LogFileLoad, MissingOrUnopenableFileLeavesTheList) {
   MemoryFileSystem fs;
-  LogList list;
+  RunLog list;
   Fill(list, {{"kept", {}}});
   EXPECT_FALSE(ListViewLoadFromFile(list, "none", fs));
   EXPECT_EQ(list.Count(), 1u);
@@ -603,19 +603,19 @@ bool Exists(const std::string& path) {
 TEST(PosixFiles, SaveReplacesAndLoadsBack) {
   TempFolder dir;
   const std::string log = dir / "run.log";
-  LogList list;
+  RunLog list;
   Fill(list, kSample);
   ASSERT_TRUE(ListViewSaveToFile(list, log, true));
   EXPECT_EQ(ReadAll(log), Save(list, true));
   // A stale file from a save that died does not stop the next one.
   ASSERT_TRUE(ListViewSaveToFile(list, log + ".tmp", false));
-  LogList other;
+  RunLog other;
   Fill(other, {{"other", {}}});
   ASSERT_TRUE(ListViewSaveToFile(other, log, false));
   EXPECT_EQ(ReadAll(log), Save(other, false));
   EXPECT_FALSE(Exists(log + ".tmp"));
 
-  LogList back;
+  RunLog back;
   ASSERT_TRUE(ListViewLoadFromFile(back, log));
   EXPECT_EQ(Shown(back), Shown(other));
 }
@@ -623,7 +623,7 @@ TEST(PosixFiles, SaveReplacesAndLoadsBack) {
 TEST(PosixFiles, FailuresNameTheLogAndLeaveNothingBehind) {
   TempFolder dir;
   const std::string log = dir / "run.log";
-  LogList list;
+  RunLog list;
   Fill(list, {{"kept", {}}});
   EXPECT_FALSE(ListViewLoadFromFile(list, dir / "missing.log"));
   ASSERT_EQ(mkdir((dir / "folder").c_str(), 0700), 0);

@@ -127,7 +127,7 @@ struct CloseFixture : ::testing::Test {
   FixedClock clock;
   PlainOptionState options;
   RunStartData run;
-  LogList log;
+  RunLog log;
   RunRecorder recorder;
   int settingsWrites = 0;
   bool failSettings = false;
@@ -152,7 +152,7 @@ struct CloseFixture : ::testing::Test {
       ++settingsWrites;
     }, folder);
   }
-  std::vector<const LogItem*> Saved(LogList& into) {
+  std::vector<const LogItem*> Saved(RunLog& into) {
     EXPECT_TRUE(ListViewLoadFromFile(into, LogFilePath(run)));
     return into.AgeOrder();
   }
@@ -160,7 +160,7 @@ struct CloseFixture : ::testing::Test {
 
 TEST_F(CloseFixture, FirstRunWritesOneEntryAndTheSettings) {
   Close("17:30:00", "8 Hrs : 30 Mins : 0Sec");
-  LogList saved;
+  RunLog saved;
   auto items = Saved(saved);
   ASSERT_EQ(items.size(), 1u);
   EXPECT_EQ(items[0]->Caption, "2026-12-16");
@@ -181,7 +181,7 @@ TEST_F(CloseFixture, FullLogDropsItsOldestRuns) {
     recorder = RunRecorder();
     Seed(c.seeded);
     Close("17:30:00", "1 Hrs : 0 Mins : 0Sec");
-    LogList saved;
+    RunLog saved;
     auto items = Saved(saved);
     ASSERT_EQ(items.size(), c.kept + 1) << c.seeded;
     EXPECT_EQ(items.front()->SubItems[0], c.oldestKept) << c.seeded;
@@ -218,7 +218,7 @@ TEST_F(CloseFixture, FailedSaveRetriedKeepsOneEntryPerRun) {
   folder.failSaves = false;
   Close("17:32:00", "third");
 
-  LogList saved;
+  RunLog saved;
   auto items = Saved(saved);
   ASSERT_EQ(items.size(), 20u) << "19 old runs and this one, not one per attempt";
   int runs = 0;
@@ -237,12 +237,12 @@ TEST_F(CloseFixture, FailedSettingsWriteAfterSaveIsRetriedWithOneEntry) {
   failSettings = true;
   EXPECT_THROW(Close("17:30:00", "first"), EIniFileException);
   {
-    LogList saved;
+    RunLog saved;
     ASSERT_EQ(Saved(saved).size(), 1u) << "the log was saved before the settings failed";
   }
   failSettings = false;
   Close("17:45:00", "second");
-  LogList saved;
+  RunLog saved;
   auto items = Saved(saved);
   ASSERT_EQ(items.size(), 1u);
   EXPECT_EQ(items[0]->SubItems[1], "17:45:00");

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "log/TListViewExUnit.h"
+#include "log/RunLog.h"
 #include "tests/wine/WineTestSupport.h"
 
 namespace {
@@ -12,7 +12,7 @@ namespace {
 const char kChildPath[] = "HV_SAVE_LOOP_PATH";
 const char kReadyEvent[] = "HourvaneTestSaveLoopReady";
 
-void Fill(LogList& list, int count, const std::string& tag) {
+void Fill(RunLog& list, int count, const std::string& tag) {
   list.Clear();
   for (int i = 0; i < count; ++i) {
     LogItem* item = list.Add();
@@ -31,7 +31,7 @@ void Fill(LogList& list, int count, const std::string& tag) {
 bool RunSaveLoopIfAsked() {
   char path[MAX_PATH];
   if (GetEnvironmentVariableA(kChildPath, path, MAX_PATH) == 0) return false;
-  LogList small, large;
+  RunLog small, large;
   Fill(small, 3, "A");
   Fill(large, 99, "B");
   HANDLE ready = OpenEventA(EVENT_MODIFY_STATE, FALSE, kReadyEvent);
@@ -70,7 +70,7 @@ TEST(Faults, SaveKilledHalfWayLeavesAWholeLog) {
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
 
-    LogList back;
+    RunLog back;
     ASSERT_TRUE(ListViewLoadFromFile(back, path));
     ASSERT_TRUE(back.Count() == 3 || back.Count() == 99) << "round " << round << ": "
                                                          << back.Count();
@@ -85,7 +85,7 @@ TEST(Faults, SaveKilledHalfWayLeavesAWholeLog) {
 TEST(Faults, LogHeldOpenAtStartIsShownAndTheSettingsStillCount) {
   ProgramFixture program;
   {
-    LogList seed;
+    RunLog seed;
     Fill(seed, 2, "C");
     ASSERT_TRUE(ListViewSaveToFile(seed, program.logPath, true));
   }
@@ -98,9 +98,9 @@ TEST(Faults, LogHeldOpenAtStartIsShownAndTheSettingsStillCount) {
   ASSERT_EQ(program.errors.size(), 1u);
   EXPECT_EQ(program.errors[0].rfind("Cannot open file \"" + program.logPath + "\". ", 0), 0u)
       << program.errors[0];
-  EXPECT_EQ(program.form2->Log.Count(), 0u) << "the list is left as it was";
-  EXPECT_EQ(program.form2->SpinEdit1.Text(), "33");
-  EXPECT_TRUE(program.form2->CheckBox3.Checked());
+  EXPECT_EQ(program.form2->runLog.Count(), 0u) << "the list is left as it was";
+  EXPECT_EQ(program.form2->limitBox.Text(), "33");
+  EXPECT_TRUE(program.form2->hideTaskbar.Checked());
 }
 
 TEST(Faults, SettingsFullOfOddValuesStartWithinRange) {
@@ -110,14 +110,14 @@ TEST(Faults, SettingsFullOfOddValuesStartWithinRange) {
       "[Settings]\r\nStartup=\r\nKeepOntop=0x\r\nTaskbar=$0\r\n"
       "[LogFile]\r\nLimitto=-2147483648\r\n[Transperant]\r\nValue=12\r\n");
   program.Start();
-  TForm2& o = *program.form2;
+  OptionsWindow& o = *program.form2;
   EXPECT_TRUE(o.Never());
   EXPECT_FALSE(o.Always() || o.WhenNotActive());
-  EXPECT_EQ(o.TrackBar1.Position(), 175) << "out of 32 bits: not a number, the default";
-  EXPECT_FALSE(o.CheckBox1.Checked());
-  EXPECT_TRUE(o.CheckBox2.Checked());
-  EXPECT_FALSE(o.CheckBox3.Checked());
-  EXPECT_EQ(o.SpinEdit1.Text(), "20");
+  EXPECT_EQ(o.levelSlider.Position(), 175) << "out of 32 bits: not a number, the default";
+  EXPECT_FALSE(o.startWithWindows.Checked());
+  EXPECT_TRUE(o.keepOnTop.Checked());
+  EXPECT_FALSE(o.hideTaskbar.Checked());
+  EXPECT_EQ(o.limitBox.Text(), "20");
   EXPECT_TRUE(program.errors.empty());
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "log/TListViewExUnit.h"
+#include "log/RunLog.h"
 #include "platform/Exception.h"
 #include "platform/FileSystem.h"
 #include "platform/win32/FileStream.h"
@@ -89,7 +89,7 @@ void ExpectErrorText(const std::string& message, const std::string& prefix, DWOR
   EXPECT_TRUE(last != '.' && last != '\r' && last != '\n' && last != ' ') << message;
 }
 
-LogList& SampleList(LogList& list) {
+RunLog& SampleList(RunLog& list) {
   LogItem* item = list.Add();
   list.SetCaption(item, "new run");
   list.AddSubItem(item, "12:00");
@@ -109,7 +109,7 @@ TEST(Win32Files, OpenReadSharesOnlyWithReaders) {
     } catch (const EFOpenError& e) {
       ExpectErrorText(e.Message(), "Cannot open file \"" + log + "\". ", ERROR_SHARING_VIOLATION);
     }
-    LogList list;
+    RunLog list;
     list.Add();
     EXPECT_THROW(ListViewLoadFromFile(list, log), EFOpenError);
     EXPECT_EQ(list.Count(), 1u);
@@ -125,7 +125,7 @@ TEST(Win32Files, OpenReadSharesOnlyWithReaders) {
   EXPECT_FALSE(DefaultFileSystem().FileExists(dir / "none.log"));
   CreateDirectoryA((dir / "folder").c_str(), nullptr);
   EXPECT_FALSE(DefaultFileSystem().FileExists(dir / "folder"));
-  LogList list;
+  RunLog list;
   EXPECT_FALSE(ListViewLoadFromFile(list, dir / "folder"));
   RemoveDirectoryA((dir / "folder").c_str());
 }
@@ -133,7 +133,7 @@ TEST(Win32Files, OpenReadSharesOnlyWithReaders) {
 TEST(Win32Files, SaveReplacesTheLogAndLeavesNoTemporaryFile) {
   TempFolder dir;
   const std::string log = dir / "run.log";
-  LogList list;
+  RunLog list;
   SampleList(list);
   for (bool compress : {true, false}) {
     WriteAll(log, "old log");
@@ -143,7 +143,7 @@ TEST(Win32Files, SaveReplacesTheLogAndLeavesNoTemporaryFile) {
     ListViewSaveToStream(list, &wanted, compress);
     EXPECT_EQ(ReadAll(log), wanted.Bytes());
     EXPECT_FALSE(Exists(log + ".tmp"));
-    LogList back;
+    RunLog back;
     ASSERT_TRUE(ListViewLoadFromFile(back, log));
     ASSERT_EQ(back.Count(), 1u);
     EXPECT_EQ(back.Item(0).Caption, "new run");
@@ -156,7 +156,7 @@ TEST(Win32Files, SaveReplacesTheLogAndLeavesNoTemporaryFile) {
 
 TEST(Win32Files, FailedSaveNamesTheLogAndLeavesItWhole) {
   TempFolder dir;
-  LogList list;
+  RunLog list;
   SampleList(list);
 
   const std::string nowhere = dir / "missing\\run.log";
@@ -227,7 +227,7 @@ TEST(Win32Captions, DefaultCompareIsTheLocaleOrder) {
   EXPECT_GT(std::strcmp("a", "B"), 0);
   EXPECT_LT(compare("b", "B"), 0);  // same letter: lower case first
   EXPECT_EQ(compare("run", "run"), 0);
-  LogList list;
+  RunLog list;
   for (const char* caption : {"B", "a", "b"}) list.SetCaption(list.Add(), caption);
   EXPECT_EQ(list.Item(0).Caption, "a");
   EXPECT_EQ(list.Item(1).Caption, "b");

@@ -2,7 +2,7 @@
 // becoming active or inactive and to the focus coming back to it.
 #include <gtest/gtest.h>
 
-#include "resources/Unit1Layout.h"
+#include "resources/MainWindowLayout.h"
 #include "tests/wine/WineTestSupport.h"
 
 namespace {
@@ -30,9 +30,9 @@ void ExpectRect(const TControl& c, const ControlLayout& l, const char* name) {
   }
 }
 
-struct MainWindow : ::testing::Test {
+struct MainWindowShown : ::testing::Test {
   ProgramFixture program;
-  TForm1* f = nullptr;
+  MainWindow* f = nullptr;
   void SetUp() override {
     program.Start();
     f = program.form1.get();
@@ -40,8 +40,8 @@ struct MainWindow : ::testing::Test {
   }
 };
 
-TEST_F(MainWindow, Layout) {
-  using namespace Unit1Layout;
+TEST_F(MainWindowShown, Layout) {
+  using namespace MainWindowLayout;
   HWND w = f->Handle();
   EXPECT_EQ(f->Caption(), "Hourvane");
   LONG style = GetWindowLongA(w, GWL_STYLE);
@@ -59,36 +59,36 @@ TEST_F(MainWindow, Layout) {
   RECT client = f->ClientRect();
   EXPECT_EQ(client.right, 291);
 
-  ExpectRect(f->GroupBox1, GroupBox1, "GroupBox1");
-  ExpectRect(f->Label1, Label1, "Label1");
-  ExpectRect(f->Label2, Label2, "Label2");
-  ExpectRect(f->Label3, Label3, "Label3");
-  ExpectRect(f->Label4, Label4, "Label4");
-  ExpectRect(f->Label5, Label5, "Label5");
-  ExpectRect(f->Label6, Label6, "Label6");
-  ExpectRect(f->Label7, Label7, "Label7");
-  ExpectRect(f->Button1, Button1, "Button1");
-  EXPECT_EQ(GetParent(f->Label3.Handle()), f->GroupBox1.Handle());
-  EXPECT_EQ(f->Label1.Color(), RGB(0, 128, 0));
-  EXPECT_EQ(f->Label7.Color(), RGB(255, 0, 0));
+  ExpectRect(f->timeGroup, TimeGroup, "timeGroup");
+  ExpectRect(f->clockLine, ClockLine, "clockLine");
+  ExpectRect(f->runningCaption, RunningCaption, "runningCaption");
+  ExpectRect(f->hoursText, HoursText, "hoursText");
+  ExpectRect(f->hoursColon, HoursColon, "hoursColon");
+  ExpectRect(f->minutesText, MinutesText, "minutesText");
+  ExpectRect(f->minutesColon, MinutesColon, "minutesColon");
+  ExpectRect(f->secondsText, SecondsText, "secondsText");
+  ExpectRect(f->optionsButton, OptionsButton, "optionsButton");
+  EXPECT_EQ(GetParent(f->hoursText.Handle()), f->timeGroup.Handle());
+  EXPECT_EQ(f->clockLine.Color(), RGB(0, 128, 0));
+  EXPECT_EQ(f->secondsText.Color(), RGB(255, 0, 0));
 
   // Labels fit their text and grow to the right from their left edge.
-  ASSERT_TRUE(PumpUntil([&] { return f->Label1.Caption().size() > 4; }));
-  RECT l1 = f->Label1.BoundsRect();
+  ASSERT_TRUE(PumpUntil([&] { return f->clockLine.Caption().size() > 4; }));
+  RECT l1 = f->clockLine.BoundsRect();
   EXPECT_EQ(l1.left, 8);
   EXPECT_GT(l1.right - l1.left, 100) << "\"Current time: ...\" is wider than \"Time\"";
-  RECT l2 = f->Label2.BoundsRect();
+  RECT l2 = f->runningCaption.BoundsRect();
   EXPECT_LE(l2.right, 192) << "the caption does not run into the hours";
   SaveScreenshot(w, "main-active");
 }
 
-TEST_F(MainWindow, ActivationTable) {
+TEST_F(MainWindowShown, ActivationTable) {
   struct Case {
     const char* mode;
     bool translucentInactive, translucentActive;
   } cases[] = {{"Active", true, false}, {"Always", true, true}, {"Never", false, false},
                {"none", false, false}};
-  TForm2& o = *program.form2;
+  OptionsWindow& o = *program.form2;
   for (const Case& c : cases) {
     o.SetAlways(false);
     o.SetWhenNotActive(false);
@@ -120,8 +120,8 @@ TEST(MainWindowStart, StartsTranslucentAndTurnsOpaqueAtTheFirstActivation) {
   program.app = std::make_unique<TApplication>();
   program.app->Initialize();
   program.app->ErrorSink = [&](const std::string& t) { program.errors.push_back(t); };
-  program.form1.reset(new TForm1());
-  program.form2.reset(new TForm2());
+  program.form1.reset(new MainWindow());
+  program.form2.reset(new OptionsWindow());
   HWND w = program.form1->Handle();
   EXPECT_TRUE(Translucent(w));
   BYTE alpha = 0;
@@ -135,15 +135,15 @@ TEST(MainWindowStart, StartsTranslucentAndTurnsOpaqueAtTheFirstActivation) {
   EXPECT_EQ(program.form1->Height(), 137);
 }
 
-TEST_F(MainWindow, MovingToTheOptionsWindowAndBackKeepsHeightAndTransparency) {
-  TForm2& o = *program.form2;
+TEST_F(MainWindowShown, MovingToTheOptionsWindowAndBackKeepsHeightAndTransparency) {
+  OptionsWindow& o = *program.form2;
   o.SetAlways(true);
   ApplyOptions(o, *f);
   ASSERT_TRUE(Translucent(f->Handle()));
   int height = f->Height();
 
-  o.CheckBox3.SetChecked(true);  // "Don't show on task bar", not applied yet
-  SendMessageA(f->Button1.Handle(), BM_CLICK, 0, 0);
+  o.hideTaskbar.SetChecked(true);  // "Don't show on task bar", not applied yet
+  SendMessageA(f->optionsButton.Handle(), BM_CLICK, 0, 0);
   ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == o.Handle(); }));
   EXPECT_TRUE(program.app->Active());
   EXPECT_TRUE(program.app->TaskbarButtonVisible()) << "showing the options window changes nothing";
@@ -154,7 +154,7 @@ TEST_F(MainWindow, MovingToTheOptionsWindowAndBackKeepsHeightAndTransparency) {
   EXPECT_EQ(f->Height(), height);
   EXPECT_TRUE(Translucent(f->Handle()));
 
-  o.CheckBox3.SetChecked(false);
+  o.hideTaskbar.SetChecked(false);
   SetForegroundWindow(o.Handle());
   ASSERT_TRUE(PumpUntil([&] { return Application->ActiveForm() == &o; }));
   SetForegroundWindow(f->Handle());
@@ -162,24 +162,24 @@ TEST_F(MainWindow, MovingToTheOptionsWindowAndBackKeepsHeightAndTransparency) {
   EXPECT_TRUE(program.app->TaskbarButtonVisible());
 }
 
-TEST_F(MainWindow, ComingBackFromAnotherApplicationDoesNotRunTheFocusReaction) {
-  program.form2->CheckBox3.SetChecked(true);  // would hide the button if the reaction ran
+TEST_F(MainWindowShown, ComingBackFromAnotherApplicationDoesNotRunTheFocusReaction) {
+  program.form2->hideTaskbar.SetChecked(true);  // would hide the button if the reaction ran
   ASSERT_TRUE(DeactivateApplication());
   ASSERT_TRUE(ActivateApplication(f->Handle()));
   EXPECT_TRUE(program.app->TaskbarButtonVisible());
 }
 
-TEST_F(MainWindow, OptionsButtonShowsTheOptionsWindowNotModally) {
-  SendMessageA(f->Button1.Handle(), BM_CLICK, 0, 0);
+TEST_F(MainWindowShown, OptionsButtonShowsTheOptionsWindowNotModally) {
+  SendMessageA(f->optionsButton.Handle(), BM_CLICK, 0, 0);
   EXPECT_TRUE(program.form2->Visible());
   EXPECT_TRUE(IsWindowEnabled(f->Handle())) << "the main window stays usable";
 }
 
-TEST_F(MainWindow, MinimizeBoxMinimizesTheWholeApplication) {
+TEST_F(MainWindowShown, MinimizeBoxMinimizesTheWholeApplication) {
   SendMessageA(f->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
   EXPECT_TRUE(program.app->Minimized());
   EXPECT_FALSE(f->Visible());
-  ASSERT_TRUE(PumpUntil([&] { return f->Label7.Caption() == "2"; }, 3000)) << "the run goes on";
+  ASSERT_TRUE(PumpUntil([&] { return f->secondsText.Caption() == "2"; }, 3000)) << "the run goes on";
 }
 
 }  // namespace
@@ -192,18 +192,18 @@ TEST(MainWindowStart, ReactionsBeforeTheOptionsWindowUseTheDefaults) {
   ProgramFixture program;
   program.app = std::make_unique<TApplication>();
   program.app->Initialize();
-  program.form1.reset(new TForm1());
+  program.form1.reset(new MainWindow());
   ASSERT_EQ(Form2, nullptr);
-  TForm1& f = *program.form1;
+  MainWindow& f = *program.form1;
   f.SetAlphaBlend(false);
-  f.ApplicationEvents1Deactivate();
+  f.ApplicationDeactivated();
   EXPECT_EQ(f.Height(), 100);
   EXPECT_TRUE(f.AlphaBlend()) << "\"When not 'active'\" is the default mode";
-  f.ApplicationEvents1Activate();
+  f.ApplicationActivated();
   EXPECT_EQ(f.Height(), 137);
   EXPECT_FALSE(f.AlphaBlend());
   program.app->HideTaskbarButton();
-  f.FormActivate();
+  f.WindowActivated();
   EXPECT_TRUE(program.app->TaskbarButtonVisible()) << "the button is shown by default";
 }
 

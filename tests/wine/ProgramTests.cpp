@@ -3,8 +3,8 @@
 // a session.
 #include <gtest/gtest.h>
 
-#include "log/TListViewExUnit.h"
-#include "platform/Regional.h"
+#include "log/RunLog.h"
+#include "platform/Clock.h"
 #include "platform/win32/Timer.h"
 #include "tests/wine/WineTestSupport.h"
 
@@ -29,18 +29,18 @@ TEST(ErrorBox, FullStopRule) {
 TEST(Program, TicksCountAndFirstTickComesAtOnce) {
   ProgramFixture program;
   program.Start();
-  TForm1& f = *program.form1;
-  EXPECT_EQ(f.Label1.Caption(), "Time");
+  MainWindow& f = *program.form1;
+  EXPECT_EQ(f.clockLine.Caption(), "Time");
   DWORD start = GetTickCount();
-  ASSERT_TRUE(PumpUntil([&] { return f.Label7.Caption() == "1"; }, 2000));
+  ASSERT_TRUE(PumpUntil([&] { return f.secondsText.Caption() == "1"; }, 2000));
   EXPECT_LT(GetTickCount() - start, 500u) << "the first tick comes almost at once";
-  EXPECT_EQ(f.Timer1.Interval(), 1000u);
-  ASSERT_TRUE(PumpUntil([&] { return f.Label7.Caption() == "2"; }, 2500));
+  EXPECT_EQ(f.tickTimer.Interval(), 1000u);
+  ASSERT_TRUE(PumpUntil([&] { return f.secondsText.Caption() == "2"; }, 2500));
   DWORD second = GetTickCount() - start;
   EXPECT_GT(second, 800u);
-  EXPECT_EQ(f.Label3.Caption(), "00");
-  EXPECT_EQ(f.Label5.Caption(), "00");
-  EXPECT_EQ(f.Label1.Caption().rfind("Current time: ", 0), 0u) << f.Label1.Caption();
+  EXPECT_EQ(f.hoursText.Caption(), "00");
+  EXPECT_EQ(f.minutesText.Caption(), "00");
+  EXPECT_EQ(f.clockLine.Caption().rfind("Current time: ", 0), 0u) << f.clockLine.Caption();
   EXPECT_EQ(RunningTimeText(f), "00 Hrs : 00 Mins : 2Sec");
   EXPECT_TRUE(program.errors.empty());
 }
@@ -48,10 +48,10 @@ TEST(Program, TicksCountAndFirstTickComesAtOnce) {
 TEST(Program, ErrorInAHandlerIsShownAndTheProgramCarriesOn) {
   ProgramFixture program;
   program.Start();
-  program.form1->Button1.OnClick = [] { throw EWriteError("Stream write error"); };
-  SendMessageA(program.form1->Button1.Handle(), BM_CLICK, 0, 0);
+  program.form1->optionsButton.OnClick = [] { throw EWriteError("Stream write error"); };
+  SendMessageA(program.form1->optionsButton.Handle(), BM_CLICK, 0, 0);
   ASSERT_EQ(program.errors, std::vector<std::string>{"Stream write error."});
-  ASSERT_TRUE(PumpUntil([&] { return program.form1->Label7.Caption() == "1"; }));
+  ASSERT_TRUE(PumpUntil([&] { return program.form1->secondsText.Caption() == "1"; }));
 }
 
 TEST(Timer, SameIntervalLeavesItRunningAndARefusalIsReported) {
@@ -87,10 +87,10 @@ TEST(Program, RefusedTimerOnTheFirstTickStopsTheCounter) {
   TTimer::RefuseNextStart = true;  // the first tick's change of interval is refused
   Pump(600);
   EXPECT_EQ(program.errors, std::vector<std::string>{"Not enough timers available."});
-  EXPECT_EQ(program.form1->Label7.Caption(), "00");
-  EXPECT_EQ(program.form1->Label1.Caption().rfind("Current time: ", 0), 0u);
+  EXPECT_EQ(program.form1->secondsText.Caption(), "00");
+  EXPECT_EQ(program.form1->clockLine.Caption().rfind("Current time: ", 0), 0u);
   Pump(1200);
-  EXPECT_EQ(program.form1->Label7.Caption(), "00") << "no further ticks";
+  EXPECT_EQ(program.form1->secondsText.Caption(), "00") << "no further ticks";
 }
 
 TEST(Regional, TextsFollowTheUserFormatWhenMade) {
@@ -117,11 +117,11 @@ TEST(Regional, TextsFollowTheUserFormatWhenMade) {
 TEST(Program, ClosingRecordsTheRunAndEndsTheLoop) {
   ProgramFixture program;
   program.Start();
-  ASSERT_TRUE(PumpUntil([&] { return program.form1->Label7.Caption() == "1"; }));
+  ASSERT_TRUE(PumpUntil([&] { return program.form1->secondsText.Caption() == "1"; }));
   SendMessageA(program.form1->Handle(), WM_CLOSE, 0, 0);
   EXPECT_TRUE(program.app->Terminated());
   EXPECT_TRUE(program.errors.empty()) << program.errors.front();
-  LogList log;
+  RunLog log;
   ASSERT_TRUE(ListViewLoadFromFile(log, program.logPath));
   ASSERT_EQ(log.Count(), 1u);
   EXPECT_EQ(log.Item(0).Caption, RunStart.RunStartDate);
@@ -132,14 +132,14 @@ TEST(Program, ClosingRecordsTheRunAndEndsTheLoop) {
 TEST(Program, SessionEndRecordsTheRunOnceWithoutABox) {
   ProgramFixture program;
   program.Start();
-  ASSERT_TRUE(PumpUntil([&] { return program.form1->Label7.Caption() == "1"; }));
+  ASSERT_TRUE(PumpUntil([&] { return program.form1->secondsText.Caption() == "1"; }));
   HWND windows[] = {program.form1->Handle(), program.form2->Handle(), program.app->Handle()};
   for (int round = 0; round < 2; ++round) {
     for (HWND w : windows) EXPECT_EQ(SendMessageA(w, WM_QUERYENDSESSION, 0, 0), TRUE);
     for (HWND w : windows) SendMessageA(w, WM_ENDSESSION, TRUE, 0);
   }
   EXPECT_TRUE(program.app->Terminated());
-  LogList log;
+  RunLog log;
   ASSERT_TRUE(ListViewLoadFromFile(log, program.logPath));
   EXPECT_EQ(log.Count(), 1u);
 }
@@ -171,7 +171,7 @@ TEST(Program, SessionEndAfterAFailedCloseShowsNothingAndKeepsOneEntry) {
   SendMessageA(program.form1->Handle(), WM_ENDSESSION, TRUE, 0);
   EXPECT_EQ(program.errors.size(), 1u);
   CloseHandle(lock);
-  EXPECT_EQ(program.form2->Log.Count(), 1u) << "one entry for the run";
+  EXPECT_EQ(program.form2->runLog.Count(), 1u) << "one entry for the run";
 }
 
 }  // namespace

@@ -219,7 +219,7 @@ class TrayIcon : public ::testing::Test {
     std::vector<HWND> added = NewIcons(before);
     return added.size() == 1 ? added[0] : nullptr;
   }
-  HWND MainWindow() const { return program.form1->Handle(); }
+  HWND MainWindowHandle() const { return program.form1->Handle(); }
 
   ProgramFixture program;
   std::vector<HWND> before;
@@ -353,16 +353,16 @@ TEST_F(TrayIcon, MinimizeToTrayHidesTheMainWindowAndTaskbarButtonAndKeepsTheIcon
 
   for (int round = 0; round < 2; ++round) {
     Application->Minimize();
-    EXPECT_FALSE(IsWindowVisible(MainWindow())) << round;
+    EXPECT_FALSE(IsWindowVisible(MainWindowHandle())) << round;
     EXPECT_FALSE(Application->TaskbarButtonVisible()) << round;
     EXPECT_TRUE(IconCountIs(1)) << round;
     EXPECT_EQ(earlierHandler, round + 1) << "the earlier handler still runs";
 
     tray->ShowMainWindow();
-    EXPECT_TRUE(IsWindowVisible(MainWindow())) << round;
+    EXPECT_TRUE(IsWindowVisible(MainWindowHandle())) << round;
     EXPECT_TRUE(Application->TaskbarButtonVisible()) << round;
     EXPECT_FALSE(Application->Minimized()) << round;
-    EXPECT_FALSE(IsIconic(MainWindow())) << round;
+    EXPECT_FALSE(IsIconic(MainWindowHandle())) << round;
   }
 
   // An icon lost meanwhile comes back with the next minimize.
@@ -386,27 +386,27 @@ TEST_F(TrayIcon, ShowMainWindowBringsTheTaskbarButtonBackWhateverHidIt) {
   tray->SetVisible(true);
 
   tray->HideMainWindow();
-  EXPECT_FALSE(IsWindowVisible(MainWindow()));
+  EXPECT_FALSE(IsWindowVisible(MainWindowHandle()));
   EXPECT_FALSE(Application->TaskbarButtonVisible());
   EXPECT_FALSE(Application->Minimized());
   tray->ShowMainWindow();
-  EXPECT_TRUE(IsWindowVisible(MainWindow()));
+  EXPECT_TRUE(IsWindowVisible(MainWindowHandle()));
   EXPECT_TRUE(Application->TaskbarButtonVisible());
-  EXPECT_EQ(GetForegroundWindow(), MainWindow());
+  EXPECT_EQ(GetForegroundWindow(), MainWindowHandle());
 
   // Minimized with the button already hidden, without minimize-to-tray.
   Application->HideTaskbarButton();
   Application->Minimize();
   tray->ShowMainWindow();
   EXPECT_FALSE(Application->Minimized());
-  EXPECT_TRUE(IsWindowVisible(MainWindow()));
+  EXPECT_TRUE(IsWindowVisible(MainWindowHandle()));
   EXPECT_TRUE(Application->TaskbarButtonVisible());
 
   // The main window minimized on its own.
-  ShowWindow(MainWindow(), SW_MINIMIZE);
+  ShowWindow(MainWindowHandle(), SW_MINIMIZE);
   tray->ShowMainWindow();
-  EXPECT_FALSE(IsIconic(MainWindow()));
-  EXPECT_TRUE(IsWindowVisible(MainWindow()));
+  EXPECT_FALSE(IsIconic(MainWindowHandle()));
+  EXPECT_TRUE(IsWindowVisible(MainWindowHandle()));
 }
 
 TEST(TrayIconWithoutMainForm, ShowAndHideMainWindowDoNothing) {
@@ -463,7 +463,7 @@ TEST(ProgramTray, InTheTrayFromStartToEndWithShowProgram) {
     program.Start();
     ASSERT_TRUE(PumpUntil([&] { return NewIcons(before).size() == 1; }, 2000));
     EXPECT_EQ(ShownTip(NewIcons(before)[0], "Right click for menue"), "Right click for menue");
-    TTrayIcon& tray = program.form2->CoolTrayIcon1;
+    TTrayIcon& tray = program.form2->trayIcon;
     MenuWatch watch;
     SendMouse(tray, WM_LBUTTONDOWN);
     EXPECT_EQ(watch.opened, 1);
@@ -476,9 +476,9 @@ TEST(ProgramTray, InTheTrayFromStartToEndWithShowProgram) {
 TEST(ProgramTray, MinimizeGoesToTheTrayAndShowProgramBringsItBack) {
   ProgramFixture program;
   program.Start();
-  TForm1& main = *program.form1;
-  TTrayIcon& tray = program.form2->CoolTrayIcon1;
-  program.form2->CheckBox3.SetChecked(true);  // "Don't show on task bar"
+  MainWindow& main = *program.form1;
+  TTrayIcon& tray = program.form2->trayIcon;
+  program.form2->hideTaskbar.SetChecked(true);  // "Don't show on task bar"
   ASSERT_TRUE(PumpUntil([] { return Application->Active(); }));
 
   SendMessageA(main.Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
@@ -496,11 +496,11 @@ TEST(ProgramTray, MinimizeGoesToTheTrayAndShowProgramBringsItBack) {
   EXPECT_TRUE(PumpUntil([&] { return main.Visible(); }));
   EXPECT_TRUE(program.app->TaskbarButtonVisible()) << "whatever the option says";
   EXPECT_FALSE(program.app->Minimized());
-  ASSERT_TRUE(PumpUntil([&] { return main.Label7.Caption() != "00"; })) << "the run went on";
+  ASSERT_TRUE(PumpUntil([&] { return main.secondsText.Caption() != "00"; })) << "the run went on";
 
   // The option takes the button away again when the options window closes.
   program.form2->Show();
-  SendMessageA(program.form2->Button1.Handle(), BM_CLICK, 0, 0);
+  SendMessageA(program.form2->closeButton.Handle(), BM_CLICK, 0, 0);
   EXPECT_FALSE(program.app->TaskbarButtonVisible());
   EXPECT_TRUE(main.Visible()) << "reachable through its window and the tray";
 }

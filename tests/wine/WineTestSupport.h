@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/win32/Application.h"
-#include "ui/Unit1.h"
-#include "ui/Unit2.h"
+#include "ui/MainWindow.h"
+#include "ui/OptionsWindow.h"
 
 // Pumps messages until pred holds or timeoutMs passes; returns pred().
 inline bool PumpUntil(const std::function<bool()>& pred, DWORD timeoutMs = 5000) {
@@ -47,7 +47,7 @@ class ProgramFixture {
     backup = logPath + ".test-backup";
     DeleteFileA(backup.c_str());
     MoveFileA(logPath.c_str(), backup.c_str());
-    settingsPath = TForm2::SettingsPath();
+    settingsPath = OptionsWindow::SettingsPath();
     RemoveSettings();
   }
   ~ProgramFixture() {
@@ -91,8 +91,8 @@ class ProgramFixture {
     app->Initialize();
     app->SetTitle("Hourvane");
     app->ErrorSink = [this](const std::string& text) { errors.push_back(text); };
-    form1.reset(new TForm1());
-    form2.reset(new TForm2());
+    form1.reset(new MainWindow());
+    form2.reset(new OptionsWindow());
     app->ShowMainForm();
   }
   void Stop() {
@@ -108,8 +108,8 @@ class ProgramFixture {
   std::string settingsPath;
   std::vector<std::string> errors;
   std::unique_ptr<TApplication> app;
-  std::unique_ptr<TForm1> form1;
-  std::unique_ptr<TForm2> form2;
+  std::unique_ptr<MainWindow> form1;
+  std::unique_ptr<OptionsWindow> form2;
 };
 
 // Runs the helper program that moves the activation to another application

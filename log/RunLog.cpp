@@ -1,38 +1,25 @@
-#include "log/TListViewExUnit.h"
+#include "log/RunLog.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "platform/Exception.h"
+#include "platform/TextOrder.h"
 #include "platform/ZStreams.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
-namespace {
-
-#ifdef _WIN32
-// The order the list view has always shown: the user's locale.
-int CompareCaptions(const char* a, const char* b) { return lstrcmpA(a, b); }
-#else
-int CompareCaptions(const char* a, const char* b) { return std::strcmp(a, b); }
-#endif
-
-}  // namespace
-
-CaptionCompare DefaultCaptionCompare() { return &CompareCaptions; }
+// The order the list view has always shown: the system's, for the user.
+CaptionCompare DefaultCaptionCompare() { return &CompareText; }
 
 // ---------------------------------------------------------------------------
 
-LogList::LogList(CaptionCompare compare)
+RunLog::RunLog(CaptionCompare compare)
     : compare_(compare != nullptr ? compare : DefaultCaptionCompare()) {}
 
-void LogList::Changed() {
+void RunLog::Changed() {
   if (OnChange) OnChange();
 }
 
-void LogList::Sort(size_t index) {
+void RunLog::Sort(size_t index) {
   CaptionCompare compare = compare_;
   auto less = [compare](const std::unique_ptr<Node>& a, const std::unique_ptr<Node>& b) {
     return compare(a->item.Caption.c_str(), b->item.Caption.c_str()) < 0;
@@ -60,7 +47,7 @@ void LogList::Sort(size_t index) {
   unsortedTail_ = 0;
 }
 
-LogItem* LogList::Add() {
+LogItem* RunLog::Add() {
   // An empty caption at the end is in order only after other empty ones.
   if (unsortedTail_ > 0 || (!items_.empty() && !items_.back()->item.Caption.empty())) {
     ++unsortedTail_;
@@ -71,7 +58,7 @@ LogItem* LogList::Add() {
   return item;
 }
 
-void LogList::SetCaption(LogItem* item, const std::string& caption) {
+void RunLog::SetCaption(LogItem* item, const std::string& caption) {
   if (item->Caption == caption) return;
   item->Caption = caption;
   size_t index = IndexOf(item);
@@ -79,40 +66,40 @@ void LogList::SetCaption(LogItem* item, const std::string& caption) {
   Changed();
 }
 
-void LogList::AddSubItem(LogItem* item, const std::string& text) {
+void RunLog::AddSubItem(LogItem* item, const std::string& text) {
   item->SubItems.push_back(text);
   Changed();
 }
 
 // Setting a sub-item past the last one fills the gap with empty texts, as
 // the report columns show them anyway.
-void LogList::SetSubItem(LogItem* item, size_t index, const std::string& text) {
+void RunLog::SetSubItem(LogItem* item, size_t index, const std::string& text) {
   if (index >= item->SubItems.size()) item->SubItems.resize(index + 1);
   item->SubItems[index] = text;
   Changed();
 }
 
-void LogList::Delete(const LogItem* item) {
+void RunLog::Delete(const LogItem* item) {
   size_t index = IndexOf(item);
   if (index < items_.size()) DeleteAt(index);
 }
 
-void LogList::DeleteAt(size_t index) {
+void RunLog::DeleteAt(size_t index) {
   if (index >= items_.size()) return;
   if (index + unsortedTail_ >= items_.size()) --unsortedTail_;
   items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
   Changed();
 }
 
-void LogList::Clear() {
+void RunLog::Clear() {
   items_.clear();
   unsortedTail_ = 0;
   Changed();
 }
 
-bool LogList::Contains(const LogItem* item) const { return IndexOf(item) < items_.size(); }
+bool RunLog::Contains(const LogItem* item) const { return IndexOf(item) < items_.size(); }
 
-const LogItem* LogList::Oldest() const {
+const LogItem* RunLog::Oldest() const {
   const Node* oldest = nullptr;
   for (const auto& node : items_) {
     if (oldest == nullptr || node->age < oldest->age) oldest = node.get();
@@ -120,7 +107,7 @@ const LogItem* LogList::Oldest() const {
   return oldest != nullptr ? &oldest->item : nullptr;
 }
 
-std::vector<const LogItem*> LogList::AgeOrder() const {
+std::vector<const LogItem*> RunLog::AgeOrder() const {
   std::vector<const Node*> nodes;
   nodes.reserve(items_.size());
   for (const auto& node : items_) nodes.push_back(node.get());
@@ -132,7 +119,7 @@ std::vector<const LogItem*> LogList::AgeOrder() const {
   return result;
 }
 
-size_t LogList::IndexOf(const LogItem* item) const {
+size_t RunLog::IndexOf(const LogItem* item) const {
   for (size_t i = 0; i < items_.size(); ++i) {
     if (&items_[i]->item == item) return i;
   }
@@ -172,7 +159,7 @@ void PutFieldText(unsigned char* field, const std::string& text) {
   std::memcpy(field, text.data(), std::min(text.size(), kLogTextFieldSize));
 }
 
-void ReadRecords(LogList& list, Stream& in, int32_t itemCount) {
+void ReadRecords(RunLog& list, Stream& in, int32_t itemCount) {
   unsigned char record[kLogItemRecordSize];
   unsigned char field[kLogTextFieldSize];
   for (int32_t i = 0; i < itemCount; ++i) {
@@ -196,7 +183,7 @@ void ReadRecords(LogList& list, Stream& in, int32_t itemCount) {
   }
 }
 
-void WriteRecords(const LogList& list, Stream& out) {
+void WriteRecords(const RunLog& list, Stream& out) {
   unsigned char record[kLogItemRecordSize];
   unsigned char field[kLogTextFieldSize];
   // Oldest first: trimming drops the oldest, so a full log keeps its
@@ -215,7 +202,7 @@ void WriteRecords(const LogList& list, Stream& out) {
 
 }  // namespace
 
-bool ListViewLoadFromStream(LogList& list, Stream* stream) {
+bool ListViewLoadFromStream(RunLog& list, Stream* stream) {
   if (stream == nullptr) return false;
   list.Clear();
   if (stream->Position() + static_cast<int64_t>(kLogFileHeaderSize) > stream->Size()) return false;
@@ -233,7 +220,7 @@ bool ListViewLoadFromStream(LogList& list, Stream* stream) {
   return true;
 }
 
-bool ListViewSaveToStream(const LogList& list, Stream* stream, bool compress) {
+bool ListViewSaveToStream(const RunLog& list, Stream* stream, bool compress) {
   if (stream == nullptr) return false;
   unsigned char header[kLogFileHeaderSize];
   header[0] = compress ? 1 : 0;
@@ -251,14 +238,14 @@ bool ListViewSaveToStream(const LogList& list, Stream* stream, bool compress) {
   return true;
 }
 
-bool ListViewLoadFromFile(LogList& list, const std::string& path, FileSystem& fs) {
+bool ListViewLoadFromFile(RunLog& list, const std::string& path, FileSystem& fs) {
   if (!fs.FileExists(path)) return false;
   std::unique_ptr<Stream> stream = fs.OpenRead(path);
   stream->SetPosition(0);
   return ListViewLoadFromStream(list, stream.get());
 }
 
-bool ListViewSaveToFile(const LogList& list, const std::string& path, bool compress,
+bool ListViewSaveToFile(const RunLog& list, const std::string& path, bool compress,
                         FileSystem& fs) {
   // Destroyed uncommitted on any error: the new file goes, the old log stays.
   std::unique_ptr<ReplacementFile> file = fs.CreateReplacement(path);

@@ -17,7 +17,7 @@ struct LogItem {
   std::vector<std::string> SubItems;
 };
 
-// Caption comparison: lstrcmpA on Windows, a plain byte comparison natively.
+// Caption comparison: CompareText unless a test brings its own.
 using CaptionCompare = int (*)(const char*, const char*);
 CaptionCompare DefaultCaptionCompare();
 
@@ -27,11 +27,11 @@ CaptionCompare DefaultCaptionCompare();
 // - age order: the order items were added (read from the file, appended).
 // Trimming removes the oldest by age, and the file is written in age order,
 // so a full log keeps its newest runs.
-class LogList {
+class RunLog {
  public:
-  explicit LogList(CaptionCompare compare = DefaultCaptionCompare());
-  LogList(const LogList&) = delete;
-  LogList& operator=(const LogList&) = delete;
+  explicit RunLog(CaptionCompare compare = DefaultCaptionCompare());
+  RunLog(const RunLog&) = delete;
+  RunLog& operator=(const RunLog&) = delete;
 
   size_t Count() const { return items_.size(); }
   // By display position.
@@ -83,12 +83,12 @@ constexpr size_t kLogItemRecordSize = 260;
 
 // Return false for no stream (list unchanged) or, on load, fewer than 5
 // bytes left (list emptied). Errors are raised.
-bool ListViewLoadFromStream(LogList& list, Stream* stream);
-bool ListViewSaveToStream(const LogList& list, Stream* stream, bool compress);
+bool ListViewLoadFromStream(RunLog& list, Stream* stream);
+bool ListViewSaveToStream(const RunLog& list, Stream* stream, bool compress);
 // Load: false when no file exists at path (list unchanged).
-bool ListViewLoadFromFile(LogList& list, const std::string& path,
+bool ListViewLoadFromFile(RunLog& list, const std::string& path,
                           FileSystem& fs = DefaultFileSystem());
 // Save: written beside the log and moved over it in one step, so a failed
 // save leaves the old log whole.
-bool ListViewSaveToFile(const LogList& list, const std::string& path, bool compress,
+bool ListViewSaveToFile(const RunLog& list, const std::string& path, bool compress,
                         FileSystem& fs = DefaultFileSystem());

@@ -1,5 +1,5 @@
 // The user's short date and long time formats, read each time a text is made.
-#include "platform/Regional.h"
+#include "platform/Clock.h"
 
 #include <windows.h>
 

@@ -1,0 +1,5 @@
+#include "platform/TextOrder.h"
+
+#include <cstring>
+
+int CompareText(const char* a, const char* b) { return std::strcmp(a, b); }

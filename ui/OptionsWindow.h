@@ -1,0 +1,81 @@
+// The options window: the option controls, the run log, and the tray icon
+// with its menu. It holds the option state; closing it only hides it.
+#pragma once
+
+#include "core/OptionState.h"
+#include "log/RunLog.h"
+#include "platform/win32/Controls.h"
+#include "platform/win32/Form.h"
+#include "platform/win32/PopupMenu.h"
+#include "platform/win32/StdCtrls.h"
+#include "platform/win32/TrayIcon.h"
+
+class OptionsWindow : public TForm, public OptionState {
+ public:
+  OptionsWindow();
+
+  TPageControl pages;
+  TTabSheet* optionsPage;
+  TTabSheet* logPage;
+  TBevel optionsFrame;
+  TLabel modeCaption;
+  TRadioButton modeAlways;
+  TRadioButton modeNever;
+  TRadioButton modeWhenInactive;
+  TLabel levelCaption;
+  TTrackBar levelSlider;
+  TLabel invisibleCaption;
+  TLabel visibleCaption;
+  TLabel transparencyNote;
+  TBevel optionsDivider;
+  TCheckBox startWithWindows;
+  TCheckBox keepOnTop;
+  TCheckBox hideTaskbar;
+  TLabel limitCaption;
+  TSpinEdit limitBox;
+  TLabel limitUnit;
+  TLabel limitMinimum;
+  TListView logList;
+  TButton closeButton;
+  // The menu outlives the icon that opens it.
+  TPopupMenu trayMenu;
+  TMenuItem& showProgramItem;
+  TTrayIcon trayIcon;
+
+  // The run log, shown by logList in its display order.
+  RunLog runLog;
+
+  void WindowCreate();
+  void WindowClose(TCloseAction& action);
+  void LevelSliderChange();
+  void StartWithWindowsClick();
+  void CloseButtonClick();
+  void ShowProgramItemClick();
+
+  // The settings file, written at the end of every close of the main window.
+  void WriteSettings();
+  static std::string SettingsPath();
+
+  // OptionState over the controls.
+  bool Always() const override { return modeAlways.Checked(); }
+  bool WhenNotActive() const override { return modeWhenInactive.Checked(); }
+  bool Never() const override { return modeNever.Checked(); }
+  void SetAlways(bool checked) override { modeAlways.SetChecked(checked); }
+  void SetWhenNotActive(bool checked) override { modeWhenInactive.SetChecked(checked); }
+  void SetNever(bool checked) override { modeNever.SetChecked(checked); }
+  int Level() const override { return levelSlider.Position(); }
+  void SetLevel(int level) override { levelSlider.SetPosition(level); }
+  bool StartWithWindows() const override { return startWithWindows.Checked(); }
+  void SetStartWithWindows(bool checked) override { startWithWindows.SetChecked(checked); }
+  bool KeepOnTop() const override { return keepOnTop.Checked(); }
+  void SetKeepOnTop(bool checked) override { keepOnTop.SetChecked(checked); }
+  bool HideTaskbar() const override { return hideTaskbar.Checked(); }
+  void SetHideTaskbar(bool checked) override { hideTaskbar.SetChecked(checked); }
+  std::string LimitText() const override { return limitBox.Text(); }
+  void SetLimit(int32_t value) override { limitBox.SetText(std::to_string(HoldLimit(value))); }
+
+ private:
+  void ShowLog();
+};
+
+extern OptionsWindow* Form2;
