@@ -1,25 +1,10 @@
 #include "ui/MainWindow.h"
 
-#include "platform/win32/WindowsFolder.h"
+#include "platform/Clock.h"
 #include "resources/MainWindowLayout.h"
-#include "ui/OptionsWindow.h"
 
-MainWindow* Form1 = nullptr;
-RunStartData RunStart;
-
-namespace {
-// The options as the options window holds them. Before it exists (only
-// while an error box of the main window's creation is open) the reactions
-// act on the design defaults, which is what the options window will hold.
-const OptionState& Options() {
-  static const PlainOptionState defaults;
-  if (Form2 != nullptr) return *Form2;
-  return defaults;
-}
-}  // namespace
-
-MainWindow::MainWindow()
-    : TForm(MainWindowLayout::Window, TBorderStyle::Single),
+MainWindow::MainWindow(TApplication& app, Owner& owner)
+    : TForm(app, MainWindowLayout::Window, TBorderStyle::Single),
       timeGroup(this, Handle(), MainWindowLayout::TimeGroup),
       clockLine(this, timeGroup.Handle(), MainWindowLayout::ClockLine),
       runningCaption(this, timeGroup.Handle(), MainWindowLayout::RunningCaption),
@@ -29,23 +14,17 @@ MainWindow::MainWindow()
       minutesColon(this, timeGroup.Handle(), MainWindowLayout::MinutesColon),
       secondsText(this, timeGroup.Handle(), MainWindowLayout::SecondsText),
       optionsButton(this, Handle(), MainWindowLayout::OptionsButton),
-      tickTimer(kInitialTimerInterval) {
-  Form1 = this;
+      tickTimer(app, kInitialTimerInterval),
+      applicationEvents(app),
+      owner_(owner) {
   tickTimer.OnTimer = [this] { Tick(); };
-  optionsButton.OnClick = [this] { OptionsButtonClick(); };
+  optionsButton.OnClick = [this] { owner_.ShowOptionsWindow(); };
   applicationEvents.OnActivate = [this] { ApplicationActivated(); };
   applicationEvents.OnDeactivate = [this] { ApplicationDeactivated(); };
   OnActivate = [this] { WindowActivated(); };
-  OnClose = [this](TCloseAction& action) { WindowClose(action); };
-  OnCreate = [this] { WindowCreate(); };
-  Application->OnEndSession = [this] { RecordAtSessionEnd(); };
+  OnClose = [this](TCloseAction&) { owner_.MainWindowClosing(); };
   TForm::SetStayOnTop(true);
   SetAlphaBlend(true);
-  DoCreate();
-}
-
-void MainWindow::WindowCreate() {
-  PerformRunStart(*this, SystemClock(), &GetWindowsFolder, RunStart);
 }
 
 void MainWindow::Tick() {
@@ -54,21 +33,8 @@ void MainWindow::Tick() {
   CountTick(counter, *this);
 }
 
-void MainWindow::RecordRun() {
-  if (Form2 == nullptr) return;
-  recorder_.Record(Form2->runLog, *Form2, RunStart, RunningTimeText(*this), SystemClock(),
-                   [] { Form2->WriteSettings(); });
-}
-
-void MainWindow::WindowClose(TCloseAction&) { RecordRun(); }
-
-void MainWindow::RecordAtSessionEnd() {
-  if (recorder_.Recorded()) return;
-  RecordRun();
-}
-
 void MainWindow::WindowActivated() {
-  if (Options().HideTaskbar()) {
+  if (owner_.CurrentOptions().HideTaskbar()) {
     HideTaskbarButton();
   } else {
     ShowTaskbarButton();
@@ -76,19 +42,11 @@ void MainWindow::WindowActivated() {
 }
 
 void MainWindow::ApplicationActivated() {
-  if (Options().WhenNotActive()) SetAlphaBlend(false);
+  if (owner_.CurrentOptions().WhenNotActive()) SetAlphaBlend(false);
   SetHeight(MainWindowLayout::ActiveHeight);
 }
 
 void MainWindow::ApplicationDeactivated() {
-  if (Options().WhenNotActive()) SetAlphaBlend(true);
+  if (owner_.CurrentOptions().WhenNotActive()) SetAlphaBlend(true);
   SetHeight(MainWindowLayout::InactiveHeight);
 }
-
-void MainWindow::OptionsButtonClick() {
-  if (Form2 != nullptr) Form2->Show();
-}
-
-void MainWindow::HideTaskbarButton() { Application->HideTaskbarButton(); }
-
-void MainWindow::ShowTaskbarButton() { Application->ShowTaskbarButton(); }

@@ -1,9 +1,12 @@
 // The main window: the clock line, the running time, "Options and Logs";
-// it shrinks and turns translucent in the background, and closing it ends
-// the run.
+// it shrinks and turns translucent in the background. What its button and
+// its close do, and the options its reactions follow, come from its owner.
 #pragma once
 
+#include <string>
+
 #include "core/MainWindowControl.h"
+#include "core/OptionState.h"
 #include "core/RunTiming.h"
 #include "platform/win32/Application.h"
 #include "platform/win32/Controls.h"
@@ -12,7 +15,20 @@
 
 class MainWindow : public TForm, public MainWindowControl, public CounterLabels {
  public:
-  MainWindow();
+  // What the main window asks of the program that owns it.
+  class Owner {
+   public:
+    virtual ~Owner() = default;
+    // The options as they stand now.
+    virtual const OptionState& CurrentOptions() const = 0;
+    virtual void ShowOptionsWindow() = 0;
+    // The close sequence; an error in it keeps the window open.
+    virtual void MainWindowClosing() = 0;
+  };
+
+  // Created in its design state, translucent at the design level; its timer
+  // starts with it.
+  MainWindow(TApplication& app, Owner& owner);
 
   TGroupBox timeGroup;
   TLabel clockLine;
@@ -29,23 +45,18 @@ class MainWindow : public TForm, public MainWindowControl, public CounterLabels 
   // The counter (Hours, Minutes, Seconds), one tick a second.
   RunCounter counter;
 
-  void WindowCreate();
   void Tick();
-  void WindowClose(TCloseAction& action);
+  // The window becoming the active one: the taskbar button per the option.
   void WindowActivated();
   void ApplicationActivated();
   void ApplicationDeactivated();
-  void OptionsButtonClick();
-
-  // Log-off or shut-down: the run is recorded once, with no message box.
-  void RecordAtSessionEnd();
 
   // MainWindowControl
   void SetTransparent(bool on) override { SetAlphaBlend(on); }
   void SetTransparencyLevel(int level) override { SetAlphaBlendValue(level); }
   void SetStayOnTop(bool on) override { TForm::SetStayOnTop(on); }
-  void HideTaskbarButton() override;
-  void ShowTaskbarButton() override;
+  void HideTaskbarButton() override { App().HideTaskbarButton(); }
+  void ShowTaskbarButton() override { App().ShowTaskbarButton(); }
 
   // CounterLabels
   std::string HoursText() const override { return hoursText.Caption(); }
@@ -56,10 +67,5 @@ class MainWindow : public TForm, public MainWindowControl, public CounterLabels 
   void SetSecondsText(const std::string& text) override { secondsText.SetCaption(text); }
 
  private:
-  void RecordRun();
-  RunRecorder recorder_;
+  Owner& owner_;
 };
-
-extern MainWindow* Form1;
-// The run's start, captured by WindowCreate.
-extern RunStartData RunStart;

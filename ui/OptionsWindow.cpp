@@ -1,16 +1,8 @@
 #include "ui/OptionsWindow.h"
 
-#include "core/RunTiming.h"
-#include "core/Settings.h"
-#include "core/StartWithWindows.h"
-#include "platform/win32/Application.h"
-#include "platform/win32/IniFile.h"
-#include "platform/win32/Registry.h"
-#include "platform/win32/WindowsFolder.h"
-#include "resources/OptionsWindowLayout.h"
-#include "ui/MainWindow.h"
+#include <vector>
 
-OptionsWindow* Form2 = nullptr;
+#include "resources/OptionsWindowLayout.h"
 
 namespace {
 char DecimalSeparator() {
@@ -24,52 +16,55 @@ char DecimalSeparator() {
 HWND SheetHandle(TTabSheet* sheet) { return sheet->Handle(); }
 }  // namespace
 
-OptionsWindow::OptionsWindow()
-    : TForm(OptionsWindowLayout::Window, TBorderStyle::ToolWindow),
-      pages(this, Handle(), OptionsWindowLayout::Pages, OptionsWindowLayout::TabWidth),
-      optionsPage(pages.AddSheet(OptionsWindowLayout::OptionsPage)),
-      logPage(pages.AddSheet(OptionsWindowLayout::LogPage)),
-      optionsFrame(this, SheetHandle(optionsPage), OptionsWindowLayout::OptionsFrame, TBevelShape::Frame),
-      modeCaption(this, SheetHandle(optionsPage), OptionsWindowLayout::ModeCaption),
-      modeAlways(this, SheetHandle(optionsPage), OptionsWindowLayout::ModeAlways),
-      modeNever(this, SheetHandle(optionsPage), OptionsWindowLayout::ModeNever),
-      modeWhenInactive(this, SheetHandle(optionsPage), OptionsWindowLayout::ModeWhenInactive),
-      levelCaption(this, SheetHandle(optionsPage), OptionsWindowLayout::LevelCaption),
-      levelSlider(this, SheetHandle(optionsPage), OptionsWindowLayout::LevelSlider, kMinLevel, kMaxLevel, 15, 1,
-                2),
-      invisibleCaption(this, SheetHandle(optionsPage), OptionsWindowLayout::InvisibleCaption),
-      visibleCaption(this, SheetHandle(optionsPage), OptionsWindowLayout::VisibleCaption),
-      transparencyNote(this, SheetHandle(optionsPage), OptionsWindowLayout::TransparencyNote),
-      optionsDivider(this, SheetHandle(optionsPage), OptionsWindowLayout::OptionsDivider, TBevelShape::VerticalLine),
-      startWithWindows(this, SheetHandle(optionsPage), OptionsWindowLayout::StartWithWindows),
-      keepOnTop(this, SheetHandle(optionsPage), OptionsWindowLayout::KeepOnTop),
-      hideTaskbar(this, SheetHandle(optionsPage), OptionsWindowLayout::HideTaskbar),
-      limitCaption(this, SheetHandle(optionsPage), OptionsWindowLayout::LimitCaption),
-      limitBox(this, SheetHandle(optionsPage), OptionsWindowLayout::LimitBox),
-      limitUnit(this, SheetHandle(optionsPage), OptionsWindowLayout::LimitUnit),
-      limitMinimum(this, SheetHandle(optionsPage), OptionsWindowLayout::LimitMinimum),
-      logList(this, SheetHandle(logPage), OptionsWindowLayout::LogList,
-                OptionsWindowLayout::LogColumns, 4),
-      closeButton(this, Handle(), OptionsWindowLayout::CloseButton),
-      showProgramItem(trayMenu.Add(OptionsWindowLayout::ShowProgramItem)),
-      trayIcon(Application->Icon(), OptionsWindowLayout::TrayHint, &trayMenu) {
-  ::Form2 = this;
+namespace layout = OptionsWindowLayout;
+
+OptionsWindow::OptionsWindow(TApplication& app, RunLog& log, Owner& owner)
+    : TForm(app, layout::Window, TBorderStyle::ToolWindow),
+      pages(this, Handle(), layout::Pages, layout::TabWidth),
+      optionsPage(pages.AddSheet(layout::OptionsPage)),
+      logPage(pages.AddSheet(layout::LogPage)),
+      optionsFrame(this, SheetHandle(optionsPage), layout::OptionsFrame, TBevelShape::Frame),
+      modeCaption(this, SheetHandle(optionsPage), layout::ModeCaption),
+      modeAlways(this, SheetHandle(optionsPage), layout::ModeAlways),
+      modeNever(this, SheetHandle(optionsPage), layout::ModeNever),
+      modeWhenInactive(this, SheetHandle(optionsPage), layout::ModeWhenInactive),
+      levelCaption(this, SheetHandle(optionsPage), layout::LevelCaption),
+      levelSlider(this, SheetHandle(optionsPage), layout::LevelSlider, kMinLevel, kMaxLevel, 15,
+                  1, 2),
+      invisibleCaption(this, SheetHandle(optionsPage), layout::InvisibleCaption),
+      visibleCaption(this, SheetHandle(optionsPage), layout::VisibleCaption),
+      transparencyNote(this, SheetHandle(optionsPage), layout::TransparencyNote),
+      optionsDivider(this, SheetHandle(optionsPage), layout::OptionsDivider,
+                     TBevelShape::VerticalLine),
+      startWithWindows(this, SheetHandle(optionsPage), layout::StartWithWindows),
+      keepOnTop(this, SheetHandle(optionsPage), layout::KeepOnTop),
+      hideTaskbar(this, SheetHandle(optionsPage), layout::HideTaskbar),
+      limitCaption(this, SheetHandle(optionsPage), layout::LimitCaption),
+      limitBox(this, SheetHandle(optionsPage), layout::LimitBox),
+      limitUnit(this, SheetHandle(optionsPage), layout::LimitUnit),
+      limitMinimum(this, SheetHandle(optionsPage), layout::LimitMinimum),
+      logList(this, SheetHandle(logPage), layout::LogList, layout::LogColumns, 4),
+      closeButton(this, Handle(), layout::CloseButton),
+      showProgramItem(trayMenu.Add(layout::ShowProgramItem)),
+      trayIcon(app, app.Icon(), layout::TrayHint, &trayMenu),
+      log_(log),
+      owner_(owner) {
   // Design state: the defaults of the options.
   modeWhenInactive.SetChecked(true);
   levelSlider.SetPosition(kDefaultLevel);
   keepOnTop.SetChecked(true);
   pages.SetActivePageIndex(1);
-  SetTabOrder({&startWithWindows, &limitBox, &modeAlways, &modeWhenInactive, &modeNever, &levelSlider,
-               &keepOnTop, &hideTaskbar});
+  SetTabOrder({&startWithWindows, &limitBox, &modeAlways, &modeWhenInactive, &modeNever,
+               &levelSlider, &keepOnTop, &hideTaskbar});
 
   // In the tray from start-up to the end; minimizing goes to the tray.
   trayIcon.SetMinimizeToTray(true);
   trayIcon.SetVisible(true);
-  showProgramItem.OnClick = [this] { ShowProgramItemClick(); };
+  showProgramItem.OnClick = [this] { trayIcon.ShowMainWindow(); };
 
-  levelSlider.OnChange = [this] { LevelSliderChange(); };
-  startWithWindows.OnClick = [this] { StartWithWindowsClick(); };
-  closeButton.OnClick = [this] { CloseButtonClick(); };
+  levelSlider.OnChange = [this] { owner_.LevelChanged(levelSlider.Position()); };
+  startWithWindows.OnClick = [this] { owner_.StartWithWindowsChanged(startWithWindows.Checked()); };
+  closeButton.OnClick = [this] { Close(); };
   limitBox.OnStep = [this](int delta) { limitBox.SetText(SteppedLimitText(LimitText(), delta)); };
   limitBox.OnExit = [this] {
     std::string committed = CommittedLimitText(LimitText());
@@ -77,62 +72,19 @@ OptionsWindow::OptionsWindow()
   };
   char separator = DecimalSeparator();
   limitBox.AcceptChar = [separator](char c) { return LimitAcceptsChar(c, separator); };
-  runLog.OnChange = [this] { ShowLog(); };
-  OnClose = [this](TCloseAction& action) { WindowClose(action); };
-  OnCreate = [this] { WindowCreate(); };
+  log_.OnChange = [this] { ShowLog(); };
+  OnClose = [this](TCloseAction&) { owner_.OptionsWindowClosed(); };
   TForm::SetStayOnTop(true);
-  DoCreate();
 }
 
-std::string OptionsWindow::SettingsPath() { return GetExecutableFolder() + kSettingsFileName; }
-
-void OptionsWindow::WindowCreate() {
-  std::string path = LogFilePath(RunStart);
-  if (DefaultFileSystem().FileExists(path)) {
-    // A damaged log is reported, and the settings are still read: otherwise
-    // the next close would write the defaults over the user's options.
-    auto show = std::move(runLog.OnChange);
-    Application->Guard([&] { ListViewLoadFromFile(runLog, path); });
-    runLog.OnChange = std::move(show);
-    ShowLog();
-  }
-  std::string settings = SettingsPath();
-  if (DefaultFileSystem().FileExists(settings)) {
-    {
-      TIniFile ini(settings);
-      ReadSettings(*this, ini, [](const Exception& e) { Application->ShowException(e); });
-    }
-    if (::Form1 != nullptr) ApplyOptions(*this, *::Form1);
-  }
-}
-
-void OptionsWindow::WindowClose(TCloseAction&) {
-  if (::Form1 != nullptr) ApplyOptions(*this, *::Form1);
-}
-
-void OptionsWindow::LevelSliderChange() {
-  if (::Form1 != nullptr) ::Form1->SetAlphaBlendValue(levelSlider.Position());
-}
-
-void OptionsWindow::StartWithWindowsClick() {
-  TRegistry registry;
-  UpdateStartWithWindows(startWithWindows.Checked(), registry, GetExecutablePath());
-}
-
-void OptionsWindow::CloseButtonClick() { Close(); }
-
-void OptionsWindow::ShowProgramItemClick() { trayIcon.ShowMainWindow(); }
-
-void OptionsWindow::WriteSettings() {
-  TIniFile ini(SettingsPath());
-  ::WriteSettings(*this, ini);
-}
+// The log outlives the window; its changes must not reach a list that is gone.
+OptionsWindow::~OptionsWindow() { log_.OnChange = nullptr; }
 
 void OptionsWindow::ShowLog() {
   std::vector<std::vector<std::string>> rows;
-  rows.reserve(runLog.Count());
-  for (size_t i = 0; i < runLog.Count(); ++i) {
-    const LogItem& item = runLog.Item(i);
+  rows.reserve(log_.Count());
+  for (size_t i = 0; i < log_.Count(); ++i) {
+    const LogItem& item = log_.Item(i);
     std::vector<std::string> row;
     row.push_back(item.Caption);
     row.insert(row.end(), item.SubItems.begin(), item.SubItems.end());

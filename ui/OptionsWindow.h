@@ -1,9 +1,14 @@
 // The options window: the option controls, the run log, and the tray icon
-// with its menu. It holds the option state; closing it only hides it.
+// with its menu. It holds the option state in its controls and reads it
+// for the rest of the program (OptionState); what a change of an option
+// does beyond the window, its owner decides. Closing it only hides it.
 #pragma once
+
+#include <string>
 
 #include "core/OptionState.h"
 #include "log/RunLog.h"
+#include "platform/win32/Application.h"
 #include "platform/win32/Controls.h"
 #include "platform/win32/Form.h"
 #include "platform/win32/PopupMenu.h"
@@ -12,7 +17,20 @@
 
 class OptionsWindow : public TForm, public OptionState {
  public:
-  OptionsWindow();
+  // What the options window asks of the program that owns it.
+  class Owner {
+   public:
+    virtual ~Owner() = default;
+    virtual void LevelChanged(int level) = 0;
+    // May raise the registry's error; the box keeps its new state.
+    virtual void StartWithWindowsChanged(bool checked) = 0;
+    virtual void OptionsWindowClosed() = 0;
+  };
+
+  // Created hidden, in its design state, its tray icon shown; log is the run
+  // log its list shows, and must outlive the window.
+  OptionsWindow(TApplication& app, RunLog& log, Owner& owner);
+  ~OptionsWindow() override;
 
   TPageControl pages;
   TTabSheet* optionsPage;
@@ -42,20 +60,6 @@ class OptionsWindow : public TForm, public OptionState {
   TMenuItem& showProgramItem;
   TTrayIcon trayIcon;
 
-  // The run log, shown by logList in its display order.
-  RunLog runLog;
-
-  void WindowCreate();
-  void WindowClose(TCloseAction& action);
-  void LevelSliderChange();
-  void StartWithWindowsClick();
-  void CloseButtonClick();
-  void ShowProgramItemClick();
-
-  // The settings file, written at the end of every close of the main window.
-  void WriteSettings();
-  static std::string SettingsPath();
-
   // OptionState over the controls.
   bool Always() const override { return modeAlways.Checked(); }
   bool WhenNotActive() const override { return modeWhenInactive.Checked(); }
@@ -76,6 +80,7 @@ class OptionsWindow : public TForm, public OptionState {
 
  private:
   void ShowLog();
-};
 
-extern OptionsWindow* Form2;
+  RunLog& log_;
+  Owner& owner_;
+};

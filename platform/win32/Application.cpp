@@ -4,21 +4,18 @@
 
 #include <algorithm>
 #include <exception>
+#include <new>
 
 #include "platform/win32/Form.h"
-
-TApplication* Application = nullptr;
+#include "platform/win32/Timer.h"
 
 namespace {
 const char kAppClass[] = "TApplication";
 }
 
-TApplication::TApplication() { Application = this; }
+TApplication::TApplication() : TWindow(*this) {}
 
-TApplication::~TApplication() {
-  if (handle_ != nullptr) DestroyWindow(handle_);
-  if (Application == this) Application = nullptr;
-}
+TApplication::~TApplication() { DestroyHandle(); }
 
 void TApplication::Initialize() {
   instance_ = GetModuleHandleA(nullptr);
@@ -27,27 +24,21 @@ void TApplication::Initialize() {
   icon_ = LoadIconA(instance_, MAKEINTRESOURCEA(1));
   if (icon_ == nullptr) icon_ = LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
 
-  WNDCLASSA wc = {};
-  wc.lpfnWndProc = &TApplication::WndProc;
-  wc.hInstance = instance_;
-  wc.hIcon = icon_;
-  wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-  wc.lpszClassName = kAppClass;
-  RegisterClassA(&wc);
-  RegisterFormClass(instance_, icon_);
+  RegisterWindowClass(kAppClass, 0, icon_, nullptr);
+  RegisterFormClass(icon_);
 
   // A zero-sized window at the centre of the screen: it carries the taskbar
   // button and owns the forms, which therefore get no button of their own.
   int x = GetSystemMetrics(SM_CXSCREEN) / 2;
   int y = GetSystemMetrics(SM_CYSCREEN) / 2;
-  handle_ = CreateWindowExA(0, kAppClass, title_.c_str(),
-                            WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
-                            x, y, 0, 0, nullptr, nullptr, instance_, this);
+  CreateHandle(0, kAppClass, title_.c_str(),
+               WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, x, y, 0, 0,
+               nullptr);
 }
 
 void TApplication::SetTitle(const std::string& title) {
   title_ = title;
-  if (handle_ != nullptr) SetWindowTextA(handle_, title_.c_str());
+  if (Handle() != nullptr) SetWindowTextA(Handle(), title_.c_str());
 }
 
 void TApplication::RegisterForm(TForm* form) {
@@ -66,7 +57,7 @@ void TApplication::UnregisterForm(TForm* form) {
 void TApplication::ShowMainForm() {
   // The taskbar button appears with the main form, unless the options have
   // already taken it away.
-  if (!buttonHidden_) ShowWindow(handle_, SW_SHOWNORMAL);
+  if (!buttonHidden_) ShowWindow(Handle(), SW_SHOWNORMAL);
   if (mainForm_ != nullptr) mainForm_->Show();
 }
 
@@ -110,23 +101,23 @@ void TApplication::Minimize() {
       ShowWindow(form->Handle(), SW_HIDE);
     }
   }
-  ShowWindow(handle_, SW_MINIMIZE);
+  ShowWindow(Handle(), SW_MINIMIZE);
   if (OnMinimize) OnMinimize();
 }
 
 void TApplication::Restore() {
   if (!Minimized()) return;
-  ShowWindow(handle_, SW_RESTORE);
+  ShowWindow(Handle(), SW_RESTORE);
   std::vector<TForm*> forms;
   forms.swap(hiddenByMinimize_);
   for (TForm* form : forms) ShowWindow(form->Handle(), SW_SHOWNA);
   if (OnRestore) OnRestore();
 }
 
-bool TApplication::Minimized() const { return IsIconic(handle_) != FALSE; }
+bool TApplication::Minimized() const { return IsIconic(Handle()) != FALSE; }
 
 void TApplication::BringToFront() {
-  HWND target = handle_;
+  HWND target = Handle();
   if (activeForm_ != nullptr && activeForm_->Visible()) {
     target = activeForm_->Handle();
   } else if (mainForm_ != nullptr && mainForm_->Visible()) {
@@ -137,15 +128,15 @@ void TApplication::BringToFront() {
 
 void TApplication::ShowTaskbarButton() {
   buttonHidden_ = false;
-  if (!IsWindowVisible(handle_)) ShowWindow(handle_, SW_SHOWNA);
+  if (!IsWindowVisible(Handle())) ShowWindow(Handle(), SW_SHOWNA);
 }
 
 void TApplication::HideTaskbarButton() {
   buttonHidden_ = true;
-  if (IsWindowVisible(handle_)) ShowWindow(handle_, SW_HIDE);
+  if (IsWindowVisible(Handle())) ShowWindow(Handle(), SW_HIDE);
 }
 
-bool TApplication::TaskbarButtonVisible() const { return IsWindowVisible(handle_) != FALSE; }
+bool TApplication::TaskbarButtonVisible() const { return IsWindowVisible(Handle()) != FALSE; }
 
 void TApplication::ShowException(const Exception& e) { ShowErrorText(e.Message()); }
 
@@ -157,20 +148,34 @@ void TApplication::ShowErrorText(const std::string& message) {
     return;
   }
   HWND owner = GetActiveWindow();
-  if (owner == nullptr) owner = handle_;
+  if (owner == nullptr) owner = Handle();
   MessageBoxA(owner, text.c_str(), title_.c_str(), MB_OK | MB_ICONERROR);
+}
+
+void TApplication::ReportCurrentException() {
+  try {
+    try {
+      throw;
+    } catch (const Exception& e) {
+      ShowException(e);
+    } catch (const std::bad_alloc&) {
+      ShowErrorText("Out of memory");
+    } catch (const std::exception& e) {
+      ShowErrorText(e.what());
+    } catch (...) {
+      ShowErrorText("Unexpected error");
+    }
+  } catch (...) {
+    // Not even the box could be shown: the program carries on regardless.
+  }
 }
 
 bool TApplication::Guard(const std::function<void()>& fn) {
   try {
     fn();
     return true;
-  } catch (const Exception& e) {
-    ShowException(e);
-  } catch (const std::bad_alloc&) {
-    ShowErrorText("Out of memory");
-  } catch (const std::exception& e) {
-    ShowErrorText(e.what());
+  } catch (...) {
+    ReportCurrentException();
   }
   return false;
 }
@@ -214,15 +219,19 @@ void TApplication::RemoveEvents(TApplicationEvents* events) {
   events_.erase(std::remove(events_.begin(), events_.end(), events), events_.end());
 }
 
-LRESULT CALLBACK TApplication::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_NCCREATE) {
-    auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
-    static_cast<TApplication*>(cs->lpCreateParams)->handle_ = hwnd;
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
+void TApplication::AddTimer(TTimer* timer) { timers_.push_back(timer); }
+
+void TApplication::RemoveTimer(TTimer* timer) {
+  timers_.erase(std::remove(timers_.begin(), timers_.end(), timer), timers_.end());
+}
+
+// The timer boundary: an error is shown and the program carries on.
+void TApplication::Tick(UINT_PTR id) {
+  for (TTimer* timer : timers_) {
+    if (timer->Id() != id) continue;
+    if (timer->OnTimer) Guard(timer->OnTimer);
+    return;
   }
-  auto* app = reinterpret_cast<TApplication*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-  if (app == nullptr) return DefWindowProcA(hwnd, msg, wParam, lParam);
-  return app->HandleMessage(msg, wParam, lParam);
 }
 
 LRESULT TApplication::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -255,17 +264,13 @@ LRESULT TApplication::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       if (mainForm_ != nullptr) mainForm_->Close();
       return 0;
-    case WM_QUERYENDSESSION:
-    case WM_ENDSESSION:
-      return HandleSessionMessage(msg, wParam);
+    case WM_TIMER:
+      Tick(wParam);
+      return 0;
   }
-  return DefWindowProcA(handle_, msg, wParam, lParam);
+  return DefaultProc(msg, wParam, lParam);
 }
 
-TApplicationEvents::TApplicationEvents() {
-  if (Application != nullptr) Application->AddEvents(this);
-}
+TApplicationEvents::TApplicationEvents(TApplication& app) : app_(app) { app_.AddEvents(this); }
 
-TApplicationEvents::~TApplicationEvents() {
-  if (Application != nullptr) Application->RemoveEvents(this);
-}
+TApplicationEvents::~TApplicationEvents() { app_.RemoveEvents(this); }

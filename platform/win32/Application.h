@@ -1,6 +1,7 @@
 // The application object: title, the hidden application window that carries
-// the taskbar button and owns every form, the message loop, minimize and
-// restore, terminate, activation tracking and the standard error box.
+// the taskbar button and owns every form, the message loop, the timers,
+// minimize and restore, terminate, activation tracking and the standard
+// error box.
 #pragma once
 
 #include <windows.h>
@@ -10,21 +11,20 @@
 #include <vector>
 
 #include "platform/Exception.h"
+#include "platform/win32/Window.h"
 
 class TForm;
 class TApplicationEvents;
+class TTimer;
 
-class TApplication {
+class TApplication : public TWindow {
  public:
   TApplication();
-  ~TApplication();
-  TApplication(const TApplication&) = delete;
-  TApplication& operator=(const TApplication&) = delete;
+  ~TApplication() override;
 
   void Initialize();
   void SetTitle(const std::string& title);
   const std::string& Title() const { return title_; }
-  HWND Handle() const { return handle_; }
 
   TForm* MainForm() const { return mainForm_; }
   // The first form created becomes the main form.
@@ -37,7 +37,7 @@ class TApplication {
   void Run();
   void Terminate();
   bool Terminated() const { return terminated_; }
-  // Dispatches waiting messages without blocking; for tests and waits.
+  // Dispatches waiting messages without blocking.
   void ProcessMessages();
 
   void Minimize();
@@ -57,8 +57,11 @@ class TApplication {
   // caption the title, error icon, OK.
   void ShowException(const Exception& e);
   void ShowErrorText(const std::string& message);
-  // Runs fn and reports any exception that leaves it; used at every window
-  // procedure and timer boundary. Returns false when fn failed.
+  // Shows the exception being handled; called inside a catch block at each
+  // boundary of ours. Never throws.
+  void ReportCurrentException();
+  // Runs fn and shows any exception that leaves it. Returns false when fn
+  // failed.
   bool Guard(const std::function<void()>& fn);
   // Where error boxes go; tests replace it to capture messages.
   std::function<void(const std::string& text)> ErrorSink;
@@ -70,8 +73,7 @@ class TApplication {
   void AppActivationChanged(bool active);
   void FormActivated(TForm* form);
 
-  // Log-off and shut-down: answered by every top-level window of ours, sent
-  // on to this one handler.
+  // Log-off and shut-down: every top-level window of ours sends them here.
   std::function<void()> OnEndSession;
   LRESULT HandleSessionMessage(UINT msg, WPARAM wParam);
 
@@ -80,23 +82,28 @@ class TApplication {
 
   void AddEvents(TApplicationEvents* events);
   void RemoveEvents(TApplicationEvents* events);
+  // Timers tick through the application window.
+  void AddTimer(TTimer* timer);
+  void RemoveTimer(TTimer* timer);
 
-  // The instance handle, icon and default font used by forms and controls.
+  // The instance handle and icon used by forms and controls.
   HINSTANCE Instance() const { return instance_; }
   HICON Icon() const { return icon_; }
 
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
  private:
-  static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+  void Tick(UINT_PTR id);
 
   std::string title_;
   HINSTANCE instance_ = nullptr;
-  HWND handle_ = nullptr;
   HICON icon_ = nullptr;
   TForm* mainForm_ = nullptr;
   std::vector<TForm*> forms_;
   std::vector<TForm*> hiddenByMinimize_;
   std::vector<TApplicationEvents*> events_;
+  std::vector<TTimer*> timers_;
   TForm* activeForm_ = nullptr;
   bool active_ = false;
   bool terminated_ = false;
@@ -104,13 +111,16 @@ class TApplication {
   bool sessionEnded_ = false;
 };
 
-extern TApplication* Application;
-
 // ApplicationEvents: reports the application becoming active or inactive.
 class TApplicationEvents {
  public:
-  TApplicationEvents();
+  explicit TApplicationEvents(TApplication& app);
   ~TApplicationEvents();
+  TApplicationEvents(const TApplicationEvents&) = delete;
+  TApplicationEvents& operator=(const TApplicationEvents&) = delete;
   std::function<void()> OnActivate;
   std::function<void()> OnDeactivate;
+
+ private:
+  TApplication& app_;
 };

@@ -6,38 +6,14 @@
 #include "platform/win32/Form.h"
 
 namespace {
-const char kOldProcProp[] = "HvOldProc";
-
-LRESULT CALLBACK ContainerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto old = reinterpret_cast<WNDPROC>(GetPropA(hwnd, kOldProcProp));
-  switch (msg) {
-    case WM_COMMAND:
-    case WM_NOTIFY:
-    case WM_HSCROLL:
-    case WM_VSCROLL:
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLOREDIT: {
-      // Children of a container report to it; the form owns their handlers.
-      HWND root = GetAncestor(hwnd, GA_ROOT);
-      auto* form = reinterpret_cast<TForm*>(GetWindowLongPtrA(root, GWLP_USERDATA));
-      LRESULT result = 0;
-      if (form != nullptr && form->RouteChildMessage(msg, wParam, lParam, result)) return result;
-      break;
-    }
-    case WM_NCDESTROY:
-      SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
-      RemovePropA(hwnd, kOldProcProp);
-      break;
-  }
-  return CallWindowProcA(old, hwnd, msg, wParam, lParam);
+const char kControlProperty[] = "Hourvane.Control";
 }
-}  // namespace
 
-void ForwardChildNotifications(HWND container) {
-  if (GetPropA(container, kOldProcProp) != nullptr) return;
-  LONG_PTR old = SetWindowLongPtrA(container, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ContainerProc));
-  SetPropA(container, kOldProcProp, reinterpret_cast<HANDLE>(old));
+// Children of a container report to it; the form owns their handlers.
+TSubclass::Handler ChildNotificationsTo(TForm& form) {
+  return [&form](UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    return form.RouteChildMessage(msg, wParam, lParam, result);
+  };
 }
 
 TControl::TControl(TForm* form) : form_(form) {}
@@ -52,51 +28,49 @@ void SetTabOrder(std::initializer_list<const TControl*> controls) {
 
 TControl::~TControl() {
   if (form_ != nullptr) form_->RemoveControl(this);
-  if (handle_ != nullptr) {
-    SetWindowLongPtrA(handle_, GWLP_USERDATA, 0);
-    DestroyWindow(handle_);
-  }
+  if (window_) RemovePropA(window_.get(), kControlProperty);
 }
 
 void TControl::CreateHandle(const char* className, DWORD style, DWORD exStyle, HWND parent,
                             const ControlLayout& layout) {
-  handle_ = CreateWindowExA(exStyle, className, layout.Text != nullptr ? layout.Text : "",
-                            style | WS_CHILD | WS_VISIBLE, layout.Left, layout.Top, layout.Width,
-                            layout.Height, parent, nullptr, Application->Instance(), nullptr);
-  SetWindowLongPtrA(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(form_->Font()), FALSE);
+  window_.reset(CreateWindowExA(exStyle, className, layout.Text != nullptr ? layout.Text : "",
+                                style | WS_CHILD | WS_VISIBLE, layout.Left, layout.Top,
+                                layout.Width, layout.Height, parent, nullptr,
+                                form_->App().Instance(), nullptr));
+  SetPropA(Handle(), kControlProperty, reinterpret_cast<HANDLE>(this));
+  SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(form_->Font()), FALSE);
   form_->AddControl(this);
 }
 
 TControl* TControl::FromHandle(HWND hwnd) {
-  return reinterpret_cast<TControl*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+  return reinterpret_cast<TControl*>(GetPropA(hwnd, kControlProperty));
 }
 
 std::string TControl::Text() const {
-  int length = GetWindowTextLengthA(handle_);
+  int length = GetWindowTextLengthA(Handle());
   std::vector<char> buffer(static_cast<size_t>(length) + 1);
-  int got = GetWindowTextA(handle_, buffer.data(), length + 1);
+  int got = GetWindowTextA(Handle(), buffer.data(), length + 1);
   return std::string(buffer.data(), got > 0 ? static_cast<size_t>(got) : 0);
 }
 
-void TControl::SetText(const std::string& text) { SetWindowTextA(handle_, text.c_str()); }
+void TControl::SetText(const std::string& text) { SetWindowTextA(Handle(), text.c_str()); }
 
 RECT TControl::BoundsRect() const {
   RECT r;
-  GetWindowRect(handle_, &r);
-  MapWindowPoints(nullptr, GetParent(handle_), reinterpret_cast<POINT*>(&r), 2);
+  GetWindowRect(Handle(), &r);
+  MapWindowPoints(nullptr, GetParent(Handle()), reinterpret_cast<POINT*>(&r), 2);
   return r;
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
-  SetWindowPos(handle_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(Handle(), nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void TControl::SetFocus() { ::SetFocus(handle_); }
+void TControl::SetFocus() { ::SetFocus(Handle()); }
 
-bool TControl::Focused() const { return GetFocus() == handle_; }
+bool TControl::Focused() const { return GetFocus() == Handle(); }
 
-bool TControl::Visible() const { return IsWindowVisible(handle_) != FALSE; }
+bool TControl::Visible() const { return IsWindowVisible(Handle()) != FALSE; }
 
 TLabel::TLabel(TForm* form, HWND parent, const ControlLayout& layout)
     : TControl(form),
@@ -116,21 +90,21 @@ void TLabel::SetCaption(const std::string& text) {
 
 void TLabel::AutoSize() {
   std::string text = Text();
-  HDC dc = GetDC(handle_);
-  HGDIOBJ old = SelectObject(dc, form_->Font());
   RECT r = {0, 0, 0, 0};
-  DrawTextA(dc, text.empty() ? " " : text.c_str(), -1, &r,
-            DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX | DT_LEFT);
-  SelectObject(dc, old);
-  ReleaseDC(handle_, dc);
+  {
+    WindowDC dc(Handle());
+    SelectedObject font(dc.Get(), form_->Font());
+    DrawTextA(dc.Get(), text.empty() ? " " : text.c_str(), -1, &r,
+              DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX | DT_LEFT);
+  }
   if (text.empty()) r.right = 0;
   // The left edge stays; the label grows or shrinks to the right. A label
   // of the same size repaints only its own text, once a second for the clock.
   RECT was = BoundsRect();
   if (was.right - was.left == r.right && was.bottom - was.top == r.bottom) return;
-  SetWindowPos(handle_, nullptr, left_, top_, r.right, r.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(Handle(), nullptr, left_, top_, r.right, r.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
   if (r.right < was.right - was.left || r.bottom < was.bottom - was.top) {
-    InvalidateRect(GetParent(handle_), &was, TRUE);
+    InvalidateRect(GetParent(Handle()), &was, TRUE);
   }
 }
 
@@ -154,5 +128,5 @@ void TButton::HandleCommand(WORD code) {
 
 TGroupBox::TGroupBox(TForm* form, HWND parent, const ControlLayout& layout) : TControl(form) {
   CreateHandle("BUTTON", BS_GROUPBOX, 0, parent, layout);
-  ForwardChildNotifications(handle_);
+  forwarding_.Attach(form->App(), Handle(), ChildNotificationsTo(*form));
 }

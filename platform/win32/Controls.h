@@ -1,5 +1,6 @@
 // The controls the windows use: thin wrappers over the system's controls
-// with std::function events.
+// with std::function events. A control is found from its window through a
+// window property: the control's GWLP_USERDATA belongs to its class.
 #pragma once
 
 #include <windows.h>
@@ -8,7 +9,9 @@
 #include <initializer_list>
 #include <string>
 
+#include "platform/win32/Handles.h"
 #include "platform/win32/Layout.h"
+#include "platform/win32/Subclass.h"
 
 class TForm;
 
@@ -18,7 +21,7 @@ class TControl {
   TControl(const TControl&) = delete;
   TControl& operator=(const TControl&) = delete;
 
-  HWND Handle() const { return handle_; }
+  HWND Handle() const { return window_.get(); }
   TForm* Form() const { return form_; }
 
   std::string Text() const;
@@ -51,15 +54,17 @@ class TControl {
                     const ControlLayout& layout);
 
   TForm* form_;
-  HWND handle_ = nullptr;
+
+ private:
+  UniqueWindow window_;
 };
 
 // Puts the controls of one parent in this keyboard (Tab) order.
 void SetTabOrder(std::initializer_list<const TControl*> controls);
 
-// Container of other controls: forwards its children's notifications to the
-// form, as a group box or a tab page must.
-void ForwardChildNotifications(HWND container);
+// The handler with which a container of other controls (a group box, a tab
+// control, a tab page) hands its children's notifications to the form.
+TSubclass::Handler ChildNotificationsTo(TForm& form);
 
 class TLabel : public TControl {
  public:
@@ -90,4 +95,7 @@ class TButton : public TControl {
 class TGroupBox : public TControl {
  public:
   TGroupBox(TForm* form, HWND parent, const ControlLayout& layout);
+
+ private:
+  TSubclass forwarding_;
 };

@@ -25,50 +25,38 @@ DWORD ExStyleFor(TBorderStyle border) {
 }
 }  // namespace
 
-void RegisterFormClass(HINSTANCE instance, HICON icon) {
-  WNDCLASSA wc = {};
-  wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = &TForm::StaticWndProc;
-  wc.hInstance = instance;
-  wc.hIcon = icon;
-  wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.lpszClassName = kFormClass;
-  RegisterClassA(&wc);
+void RegisterFormClass(HICON icon) {
+  RegisterWindowClass(kFormClass, CS_DBLCLKS, icon, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
 }
 
-TForm::TForm(const FormLayout& layout, TBorderStyle border) {
-  font_ = CreateFontA(layout.FontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                      DEFAULT_PITCH | FF_DONTCARE, layout.FontName);
+TForm::TForm(TApplication& app, const FormLayout& layout, TBorderStyle border)
+    : TWindow(app),
+      font_(CreateFontA(layout.FontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                        DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                        DEFAULT_PITCH | FF_DONTCARE, layout.FontName)) {
   DWORD style = StyleFor(border);
   DWORD exStyle = ExStyleFor(border);
   RECT r = {0, 0, layout.ClientWidth, layout.ClientHeight};
   AdjustWindowRectEx(&r, style, FALSE, exStyle);
-  Application->RegisterForm(this);
-  CreateWindowExA(exStyle, kFormClass, layout.Caption, style, CW_USEDEFAULT, CW_USEDEFAULT,
-                  r.right - r.left, r.bottom - r.top, Application->Handle(), nullptr,
-                  Application->Instance(), this);
+  App().RegisterForm(this);
+  CreateHandle(exStyle, kFormClass, layout.Caption, style, CW_USEDEFAULT, CW_USEDEFAULT,
+               r.right - r.left, r.bottom - r.top, App().Handle());
 }
 
 TForm::~TForm() {
-  Application->UnregisterForm(this);
-  if (handle_ != nullptr) {
-    SetWindowLongPtrA(handle_, GWLP_USERDATA, 0);
-    DestroyWindow(handle_);
-  }
-  if (font_ != nullptr) DeleteObject(font_);
+  App().UnregisterForm(this);
+  DestroyHandle();
 }
 
 std::string TForm::Caption() const {
   char buffer[256] = {};
-  GetWindowTextA(handle_, buffer, sizeof(buffer));
+  GetWindowTextA(Handle(), buffer, sizeof(buffer));
   return buffer;
 }
 
 void TForm::Show() {
   if (!placed_) CenterOnScreen();
-  ShowWindow(handle_, SW_SHOW);
+  ShowWindow(Handle(), SW_SHOW);
   ApplyStayOnTop();
   BringToFront();
 }
@@ -80,10 +68,10 @@ void TForm::ApplyStayOnTop() {
     // A window is kept above its owner. The application window, which owns
     // every form and is never seen, goes to the bottom first, or a form whose
     // owner tops the normal windows would stay among the topmost ones.
-    HWND owner = GetWindow(handle_, GW_OWNER);
+    HWND owner = GetWindow(Handle(), GW_OWNER);
     if (owner != nullptr) SetWindowPos(owner, HWND_BOTTOM, 0, 0, 0, 0, flags);
   }
-  SetWindowPos(handle_, topMost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, flags);
+  SetWindowPos(Handle(), topMost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, flags);
 }
 
 void TForm::SetTopMostSuspended(bool suspended) {
@@ -92,57 +80,57 @@ void TForm::SetTopMostSuspended(bool suspended) {
   if (stayOnTop_ && Visible()) ApplyStayOnTop();
 }
 
-void TForm::Hide() { ShowWindow(handle_, SW_HIDE); }
+void TForm::Hide() { ShowWindow(Handle(), SW_HIDE); }
 
-bool TForm::Visible() const { return IsWindowVisible(handle_) != FALSE; }
+bool TForm::Visible() const { return IsWindowVisible(Handle()) != FALSE; }
 
-void TForm::Close() { SendMessageA(handle_, WM_CLOSE, 0, 0); }
+void TForm::Close() { SendMessageA(Handle(), WM_CLOSE, 0, 0); }
 
 void TForm::BringToFront() {
-  SetWindowPos(handle_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-  SetForegroundWindow(handle_);
+  SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  SetForegroundWindow(Handle());
 }
 
 int TForm::Width() const {
   RECT r;
-  GetWindowRect(handle_, &r);
+  GetWindowRect(Handle(), &r);
   return r.right - r.left;
 }
 
 int TForm::Height() const {
   RECT r;
-  GetWindowRect(handle_, &r);
+  GetWindowRect(Handle(), &r);
   return r.bottom - r.top;
 }
 
 void TForm::SetHeight(int height) {
   if (height == Height()) return;
-  SetWindowPos(handle_, nullptr, 0, 0, Width(), height,
+  SetWindowPos(Handle(), nullptr, 0, 0, Width(), height,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 RECT TForm::ClientRect() const {
   RECT r;
-  GetClientRect(handle_, &r);
+  GetClientRect(Handle(), &r);
   return r;
 }
 
 void TForm::CenterOnScreen() {
   int x = (GetSystemMetrics(SM_CXSCREEN) - Width()) / 2;
   int y = (GetSystemMetrics(SM_CYSCREEN) - Height()) / 2;
-  SetWindowPos(handle_, nullptr, std::max(x, 0), std::max(y, 0), 0, 0,
+  SetWindowPos(Handle(), nullptr, std::max(x, 0), std::max(y, 0), 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   placed_ = true;
 }
 
 void TForm::ApplyLayered() {
-  LONG_PTR ex = GetWindowLongPtrA(handle_, GWL_EXSTYLE);
+  LONG_PTR ex = GetWindowLongPtrA(Handle(), GWL_EXSTYLE);
   if (alphaBlend_) {
-    if ((ex & WS_EX_LAYERED) == 0) SetWindowLongPtrA(handle_, GWL_EXSTYLE, ex | WS_EX_LAYERED);
-    SetLayeredWindowAttributes(handle_, 0, static_cast<BYTE>(alphaValue_), LWA_ALPHA);
+    if ((ex & WS_EX_LAYERED) == 0) SetWindowLongPtrA(Handle(), GWL_EXSTYLE, ex | WS_EX_LAYERED);
+    SetLayeredWindowAttributes(Handle(), 0, static_cast<BYTE>(alphaValue_), LWA_ALPHA);
   } else if ((ex & WS_EX_LAYERED) != 0) {
-    SetWindowLongPtrA(handle_, GWL_EXSTYLE, ex & ~static_cast<LONG_PTR>(WS_EX_LAYERED));
-    RedrawWindow(handle_, nullptr, nullptr,
+    SetWindowLongPtrA(Handle(), GWL_EXSTYLE, ex & ~static_cast<LONG_PTR>(WS_EX_LAYERED));
+    RedrawWindow(Handle(), nullptr, nullptr,
                  RDW_ERASE | RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
   }
 }
@@ -165,10 +153,6 @@ void TForm::SetStayOnTop(bool on) {
   if (on == stayOnTop_) return;
   stayOnTop_ = on;
   if (Visible()) ApplyStayOnTop();
-}
-
-void TForm::DoCreate() {
-  if (OnCreate) Application->Guard(OnCreate);
 }
 
 void TForm::AddControl(TControl* control) { controls_.push_back(control); }
@@ -197,7 +181,7 @@ bool TForm::RouteChildMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& r
   TControl* control = child != nullptr ? TControl::FromHandle(child) : nullptr;
   if (control == nullptr || control->Form() != this) return false;
   bool handled = false;
-  Application->Guard([&] {
+  App().Guard([&] {
     switch (msg) {
       case WM_COMMAND:
         control->HandleCommand(HIWORD(wParam));
@@ -226,61 +210,36 @@ bool TForm::RouteChildMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& r
 }
 
 void TForm::DoClose() {
-  bool isMain = Application->MainForm() == this;
+  bool isMain = App().MainForm() == this;
   TCloseAction action = isMain ? TCloseAction::Free : TCloseAction::Hide;
   if (OnClose) OnClose(action);
   if (action == TCloseAction::None) return;
   if (isMain) {
-    Application->Terminate();
+    App().Terminate();
   } else {
     Hide();
   }
 }
 
-LRESULT TForm::DefaultProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(handle_, msg, wParam, lParam);
-}
-
-LRESULT TForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT TForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
   if (RouteChildMessage(msg, wParam, lParam, result)) return result;
   switch (msg) {
     case WM_ACTIVATE:
-      if (LOWORD(wParam) != WA_INACTIVE) Application->FormActivated(this);
+      if (LOWORD(wParam) != WA_INACTIVE) App().FormActivated(this);
       break;
     case WM_ACTIVATEAPP:
-      Application->AppActivationChanged(wParam != FALSE);
+      App().AppActivationChanged(wParam != FALSE);
       break;
     case WM_CLOSE:
-      Application->Guard([this] { DoClose(); });
+      App().Guard([this] { DoClose(); });
       return 0;
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_MINIMIZE) {
-        Application->Guard([] { Application->Minimize(); });
+        App().Guard([this] { App().Minimize(); });
         return 0;
       }
       break;
-    case WM_QUERYENDSESSION:
-    case WM_ENDSESSION:
-      return Application->HandleSessionMessage(msg, wParam);
   }
   return DefaultProc(msg, wParam, lParam);
-}
-
-LRESULT CALLBACK TForm::StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_NCCREATE) {
-    auto* form = static_cast<TForm*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-    form->handle_ = hwnd;
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-  }
-  auto* form = reinterpret_cast<TForm*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-  if (form == nullptr) return DefWindowProcA(hwnd, msg, wParam, lParam);
-  LRESULT result = 0;
-  // No exception may cross the system's frames.
-  try {
-    result = form->WndProc(msg, wParam, lParam);
-  } catch (...) {
-    Application->ShowErrorText("Unexpected error");
-  }
-  return result;
 }

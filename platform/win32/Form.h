@@ -8,22 +8,21 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/Handles.h"
 #include "platform/win32/Layout.h"
+#include "platform/win32/Window.h"
 
 class TControl;
 
 enum class TBorderStyle { Single, ToolWindow };
 enum class TCloseAction { None, Hide, Free };
 
-class TForm {
+class TForm : public TWindow {
  public:
-  TForm(const FormLayout& layout, TBorderStyle border);
-  virtual ~TForm();
-  TForm(const TForm&) = delete;
-  TForm& operator=(const TForm&) = delete;
+  TForm(TApplication& app, const FormLayout& layout, TBorderStyle border);
+  ~TForm() override;
 
-  HWND Handle() const { return handle_; }
-  HFONT Font() const { return font_; }
+  HFONT Font() const { return font_.get(); }
   std::string Caption() const;
 
   void Show();
@@ -52,12 +51,8 @@ class TForm {
   // While suspended a stay-on-top form sits among the normal windows.
   void SetTopMostSuspended(bool suspended);
 
-  std::function<void()> OnCreate;
   std::function<void()> OnActivate;
   std::function<void(TCloseAction&)> OnClose;
-
-  // Runs the creation event; an error in it is reported and creation goes on.
-  void DoCreate();
 
   // Child controls announce themselves so the form can route notifications.
   void AddControl(TControl* control);
@@ -67,19 +62,15 @@ class TForm {
   bool RouteChildMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
  protected:
-  virtual LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
-  LRESULT DefaultProc(UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
   // The close request: OnClose, then hide, or terminate for the main form.
   virtual void DoClose();
 
  private:
-  friend void RegisterFormClass(HINSTANCE instance, HICON icon);
-  static LRESULT CALLBACK StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   void ApplyLayered();
   void ApplyStayOnTop();
 
-  HWND handle_ = nullptr;
-  HFONT font_ = nullptr;
+  UniqueFont font_;
   std::vector<TControl*> controls_;
   bool alphaBlend_ = false;
   int alphaValue_ = 255;
@@ -88,5 +79,5 @@ class TForm {
   bool placed_ = false;
 };
 
-// Registers the window classes; called by TApplication::Initialize.
-void RegisterFormClass(HINSTANCE instance, HICON icon);
+// Registers the forms' window class; called by TApplication::Initialize.
+void RegisterFormClass(HICON icon);

@@ -1,15 +1,8 @@
 #include "platform/win32/PopupMenu.h"
 
-#include <type_traits>
-
-#include "platform/win32/Application.h"
+#include "platform/win32/Handles.h"
 
 namespace {
-
-struct MenuDeleter {
-  void operator()(HMENU menu) const { DestroyMenu(menu); }
-};
-using UniqueMenu = std::unique_ptr<std::remove_pointer_t<HMENU>, MenuDeleter>;
 
 // Command ids start at 1: TrackPopupMenu returns 0 for "nothing chosen".
 UINT CommandOf(std::size_t index) { return static_cast<UINT>(index + 1); }
@@ -44,6 +37,5 @@ void TPopupMenu::Popup(int x, int y, HWND owner) {
   if (chosen == 0 || chosen > items_.size()) return;
   // A copy: the handler may free this menu, e.g. by closing the program.
   std::function<void()> handler = items_[chosen - 1]->OnClick;
-  // Errors stop at the handler boundary, as for any other event.
-  if (handler && Application != nullptr) Application->Guard(handler);
+  if (handler) handler();
 }

@@ -28,7 +28,8 @@ class TPopupMenu {
   TMenuItem& Item(std::size_t index) { return *items_.at(index); }
 
   // Opens the menu at the screen point and waits until it closes; the chosen
-  // item's OnClick runs afterwards through Application->Guard. owner must be
+  // item's OnClick runs afterwards, and an error of it leaves through the
+  // window procedure of the caller, which shows it. owner must be
   // a top-level window of this thread: it is made the foreground window so
   // that a click elsewhere closes the menu. Does nothing while the menu is
   // already open or has no items.

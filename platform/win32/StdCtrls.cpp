@@ -6,6 +6,7 @@
 
 #include "platform/win32/Application.h"
 #include "platform/win32/Form.h"
+#include "platform/win32/Handles.h"
 
 // ---- check box --------------------------------------------------------
 
@@ -16,7 +17,7 @@ TCheckBox::TCheckBox(TForm* form, HWND parent, const ControlLayout& layout) : TC
 void TCheckBox::SetChecked(bool checked) {
   if (checked == checked_) return;
   checked_ = checked;
-  SendMessageA(handle_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  SendMessageA(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
   if (OnClick) OnClick();
 }
 
@@ -35,10 +36,10 @@ TRadioButton::~TRadioButton() = default;
 
 void TRadioButton::Update(bool checked) {
   checked_ = checked;
-  SendMessageA(handle_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-  LONG_PTR style = GetWindowLongPtrA(handle_, GWL_STYLE);
+  SendMessageA(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  LONG_PTR style = GetWindowLongPtrA(Handle(), GWL_STYLE);
   style = checked ? (style | WS_TABSTOP) : (style & ~static_cast<LONG_PTR>(WS_TABSTOP));
-  SetWindowLongPtrA(handle_, GWL_STYLE, style);
+  SetWindowLongPtrA(Handle(), GWL_STYLE, style);
 }
 
 void TRadioButton::SetChecked(bool checked) {
@@ -46,10 +47,10 @@ void TRadioButton::SetChecked(bool checked) {
   Update(checked);
   if (checked) {
     // Clear the other radio buttons of the same parent.
-    HWND parent = GetParent(handle_);
+    HWND parent = GetParent(Handle());
     for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr;
          child = GetWindow(child, GW_HWNDNEXT)) {
-      if (child == handle_) continue;
+      if (child == Handle()) continue;
       auto* other = dynamic_cast<TRadioButton*>(TControl::FromHandle(child));
       if (other != nullptr && other->checked_) other->Update(false);
     }
@@ -69,24 +70,24 @@ TTrackBar::TTrackBar(TForm* form, HWND parent, const ControlLayout& layout, int 
     : TControl(form), min_(min), max_(max), position_(min) {
   CreateHandle(TRACKBAR_CLASSA, TBS_HORZ | TBS_AUTOTICKS | TBS_BOTTOM | WS_TABSTOP, 0, parent,
                layout);
-  SendMessageA(handle_, TBM_SETRANGEMIN, FALSE, min);
-  SendMessageA(handle_, TBM_SETRANGEMAX, FALSE, max);
-  SendMessageA(handle_, TBM_SETTICFREQ, frequency, 0);
-  SendMessageA(handle_, TBM_SETLINESIZE, 0, lineSize);
-  SendMessageA(handle_, TBM_SETPAGESIZE, 0, pageSize);
-  SendMessageA(handle_, TBM_SETPOS, TRUE, position_);
+  SendMessageA(Handle(), TBM_SETRANGEMIN, FALSE, min);
+  SendMessageA(Handle(), TBM_SETRANGEMAX, FALSE, max);
+  SendMessageA(Handle(), TBM_SETTICFREQ, frequency, 0);
+  SendMessageA(Handle(), TBM_SETLINESIZE, 0, lineSize);
+  SendMessageA(Handle(), TBM_SETPAGESIZE, 0, pageSize);
+  SendMessageA(Handle(), TBM_SETPOS, TRUE, position_);
 }
 
 void TTrackBar::SetPosition(int position) {
   position = std::min(std::max(position, min_), max_);
   if (position == position_) return;
   position_ = position;
-  SendMessageA(handle_, TBM_SETPOS, TRUE, position_);
+  SendMessageA(Handle(), TBM_SETPOS, TRUE, position_);
   if (OnChange) OnChange();
 }
 
 void TTrackBar::HandleScroll(WPARAM) {
-  int position = static_cast<int>(SendMessageA(handle_, TBM_GETPOS, 0, 0));
+  int position = static_cast<int>(SendMessageA(Handle(), TBM_GETPOS, 0, 0));
   if (position == position_) return;
   position_ = position;
   if (OnChange) OnChange();
@@ -99,132 +100,124 @@ const char kSpinButtonsClass[] = "TSpinButton";
 const char kTabSheetClass[] = "TTabSheet";
 constexpr int kSpinButtonsWidth = 15;
 constexpr UINT_PTR kRepeatTimer = 1;
-
-// A plain window class in the button-face colour, registered once.
-void RegisterPlainClass(const char* name) {
-  WNDCLASSA wc = {};
-  if (GetClassInfoA(Application->Instance(), name, &wc)) return;
-  wc.lpfnWndProc = DefWindowProcA;
-  wc.hInstance = Application->Instance();
-  wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.lpszClassName = name;
-  RegisterClassA(&wc);
-}
 }  // namespace
 
-TSpinEdit::TSpinEdit(TForm* form, HWND parent, const ControlLayout& layout) : TControl(form) {
-  CreateHandle("EDIT", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP | WS_CLIPCHILDREN, WS_EX_CLIENTEDGE,
-               parent, layout);
-  RECT client;
-  GetClientRect(handle_, &client);
-  RegisterPlainClass(kSpinButtonsClass);
-  upDown_ = CreateWindowExA(0, kSpinButtonsClass, "", WS_CHILD | WS_VISIBLE,
-                            client.right - kSpinButtonsWidth, 0, kSpinButtonsWidth, client.bottom,
-                            handle_, nullptr, Application->Instance(), nullptr);
-  SetWindowLongPtrA(upDown_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  SetWindowLongPtrA(upDown_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TSpinEdit::ButtonsProc));
-  SendMessageA(handle_, EM_SETMARGINS, EC_RIGHTMARGIN, MAKELPARAM(0, kSpinButtonsWidth));
-  oldEditProc_ = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TSpinEdit::EditProc)));
+TSpinButtons::TSpinButtons(TSpinEdit& edit) : TWindow(edit.Form()->App()), edit_(edit) {}
+
+TSpinButtons::~TSpinButtons() { DestroyHandle(); }
+
+void TSpinButtons::Create(HWND edit, int x, int y, int width, int height) {
+  RegisterWindowClass(kSpinButtonsClass, 0, nullptr, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+  CreateHandle(0, kSpinButtonsClass, "", WS_CHILD | WS_VISIBLE, x, y, width, height, edit);
 }
 
-TSpinEdit::~TSpinEdit() {
-  if (handle_ != nullptr && oldEditProc_ != nullptr) {
-    SetWindowLongPtrA(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(oldEditProc_));
-  }
-}
-
-void TSpinEdit::Step(int delta) {
-  if (OnStep) Application->Guard([&] { OnStep(delta); });
-}
-
-LRESULT CALLBACK TSpinEdit::EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto* self = static_cast<TSpinEdit*>(TControl::FromHandle(hwnd));
-  WNDPROC old = self->oldEditProc_;
-  switch (msg) {
-    case WM_GETDLGCODE: {
-      LRESULT code = CallWindowProcA(old, hwnd, msg, wParam, lParam) | DLGC_WANTARROWS;
-      auto* m = reinterpret_cast<MSG*>(lParam);
-      if (m != nullptr && m->message == WM_KEYDOWN && m->wParam == VK_RETURN) {
-        code |= DLGC_WANTMESSAGE;
-      }
-      return code;
-    }
-    case WM_KEYDOWN:
-      if (wParam == VK_UP || wParam == VK_DOWN) {
-        self->Step(wParam == VK_UP ? 1 : -1);
-        return 0;
-      }
-      break;
-    case WM_CHAR:
-      if (self->AcceptChar && !self->AcceptChar(static_cast<char>(wParam))) {
-        MessageBeep(0);
-        return 0;
-      }
-      break;
-    case WM_KILLFOCUS: {
-      // Leaving for another control of the same window commits the value;
-      // the window merely losing the activation does not.
-      HWND to = reinterpret_cast<HWND>(wParam);
-      LRESULT r = CallWindowProcA(old, hwnd, msg, wParam, lParam);
-      if (to != nullptr && GetAncestor(to, GA_ROOT) == GetAncestor(hwnd, GA_ROOT) &&
-          self->OnExit) {
-        Application->Guard(self->OnExit);
-      }
-      return r;
-    }
-  }
-  return CallWindowProcA(old, hwnd, msg, wParam, lParam);
-}
-
-LRESULT CALLBACK TSpinEdit::ButtonsProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto* self = reinterpret_cast<TSpinEdit*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+void TSpinButtons::Paint() {
   RECT r;
-  GetClientRect(hwnd, &r);
+  GetClientRect(Handle(), &r);
   int half = r.bottom / 2;
+  PaintDC dc(Handle());
+  RECT up = {0, 0, r.right, half};
+  RECT down = {0, half, r.right, r.bottom};
+  DrawFrameControl(dc.Get(), &up, DFC_SCROLL, DFCS_SCROLLUP | (pressed_ == 1 ? DFCS_PUSHED : 0));
+  DrawFrameControl(dc.Get(), &down, DFC_SCROLL,
+                   DFCS_SCROLLDOWN | (pressed_ == -1 ? DFCS_PUSHED : 0));
+}
+
+void TSpinButtons::Release() {
+  if (pressed_ == 0) return;
+  pressed_ = 0;
+  KillTimer(Handle(), kRepeatTimer);
+  if (GetCapture() == Handle()) ReleaseCapture();
+  InvalidateRect(Handle(), nullptr, FALSE);
+}
+
+LRESULT TSpinButtons::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
-      RECT up = {0, 0, r.right, half};
-      RECT down = {0, half, r.right, r.bottom};
-      DrawFrameControl(dc, &up, DFC_SCROLL,
-                       DFCS_SCROLLUP | (self->pressed_ == 1 ? DFCS_PUSHED : 0));
-      DrawFrameControl(dc, &down, DFC_SCROLL,
-                       DFCS_SCROLLDOWN | (self->pressed_ == -1 ? DFCS_PUSHED : 0));
-      EndPaint(hwnd, &ps);
+    case WM_PAINT:
+      Paint();
       return 0;
-    }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
+      RECT r;
+      GetClientRect(Handle(), &r);
       int y = static_cast<short>(HIWORD(lParam));
-      self->pressed_ = y < half ? 1 : -1;
-      SetCapture(hwnd);
-      ::SetFocus(self->handle_);
-      InvalidateRect(hwnd, nullptr, FALSE);
-      self->Step(self->pressed_);
+      pressed_ = y < r.bottom / 2 ? 1 : -1;
+      SetCapture(Handle());
+      ::SetFocus(edit_.Handle());
+      InvalidateRect(Handle(), nullptr, FALSE);
+      edit_.Step(pressed_);
       // Held down: the step repeats after 400 ms, then every 100 ms.
-      SetTimer(hwnd, kRepeatTimer, kRepeatDelay, nullptr);
+      SetTimer(Handle(), kRepeatTimer, TSpinEdit::kRepeatDelay, nullptr);
       return 0;
     }
     case WM_TIMER:
-      if (wParam == kRepeatTimer && self->pressed_ != 0) {
-        SetTimer(hwnd, kRepeatTimer, kRepeatInterval, nullptr);
-        self->Step(self->pressed_);
+      if (wParam == kRepeatTimer && pressed_ != 0) {
+        SetTimer(Handle(), kRepeatTimer, TSpinEdit::kRepeatInterval, nullptr);
+        edit_.Step(pressed_);
       }
       return 0;
     case WM_LBUTTONUP:
     case WM_CAPTURECHANGED:
-      if (self->pressed_ != 0) {
-        self->pressed_ = 0;
-        KillTimer(hwnd, kRepeatTimer);
-        if (GetCapture() == hwnd) ReleaseCapture();
-        InvalidateRect(hwnd, nullptr, FALSE);
-      }
+      Release();
       return 0;
   }
-  return DefWindowProcA(hwnd, msg, wParam, lParam);
+  return DefaultProc(msg, wParam, lParam);
+}
+
+TSpinEdit::TSpinEdit(TForm* form, HWND parent, const ControlLayout& layout)
+    : TControl(form), buttons_(*this) {
+  CreateHandle("EDIT", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP | WS_CLIPCHILDREN, WS_EX_CLIENTEDGE,
+               parent, layout);
+  RECT client;
+  GetClientRect(Handle(), &client);
+  buttons_.Create(Handle(), client.right - kSpinButtonsWidth, 0, kSpinButtonsWidth, client.bottom);
+  SendMessageA(Handle(), EM_SETMARGINS, EC_RIGHTMARGIN, MAKELPARAM(0, kSpinButtonsWidth));
+  editHook_.Attach(form->App(), Handle(),
+                   [this](UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+                     return EditMessage(msg, wParam, lParam, result);
+                   });
+}
+
+void TSpinEdit::Step(int delta) {
+  if (OnStep) form_->App().Guard([&] { OnStep(delta); });
+}
+
+bool TSpinEdit::EditMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  switch (msg) {
+    case WM_GETDLGCODE: {
+      result = editHook_.CallOriginal(msg, wParam, lParam) | DLGC_WANTARROWS;
+      auto* m = reinterpret_cast<MSG*>(lParam);
+      if (m != nullptr && m->message == WM_KEYDOWN && m->wParam == VK_RETURN) {
+        result |= DLGC_WANTMESSAGE;
+      }
+      return true;
+    }
+    case WM_KEYDOWN:
+      if (wParam == VK_UP || wParam == VK_DOWN) {
+        Step(wParam == VK_UP ? 1 : -1);
+        result = 0;
+        return true;
+      }
+      return false;
+    case WM_CHAR:
+      if (AcceptChar && !AcceptChar(static_cast<char>(wParam))) {
+        MessageBeep(0);
+        result = 0;
+        return true;
+      }
+      return false;
+    case WM_KILLFOCUS: {
+      // Leaving for another control of the same window commits the value;
+      // the window merely losing the activation does not.
+      HWND to = reinterpret_cast<HWND>(wParam);
+      result = editHook_.CallOriginal(msg, wParam, lParam);
+      if (to != nullptr && GetAncestor(to, GA_ROOT) == GetAncestor(Handle(), GA_ROOT) && OnExit) {
+        form_->App().Guard(OnExit);
+      }
+      return true;
+    }
+  }
+  return false;
 }
 
 // ---- bevel ------------------------------------------------------------
@@ -239,6 +232,23 @@ TBevel::TBevel(TForm* form, HWND parent, const ControlLayout& layout, TBevelShap
 
 // ---- page control -----------------------------------------------------
 
+TTabSheet::TTabSheet(TForm& form, HWND pageControl, const std::string& caption,
+                     const RECT& place)
+    : TWindow(form.App()), form_(form) {
+  RegisterWindowClass(kTabSheetClass, 0, nullptr, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+  CreateHandle(WS_EX_CONTROLPARENT, kTabSheetClass, caption.c_str(), WS_CHILD | WS_CLIPSIBLINGS,
+               place.left, place.top, place.right - place.left, place.bottom - place.top,
+               pageControl);
+}
+
+TTabSheet::~TTabSheet() { DestroyHandle(); }
+
+LRESULT TTabSheet::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = 0;
+  if (form_.RouteChildMessage(msg, wParam, lParam, result)) return result;
+  return DefaultProc(msg, wParam, lParam);
+}
+
 TPageControl::TPageControl(TForm* form, HWND parent, const ControlLayout& layout, int tabWidth)
     : TControl(form) {
   CreateHandle(WC_TABCONTROLA, TCS_MULTILINE | TCS_FIXEDWIDTH | WS_TABSTOP | WS_CLIPCHILDREN, 0,
@@ -247,13 +257,12 @@ TPageControl::TPageControl(TForm* form, HWND parent, const ControlLayout& layout
   TCITEMA probe = {};
   probe.mask = TCIF_TEXT;
   probe.pszText = const_cast<char*>("X");
-  SendMessageA(handle_, TCM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&probe));
+  SendMessageA(Handle(), TCM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&probe));
   RECT item = {};
-  SendMessageA(handle_, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
-  SendMessageA(handle_, TCM_DELETEALLITEMS, 0, 0);
-  SendMessageA(handle_, TCM_SETITEMSIZE, 0, MAKELPARAM(tabWidth, item.bottom - item.top));
-  ForwardChildNotifications(handle_);
-  RegisterPlainClass(kTabSheetClass);
+  SendMessageA(Handle(), TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
+  SendMessageA(Handle(), TCM_DELETEALLITEMS, 0, 0);
+  SendMessageA(Handle(), TCM_SETITEMSIZE, 0, MAKELPARAM(tabWidth, item.bottom - item.top));
+  forwarding_.Attach(form->App(), Handle(), ChildNotificationsTo(*form));
 }
 
 TTabSheet* TPageControl::AddSheet(const std::string& caption) {
@@ -261,16 +270,11 @@ TTabSheet* TPageControl::AddSheet(const std::string& caption) {
   tab.mask = TCIF_TEXT;
   tab.pszText = const_cast<char*>(caption.c_str());
   int index = static_cast<int>(sheets_.size());
-  SendMessageA(handle_, TCM_INSERTITEMA, index, reinterpret_cast<LPARAM>(&tab));
+  SendMessageA(Handle(), TCM_INSERTITEMA, index, reinterpret_cast<LPARAM>(&tab));
   RECT display;
-  GetClientRect(handle_, &display);
-  SendMessageA(handle_, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
-  HWND page = CreateWindowExA(WS_EX_CONTROLPARENT, kTabSheetClass, caption.c_str(),
-                              WS_CHILD | WS_CLIPSIBLINGS, display.left, display.top,
-                              display.right - display.left, display.bottom - display.top,
-                              handle_, nullptr, Application->Instance(), nullptr);
-  ForwardChildNotifications(page);
-  sheets_.push_back(std::make_unique<TTabSheet>(page));
+  GetClientRect(Handle(), &display);
+  SendMessageA(Handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
+  sheets_.push_back(std::make_unique<TTabSheet>(*form_, Handle(), caption, display));
   TTabSheet* sheet = sheets_.back().get();
   // Adding a tab may wrap the row: place every sheet in the display area again.
   for (const auto& s : sheets_) {
@@ -282,11 +286,11 @@ TTabSheet* TPageControl::AddSheet(const std::string& caption) {
 }
 
 int TPageControl::ActivePageIndex() const {
-  return static_cast<int>(SendMessageA(handle_, TCM_GETCURSEL, 0, 0));
+  return static_cast<int>(SendMessageA(Handle(), TCM_GETCURSEL, 0, 0));
 }
 
 void TPageControl::SetActivePageIndex(int index) {
-  SendMessageA(handle_, TCM_SETCURSEL, index, 0);
+  SendMessageA(Handle(), TCM_SETCURSEL, index, 0);
   ShowActive();
 }
 
@@ -314,7 +318,7 @@ TListView::TListView(TForm* form, HWND parent, const ControlLayout& layout,
   CreateHandle(WC_LISTVIEWA,
                LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | WS_TABSTOP,
                WS_EX_CLIENTEDGE, parent, layout);
-  SendMessageA(handle_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
+  SendMessageA(Handle(), LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
                LVS_EX_FULLROWSELECT | LVS_EX_TRACKSELECT | LVS_EX_ONECLICKACTIVATE |
                    LVS_EX_UNDERLINEHOT);
   for (size_t i = 0; i < columnCount; ++i) {
@@ -323,34 +327,34 @@ TListView::TListView(TForm* form, HWND parent, const ControlLayout& layout,
     column.pszText = const_cast<char*>(columns[i].Caption);
     column.cx = columns[i].Width;
     column.iSubItem = static_cast<int>(i);
-    SendMessageA(handle_, LVM_INSERTCOLUMNA, i, reinterpret_cast<LPARAM>(&column));
+    SendMessageA(Handle(), LVM_INSERTCOLUMNA, i, reinterpret_cast<LPARAM>(&column));
   }
 }
 
 void TListView::SetRows(const std::vector<std::vector<std::string>>& rows) {
-  SendMessageA(handle_, WM_SETREDRAW, FALSE, 0);
-  SendMessageA(handle_, LVM_DELETEALLITEMS, 0, 0);
+  SendMessageA(Handle(), WM_SETREDRAW, FALSE, 0);
+  SendMessageA(Handle(), LVM_DELETEALLITEMS, 0, 0);
   for (size_t r = 0; r < rows.size(); ++r) {
     const std::vector<std::string>& row = rows[r];
     LVITEMA item = {};
     item.mask = LVIF_TEXT;
     item.iItem = static_cast<int>(r);
     item.pszText = const_cast<char*>(row.empty() ? "" : row[0].c_str());
-    int index = static_cast<int>(SendMessageA(handle_, LVM_INSERTITEMA, 0,
+    int index = static_cast<int>(SendMessageA(Handle(), LVM_INSERTITEMA, 0,
                                               reinterpret_cast<LPARAM>(&item)));
     for (size_t c = 1; c < row.size(); ++c) {
       LVITEMA sub = {};
       sub.iSubItem = static_cast<int>(c);
       sub.pszText = const_cast<char*>(row[c].c_str());
-      SendMessageA(handle_, LVM_SETITEMTEXTA, index, reinterpret_cast<LPARAM>(&sub));
+      SendMessageA(Handle(), LVM_SETITEMTEXTA, index, reinterpret_cast<LPARAM>(&sub));
     }
   }
-  SendMessageA(handle_, WM_SETREDRAW, TRUE, 0);
-  InvalidateRect(handle_, nullptr, TRUE);
+  SendMessageA(Handle(), WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(Handle(), nullptr, TRUE);
 }
 
 int TListView::RowCount() const {
-  return static_cast<int>(SendMessageA(handle_, LVM_GETITEMCOUNT, 0, 0));
+  return static_cast<int>(SendMessageA(Handle(), LVM_GETITEMCOUNT, 0, 0));
 }
 
 std::string TListView::Cell(int row, int column) const {
@@ -359,7 +363,7 @@ std::string TListView::Cell(int row, int column) const {
   item.iSubItem = column;
   item.pszText = buffer;
   item.cchTextMax = sizeof(buffer);
-  SendMessageA(handle_, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
+  SendMessageA(Handle(), LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
   return buffer;
 }
 

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/win32/Controls.h"
+#include "platform/win32/Subclass.h"
+#include "platform/win32/Window.h"
 
 class TCheckBox : public TControl {
  public:
@@ -56,30 +58,48 @@ class TTrackBar : public TControl {
   int position_;
 };
 
+class TSpinEdit;
+
+// The up and down buttons inside a spin edit: a window of ours that paints
+// the two arrows and steps while one is held down.
+class TSpinButtons : public TWindow {
+ public:
+  explicit TSpinButtons(TSpinEdit& edit);
+  ~TSpinButtons() override;
+  void Create(HWND edit, int x, int y, int width, int height);
+
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void Paint();
+  void Release();
+  TSpinEdit& edit_;
+  int pressed_ = 0;  // +1 up, -1 down while a button is held
+};
+
 // An edit box with up and down buttons. The text is what the user typed;
 // the rules of its value live with the options.
 class TSpinEdit : public TControl {
  public:
   TSpinEdit(TForm* form, HWND parent, const ControlLayout& layout);
-  ~TSpinEdit() override;
   // Called for a step of the buttons or the arrow keys (+1 / -1).
   std::function<void(int delta)> OnStep;
   // Called when the focus leaves the edit box.
   std::function<void()> OnExit;
   // Whether a typed character is taken; refused ones beep.
   std::function<bool(char c)> AcceptChar;
-  HWND UpDown() const { return upDown_; }
+  HWND UpDown() const { return buttons_.Handle(); }
 
   static constexpr UINT kRepeatDelay = 400;
   static constexpr UINT kRepeatInterval = 100;
 
  private:
-  static LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-  static LRESULT CALLBACK ButtonsProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  friend class TSpinButtons;
+  bool EditMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
   void Step(int delta);
-  WNDPROC oldEditProc_ = nullptr;
-  HWND upDown_ = nullptr;
-  int pressed_ = 0;  // +1 up, -1 down while a button is held
+  TSubclass editHook_;
+  TSpinButtons buttons_;
 };
 
 enum class TBevelShape { Frame, VerticalLine };
@@ -88,7 +108,20 @@ class TBevel : public TControl {
   TBevel(TForm* form, HWND parent, const ControlLayout& layout, TBevelShape shape);
 };
 
-class TTabSheet;
+// A page of a page control: a window of ours, the container of its
+// controls. It goes with the page control's window.
+class TTabSheet : public TWindow {
+ public:
+  TTabSheet(TForm& form, HWND pageControl, const std::string& caption, const RECT& place);
+  ~TTabSheet() override;
+
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  TForm& form_;
+};
+
 class TPageControl : public TControl {
  public:
   TPageControl(TForm* form, HWND parent, const ControlLayout& layout, int tabWidth);
@@ -101,18 +134,8 @@ class TPageControl : public TControl {
 
  private:
   void ShowActive();
+  TSubclass forwarding_;
   std::vector<std::unique_ptr<TTabSheet>> sheets_;
-};
-
-// A page of a page control: the container of its controls. The page
-// control's window owns it and destroys it with itself.
-class TTabSheet {
- public:
-  explicit TTabSheet(HWND handle) : handle_(handle) {}
-  HWND Handle() const { return handle_; }
-
- private:
-  HWND handle_;
 };
 
 // A read-only report list: whole-row selection, hot tracking with underline

@@ -1,16 +1,20 @@
 // A timer component: interval in milliseconds, started at construction when
 // enabled. Setting the interval it already has does nothing; a new interval
 // restarts it. When the system refuses a timer, "Not enough timers
-// available" is raised and the timer stays stopped.
+// available" is raised and the timer stays stopped. Its ticks come as
+// WM_TIMER to the application window, whose procedure is the boundary of
+// every handler.
 #pragma once
 
 #include <windows.h>
 
 #include <functional>
 
+class TApplication;
+
 class TTimer {
  public:
-  explicit TTimer(UINT interval, bool enabled = true);
+  TTimer(TApplication& app, UINT interval, bool enabled = true);
   ~TTimer();
   TTimer(const TTimer&) = delete;
   TTimer& operator=(const TTimer&) = delete;
@@ -20,6 +24,8 @@ class TTimer {
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   bool Running() const { return running_; }
+  // The id of its WM_TIMER on the application window.
+  UINT_PTR Id() const { return reinterpret_cast<UINT_PTR>(this); }
 
   std::function<void()> OnTimer;
 
@@ -27,11 +33,10 @@ class TTimer {
   static bool RefuseNextStart;
 
  private:
-  static void CALLBACK TimerProc(HWND, UINT, UINT_PTR id, DWORD);
   void Update();
 
+  TApplication& app_;
   UINT interval_;
   bool enabled_;
   bool running_ = false;
-  HWND window_ = nullptr;
 };

@@ -14,11 +14,6 @@ namespace {
 
 const char kWindowClass[] = "TTrayIconWindow";
 
-struct LibraryDeleter {
-  void operator()(HMODULE module) const { FreeLibrary(module); }
-};
-using UniqueLibrary = std::unique_ptr<std::remove_pointer_t<HMODULE>, LibraryDeleter>;
-
 // Shells from comctl32 4.71 (Internet Explorer 4) on broadcast
 // "TaskbarCreated" when Explorer restarts; older ones have no such message.
 bool ShellAnnouncesTaskbar() {
@@ -31,15 +26,6 @@ bool ShellAnnouncesTaskbar() {
   info.cbSize = sizeof(info);
   if (FAILED(getVersion(&info))) return false;
   return info.dwMajorVersion > 4 || (info.dwMajorVersion == 4 && info.dwMinorVersion >= 71);
-}
-
-void RegisterWindowClass(HINSTANCE instance, WNDPROC proc) {
-  WNDCLASSA wc = {};
-  if (GetClassInfoA(instance, kWindowClass, &wc)) return;
-  wc.lpfnWndProc = proc;
-  wc.hInstance = instance;
-  wc.lpszClassName = kWindowClass;
-  RegisterClassA(&wc);
 }
 
 NOTIFYICONDATAA IconData(HWND window, HICON icon, const std::string& hint) {
@@ -66,22 +52,20 @@ UINT TTrayIcon::TaskbarCreatedMessage() {
   return message;
 }
 
-TTrayIcon::TTrayIcon(HICON icon, const std::string& hint, TPopupMenu* menu)
-    : icon_(icon != nullptr ? CopyIcon(icon) : nullptr), hint_(hint), menu_(menu) {
+TTrayIcon::TTrayIcon(TApplication& app, HICON icon, const std::string& hint, TPopupMenu* menu)
+    : TWindow(app), icon_(icon != nullptr ? CopyIcon(icon) : nullptr), hint_(hint), menu_(menu) {
   TaskbarCreatedMessage();
-  HINSTANCE instance = GetModuleHandleA(nullptr);
-  RegisterWindowClass(instance, &TTrayIcon::WndProc);
+  RegisterWindowClass(kWindowClass, 0, nullptr, nullptr);
   // Top-level (not a message-only window): "TaskbarCreated" is broadcast to
   // top-level windows only. A tool window, so it never gets a taskbar button.
-  window_.reset(CreateWindowExA(WS_EX_TOOLWINDOW, kWindowClass, "", WS_POPUP, 0, 0, 0, 0, nullptr,
-                                nullptr, instance, this));
+  CreateHandle(WS_EX_TOOLWINDOW, kWindowClass, "", WS_POPUP, 0, 0, 0, 0, nullptr);
 }
 
 TTrayIcon::~TTrayIcon() {
   SetVisible(false);
   Unhook();
   // Now, while every member is still whole for the messages it gets.
-  window_.reset();
+  DestroyHandle();
 }
 
 void TTrayIcon::SetVisible(bool visible) {
@@ -100,19 +84,19 @@ void TTrayIcon::SetHint(const std::string& hint) {
 }
 
 void TTrayIcon::AddIcon() {
-  NOTIFYICONDATAA data = IconData(window_.get(), icon_.get(), hint_);
+  NOTIFYICONDATAA data = IconData(Handle(), icon_.get(), hint_);
   // The shell refuses to add an icon it still has: then it is brought up to
   // date instead, so there is exactly one either way.
   if (!Shell_NotifyIconA(NIM_ADD, &data)) Shell_NotifyIconA(NIM_MODIFY, &data);
 }
 
 void TTrayIcon::ModifyIcon() {
-  NOTIFYICONDATAA data = IconData(window_.get(), icon_.get(), hint_);
+  NOTIFYICONDATAA data = IconData(Handle(), icon_.get(), hint_);
   Shell_NotifyIconA(NIM_MODIFY, &data);
 }
 
 void TTrayIcon::DeleteIcon() {
-  NOTIFYICONDATAA data = IconData(window_.get(), icon_.get(), hint_);
+  NOTIFYICONDATAA data = IconData(Handle(), icon_.get(), hint_);
   Shell_NotifyIconA(NIM_DELETE, &data);
 }
 
@@ -123,16 +107,14 @@ void TTrayIcon::SetMinimizeToTray(bool on) {
     Unhook();
     return;
   }
-  if (Application == nullptr) return;
-  hooked_ = Application;
-  previousOnMinimize_ = hooked_->OnMinimize;
-  hooked_->OnMinimize = [this] { ApplicationMinimized(); };
+  hooked_ = true;
+  previousOnMinimize_ = App().OnMinimize;
+  App().OnMinimize = [this] { ApplicationMinimized(); };
 }
 
 void TTrayIcon::Unhook() {
-  // Only into the application it was hooked into, and only while it lives.
-  if (hooked_ != nullptr && hooked_ == Application) hooked_->OnMinimize = previousOnMinimize_;
-  hooked_ = nullptr;
+  if (hooked_) App().OnMinimize = previousOnMinimize_;
+  hooked_ = false;
   previousOnMinimize_ = nullptr;
 }
 
@@ -148,44 +130,33 @@ void TTrayIcon::ApplicationMinimized() {
 }
 
 void TTrayIcon::ShowMainWindow() {
-  if (Application == nullptr || Application->MainForm() == nullptr) return;
-  HWND main = Application->MainForm()->Handle();
-  if (Application->Minimized()) Application->Restore();
+  TApplication& app = App();
+  if (app.MainForm() == nullptr) return;
+  HWND main = app.MainForm()->Handle();
+  if (app.Minimized()) app.Restore();
   if (IsIconic(main)) ShowWindow(main, SW_RESTORE);
   ShowWindow(main, SW_SHOW);
   // Also hidden without a minimize (HideMainWindow alone), so always.
-  Application->ShowTaskbarButton();
-  Application->BringToFront();
+  app.ShowTaskbarButton();
+  app.BringToFront();
 }
 
 void TTrayIcon::HideMainWindow() {
-  if (Application == nullptr || Application->MainForm() == nullptr) return;
-  ShowWindow(Application->MainForm()->Handle(), SW_HIDE);
-  Application->HideTaskbarButton();
+  if (App().MainForm() == nullptr) return;
+  ShowWindow(App().MainForm()->Handle(), SW_HIDE);
+  App().HideTaskbarButton();
 }
 
 void TTrayIcon::OpenMenu() {
   if (menu_ == nullptr) return;
   POINT at;
   if (!GetCursorPos(&at)) return;
-  // Popup makes our window the foreground one, as the menu needs.
-  menu_->Popup(at.x, at.y, window_.get());
+  // Popup makes our window the foreground one, as the menu needs. An error
+  // of the chosen item leaves through this window's procedure, which shows it.
+  menu_->Popup(at.x, at.y, Handle());
 }
 
-LRESULT CALLBACK TTrayIcon::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_NCCREATE) {
-    auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
-  } else if (msg == WM_NCDESTROY) {
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
-  }
-  auto* tray = reinterpret_cast<TTrayIcon*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-  if (tray == nullptr) return DefWindowProcA(hwnd, msg, wParam, lParam);
-  return tray->HandleMessage(hwnd, msg, wParam, lParam);
-}
-
-// hwnd comes with the message: window_ is not set yet during CreateWindowEx.
-LRESULT TTrayIcon::HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT TTrayIcon::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == kCallbackMessage) {
     // lParam is the mouse message. The press opens the menu; release and
     // double click do nothing, or a click would open it twice.
@@ -203,11 +174,5 @@ LRESULT TTrayIcon::HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     if (visible_) AddIcon();
     return 0;
   }
-  switch (msg) {
-    case WM_QUERYENDSESSION:
-    case WM_ENDSESSION:
-      if (Application != nullptr) return Application->HandleSessionMessage(msg, wParam);
-      break;
-  }
-  return DefWindowProcA(hwnd, msg, wParam, lParam);
+  return DefaultProc(msg, wParam, lParam);
 }

@@ -6,22 +6,23 @@
 #include <windows.h>
 
 #include <functional>
-#include <memory>
 #include <string>
-#include <type_traits>
+
+#include "platform/win32/Handles.h"
+#include "platform/win32/Window.h"
 
 class TApplication;
 class TPopupMenu;
 
-class TTrayIcon {
+// Its window is a hidden top-level window of ours that the notification
+// area calls back.
+class TTrayIcon : public TWindow {
  public:
   // The icon is copied, so the caller's handle may go first. The menu is
   // borrowed and must outlive the tray icon; it may be null (no menu).
   // The icon is not shown until SetVisible(true).
-  TTrayIcon(HICON icon, const std::string& hint, TPopupMenu* menu);
-  ~TTrayIcon();
-  TTrayIcon(const TTrayIcon&) = delete;
-  TTrayIcon& operator=(const TTrayIcon&) = delete;
+  TTrayIcon(TApplication& app, HICON icon, const std::string& hint, TPopupMenu* menu);
+  ~TTrayIcon() override;
 
   void SetVisible(bool visible);
   bool Visible() const { return visible_; }
@@ -45,26 +46,16 @@ class TTrayIcon {
   // Both do nothing while the application has no main form.
   void HideMainWindow();
 
-  // The hidden top-level window the notification area calls back.
-  HWND Handle() const { return window_.get(); }
   static constexpr UINT kIconId = 1;
   static constexpr UINT kCallbackMessage = WM_APP + 0x54;
   // Broadcast when the taskbar is (re)created; 0 when the shell is too old
   // to send it (comctl32 before 4.71).
   static UINT TaskbarCreatedMessage();
 
- private:
-  struct WindowDeleter {
-    void operator()(HWND window) const { DestroyWindow(window); }
-  };
-  struct IconDeleter {
-    void operator()(HICON icon) const { DestroyIcon(icon); }
-  };
-  using UniqueWindow = std::unique_ptr<std::remove_pointer_t<HWND>, WindowDeleter>;
-  using UniqueIcon = std::unique_ptr<std::remove_pointer_t<HICON>, IconDeleter>;
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
-  static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-  LRESULT HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+ private:
   void AddIcon();
   void ModifyIcon();
   void DeleteIcon();
@@ -73,11 +64,10 @@ class TTrayIcon {
   void Unhook();
 
   UniqueIcon icon_;
-  UniqueWindow window_;
   std::string hint_;
   TPopupMenu* menu_;
   bool visible_ = false;
   bool minimizeToTray_ = false;
-  TApplication* hooked_ = nullptr;
+  bool hooked_ = false;
   std::function<void()> previousOnMinimize_;
 };

@@ -98,9 +98,9 @@ TEST(Faults, LogHeldOpenAtStartIsShownAndTheSettingsStillCount) {
   ASSERT_EQ(program.errors.size(), 1u);
   EXPECT_EQ(program.errors[0].rfind("Cannot open file \"" + program.logPath + "\". ", 0), 0u)
       << program.errors[0];
-  EXPECT_EQ(program.form2->runLog.Count(), 0u) << "the list is left as it was";
-  EXPECT_EQ(program.form2->limitBox.Text(), "33");
-  EXPECT_TRUE(program.form2->hideTaskbar.Checked());
+  EXPECT_EQ(program.instance->Log().Count(), 0u) << "the list is left as it was";
+  EXPECT_EQ(program.optionsWindow->limitBox.Text(), "33");
+  EXPECT_TRUE(program.optionsWindow->hideTaskbar.Checked());
 }
 
 TEST(Faults, SettingsFullOfOddValuesStartWithinRange) {
@@ -110,7 +110,7 @@ TEST(Faults, SettingsFullOfOddValuesStartWithinRange) {
       "[Settings]\r\nStartup=\r\nKeepOntop=0x\r\nTaskbar=$0\r\n"
       "[LogFile]\r\nLimitto=-2147483648\r\n[Transperant]\r\nValue=12\r\n");
   program.Start();
-  OptionsWindow& o = *program.form2;
+  OptionsWindow& o = *program.optionsWindow;
   EXPECT_TRUE(o.Never());
   EXPECT_FALSE(o.Always() || o.WhenNotActive());
   EXPECT_EQ(o.levelSlider.Position(), 175) << "out of 32 bits: not a number, the default";

@@ -35,8 +35,8 @@ struct MainWindowShown : ::testing::Test {
   MainWindow* f = nullptr;
   void SetUp() override {
     program.Start();
-    f = program.form1.get();
-    ASSERT_TRUE(PumpUntil([] { return Application->Active(); }));
+    f = program.mainWindow;
+    ASSERT_TRUE(PumpUntil([&] { return program.app->Active(); }));
   }
 };
 
@@ -88,7 +88,7 @@ TEST_F(MainWindowShown, ActivationTable) {
     bool translucentInactive, translucentActive;
   } cases[] = {{"Active", true, false}, {"Always", true, true}, {"Never", false, false},
                {"none", false, false}};
-  OptionsWindow& o = *program.form2;
+  OptionsWindow& o = *program.optionsWindow;
   for (const Case& c : cases) {
     o.SetAlways(false);
     o.SetWhenNotActive(false);
@@ -99,7 +99,7 @@ TEST_F(MainWindowShown, ActivationTable) {
     if (mode == "Never") o.SetNever(true);
     ApplyOptions(o, *f);
 
-    ASSERT_TRUE(DeactivateApplication()) << c.mode;
+    ASSERT_TRUE(DeactivateApplication(*program.app)) << c.mode;
     EXPECT_EQ(f->Height(), 100) << c.mode;
     EXPECT_EQ(Translucent(f->Handle()), c.translucentInactive) << c.mode;
     EXPECT_TRUE(TopMost(f->Handle())) << "stays on top while 100 high and translucent";
@@ -109,7 +109,7 @@ TEST_F(MainWindowShown, ActivationTable) {
       EXPECT_EQ(alpha, 175);
       SaveScreenshot(f->Handle(), "main-inactive");
     }
-    ASSERT_TRUE(ActivateApplication(f->Handle())) << c.mode;
+    ASSERT_TRUE(ActivateApplication(*program.app, f->Handle())) << c.mode;
     EXPECT_EQ(f->Height(), 137) << c.mode;
     EXPECT_EQ(Translucent(f->Handle()), c.translucentActive) << c.mode;
   }
@@ -117,26 +117,22 @@ TEST_F(MainWindowShown, ActivationTable) {
 
 TEST(MainWindowStart, StartsTranslucentAndTurnsOpaqueAtTheFirstActivation) {
   ProgramFixture program;
-  program.app = std::make_unique<TApplication>();
-  program.app->Initialize();
-  program.app->ErrorSink = [&](const std::string& t) { program.errors.push_back(t); };
-  program.form1.reset(new MainWindow());
-  program.form2.reset(new OptionsWindow());
-  HWND w = program.form1->Handle();
+  program.Start(false);
+  HWND w = program.mainWindow->Handle();
   EXPECT_TRUE(Translucent(w));
   BYTE alpha = 0;
   GetLayeredWindowAttributes(w, nullptr, &alpha, nullptr);
   EXPECT_EQ(alpha, 175);
-  RECT client = program.form1->ClientRect();
+  RECT client = program.mainWindow->ClientRect();
   EXPECT_EQ(client.bottom, 112) << "design height until the first activation change";
   program.app->ShowMainForm();
-  ASSERT_TRUE(PumpUntil([] { return Application->Active(); }));
+  ASSERT_TRUE(PumpUntil([&] { return program.app->Active(); }));
   EXPECT_FALSE(Translucent(w));
-  EXPECT_EQ(program.form1->Height(), 137);
+  EXPECT_EQ(program.mainWindow->Height(), 137);
 }
 
 TEST_F(MainWindowShown, MovingToTheOptionsWindowAndBackKeepsHeightAndTransparency) {
-  OptionsWindow& o = *program.form2;
+  OptionsWindow& o = *program.optionsWindow;
   o.SetAlways(true);
   ApplyOptions(o, *f);
   ASSERT_TRUE(Translucent(f->Handle()));
@@ -149,29 +145,29 @@ TEST_F(MainWindowShown, MovingToTheOptionsWindowAndBackKeepsHeightAndTransparenc
   EXPECT_TRUE(program.app->TaskbarButtonVisible()) << "showing the options window changes nothing";
 
   SetForegroundWindow(f->Handle());
-  ASSERT_TRUE(PumpUntil([&] { return Application->ActiveForm() == f; }));
+  ASSERT_TRUE(PumpUntil([&] { return program.app->ActiveForm() == f; }));
   EXPECT_FALSE(program.app->TaskbarButtonVisible()) << "back on the main window: per the option";
   EXPECT_EQ(f->Height(), height);
   EXPECT_TRUE(Translucent(f->Handle()));
 
   o.hideTaskbar.SetChecked(false);
   SetForegroundWindow(o.Handle());
-  ASSERT_TRUE(PumpUntil([&] { return Application->ActiveForm() == &o; }));
+  ASSERT_TRUE(PumpUntil([&] { return program.app->ActiveForm() == &o; }));
   SetForegroundWindow(f->Handle());
-  ASSERT_TRUE(PumpUntil([&] { return Application->ActiveForm() == f; }));
+  ASSERT_TRUE(PumpUntil([&] { return program.app->ActiveForm() == f; }));
   EXPECT_TRUE(program.app->TaskbarButtonVisible());
 }
 
 TEST_F(MainWindowShown, ComingBackFromAnotherApplicationDoesNotRunTheFocusReaction) {
-  program.form2->hideTaskbar.SetChecked(true);  // would hide the button if the reaction ran
-  ASSERT_TRUE(DeactivateApplication());
-  ASSERT_TRUE(ActivateApplication(f->Handle()));
+  program.optionsWindow->hideTaskbar.SetChecked(true);  // would hide the button if the reaction ran
+  ASSERT_TRUE(DeactivateApplication(*program.app));
+  ASSERT_TRUE(ActivateApplication(*program.app, f->Handle()));
   EXPECT_TRUE(program.app->TaskbarButtonVisible());
 }
 
 TEST_F(MainWindowShown, OptionsButtonShowsTheOptionsWindowNotModally) {
   SendMessageA(f->optionsButton.Handle(), BM_CLICK, 0, 0);
-  EXPECT_TRUE(program.form2->Visible());
+  EXPECT_TRUE(program.optionsWindow->Visible());
   EXPECT_TRUE(IsWindowEnabled(f->Handle())) << "the main window stays usable";
 }
 
@@ -187,24 +183,35 @@ TEST_F(MainWindowShown, MinimizeBoxMinimizesTheWholeApplication) {
 namespace {
 
 // Before the options window exists (only while an error box of the main
-// window's creation is open) the reactions act on the design defaults.
+// window's creation is open) the reactions act on the design defaults. A
+// Windows directory that cannot be had opens such a box.
 TEST(MainWindowStart, ReactionsBeforeTheOptionsWindowUseTheDefaults) {
   ProgramFixture program;
-  program.app = std::make_unique<TApplication>();
-  program.app->Initialize();
-  program.form1.reset(new MainWindow());
-  ASSERT_EQ(Form2, nullptr);
-  MainWindow& f = *program.form1;
-  f.SetAlphaBlend(false);
-  f.ApplicationDeactivated();
-  EXPECT_EQ(f.Height(), 100);
-  EXPECT_TRUE(f.AlphaBlend()) << "\"When not 'active'\" is the default mode";
-  f.ApplicationActivated();
-  EXPECT_EQ(f.Height(), 137);
-  EXPECT_FALSE(f.AlphaBlend());
-  program.app->HideTaskbarButton();
-  f.WindowActivated();
-  EXPECT_TRUE(program.app->TaskbarButtonVisible()) << "the button is shown by default";
+  program.environment.windowsFolder = []() -> std::string {
+    throw EOSError("The system cannot find the path specified");
+  };
+  bool looked = false;
+  program.onError = [&](const std::string&) {
+    looked = true;
+    MainWindow& f = program.instance->MainForm();
+    f.SetAlphaBlend(false);
+    f.ApplicationDeactivated();
+    EXPECT_EQ(f.Height(), 100);
+    EXPECT_TRUE(f.AlphaBlend()) << "\"When not 'active'\" is the default mode";
+    f.ApplicationActivated();
+    EXPECT_EQ(f.Height(), 137);
+    EXPECT_FALSE(f.AlphaBlend());
+    program.app->HideTaskbarButton();
+    f.WindowActivated();
+    EXPECT_TRUE(program.app->TaskbarButtonVisible()) << "the button is shown by default";
+  };
+  program.Start(false);
+  ASSERT_TRUE(looked);
+  EXPECT_EQ(program.errors.front(), "The system cannot find the path specified.");
+  // The date and time were taken before the folder; the log folder stays empty.
+  EXPECT_FALSE(program.instance->RunStart().RunStartDate.empty());
+  EXPECT_FALSE(program.instance->RunStart().RunStartTime.empty());
+  EXPECT_EQ(program.instance->RunStart().LogFolder, "");
 }
 
 }  // namespace

@@ -19,9 +19,9 @@ struct OptionsWindowShown : ::testing::Test {
   MainWindow* m = nullptr;
   void SetUp() override {
     program.Start();
-    o = program.form2.get();
-    m = program.form1.get();
-    ASSERT_TRUE(PumpUntil([] { return Application->Active(); }));
+    o = program.optionsWindow;
+    m = program.mainWindow;
+    ASSERT_TRUE(PumpUntil([&] { return program.app->Active(); }));
   }
   void ShowOptions() {
     SendMessageA(m->optionsButton.Handle(), BM_CLICK, 0, 0);
@@ -278,10 +278,10 @@ TEST_F(OptionsWindowShown, SliderActsAtOnceAndTheWindowKeepsItsPlaceAndTab) {
 TEST_F(OptionsWindowShown, StaysOnTopOnlyWhileTheApplicationIsActive) {
   ShowOptions();
   EXPECT_TRUE(TopMost(o->Handle()));
-  ASSERT_TRUE(DeactivateApplication());
+  ASSERT_TRUE(DeactivateApplication(*program.app));
   EXPECT_FALSE(TopMost(o->Handle()));
   EXPECT_TRUE(TopMost(m->Handle())) << "the main window stays above the other application";
-  ASSERT_TRUE(ActivateApplication(o->Handle()));
+  ASSERT_TRUE(ActivateApplication(*program.app, o->Handle()));
   EXPECT_TRUE(TopMost(o->Handle()));
 }
 
@@ -300,7 +300,7 @@ TEST(OptionsWindowLog, ShowsTheLoadedEntriesInDateOrder) {
     ASSERT_TRUE(ListViewSaveToFile(seed, program.logPath, true));
   }
   program.Start();
-  TListView& list = program.form2->logList;
+  TListView& list = program.optionsWindow->logList;
   ASSERT_EQ(list.RowCount(), 3);
   EXPECT_EQ(list.Cell(0, 0), "2026-12-01");
   EXPECT_EQ(list.Cell(1, 0), "2026-12-02");

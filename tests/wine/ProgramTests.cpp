@@ -29,7 +29,7 @@ TEST(ErrorBox, FullStopRule) {
 TEST(Program, TicksCountAndFirstTickComesAtOnce) {
   ProgramFixture program;
   program.Start();
-  MainWindow& f = *program.form1;
+  MainWindow& f = *program.mainWindow;
   EXPECT_EQ(f.clockLine.Caption(), "Time");
   DWORD start = GetTickCount();
   ASSERT_TRUE(PumpUntil([&] { return f.secondsText.Caption() == "1"; }, 2000));
@@ -48,17 +48,17 @@ TEST(Program, TicksCountAndFirstTickComesAtOnce) {
 TEST(Program, ErrorInAHandlerIsShownAndTheProgramCarriesOn) {
   ProgramFixture program;
   program.Start();
-  program.form1->optionsButton.OnClick = [] { throw EWriteError("Stream write error"); };
-  SendMessageA(program.form1->optionsButton.Handle(), BM_CLICK, 0, 0);
+  program.mainWindow->optionsButton.OnClick = [] { throw EWriteError("Stream write error"); };
+  SendMessageA(program.mainWindow->optionsButton.Handle(), BM_CLICK, 0, 0);
   ASSERT_EQ(program.errors, std::vector<std::string>{"Stream write error."});
-  ASSERT_TRUE(PumpUntil([&] { return program.form1->secondsText.Caption() == "1"; }));
+  ASSERT_TRUE(PumpUntil([&] { return program.mainWindow->secondsText.Caption() == "1"; }));
 }
 
 TEST(Timer, SameIntervalLeavesItRunningAndARefusalIsReported) {
   ProgramFixture program;
   program.Start();
   int ticks = 0;
-  TTimer timer(300);
+  TTimer timer(*program.app, 300);
   timer.OnTimer = [&] { ++ticks; };
   Pump(200);
   timer.SetInterval(300);  // no restart: the tick still comes on time
@@ -87,10 +87,10 @@ TEST(Program, RefusedTimerOnTheFirstTickStopsTheCounter) {
   TTimer::RefuseNextStart = true;  // the first tick's change of interval is refused
   Pump(600);
   EXPECT_EQ(program.errors, std::vector<std::string>{"Not enough timers available."});
-  EXPECT_EQ(program.form1->secondsText.Caption(), "00");
-  EXPECT_EQ(program.form1->clockLine.Caption().rfind("Current time: ", 0), 0u);
+  EXPECT_EQ(program.mainWindow->secondsText.Caption(), "00");
+  EXPECT_EQ(program.mainWindow->clockLine.Caption().rfind("Current time: ", 0), 0u);
   Pump(1200);
-  EXPECT_EQ(program.form1->secondsText.Caption(), "00") << "no further ticks";
+  EXPECT_EQ(program.mainWindow->secondsText.Caption(), "00") << "no further ticks";
 }
 
 TEST(Regional, TextsFollowTheUserFormatWhenMade) {
@@ -117,23 +117,23 @@ TEST(Regional, TextsFollowTheUserFormatWhenMade) {
 TEST(Program, ClosingRecordsTheRunAndEndsTheLoop) {
   ProgramFixture program;
   program.Start();
-  ASSERT_TRUE(PumpUntil([&] { return program.form1->secondsText.Caption() == "1"; }));
-  SendMessageA(program.form1->Handle(), WM_CLOSE, 0, 0);
+  ASSERT_TRUE(PumpUntil([&] { return program.mainWindow->secondsText.Caption() == "1"; }));
+  SendMessageA(program.mainWindow->Handle(), WM_CLOSE, 0, 0);
   EXPECT_TRUE(program.app->Terminated());
   EXPECT_TRUE(program.errors.empty()) << program.errors.front();
   RunLog log;
   ASSERT_TRUE(ListViewLoadFromFile(log, program.logPath));
   ASSERT_EQ(log.Count(), 1u);
-  EXPECT_EQ(log.Item(0).Caption, RunStart.RunStartDate);
-  EXPECT_EQ(log.Item(0).SubItems[0], RunStart.RunStartTime);
+  EXPECT_EQ(log.Item(0).Caption, program.instance->RunStart().RunStartDate);
+  EXPECT_EQ(log.Item(0).SubItems[0], program.instance->RunStart().RunStartTime);
   EXPECT_EQ(log.Item(0).SubItems[2], "00 Hrs : 00 Mins : 1Sec");
 }
 
 TEST(Program, SessionEndRecordsTheRunOnceWithoutABox) {
   ProgramFixture program;
   program.Start();
-  ASSERT_TRUE(PumpUntil([&] { return program.form1->secondsText.Caption() == "1"; }));
-  HWND windows[] = {program.form1->Handle(), program.form2->Handle(), program.app->Handle()};
+  ASSERT_TRUE(PumpUntil([&] { return program.mainWindow->secondsText.Caption() == "1"; }));
+  HWND windows[] = {program.mainWindow->Handle(), program.optionsWindow->Handle(), program.app->Handle()};
   for (int round = 0; round < 2; ++round) {
     for (HWND w : windows) EXPECT_EQ(SendMessageA(w, WM_QUERYENDSESSION, 0, 0), TRUE);
     for (HWND w : windows) SendMessageA(w, WM_ENDSESSION, TRUE, 0);
@@ -147,8 +147,8 @@ TEST(Program, SessionEndRecordsTheRunOnceWithoutABox) {
 TEST(Program, CancelledSessionEndRecordsNothing) {
   ProgramFixture program;
   program.Start();
-  SendMessageA(program.form1->Handle(), WM_QUERYENDSESSION, 0, 0);
-  SendMessageA(program.form1->Handle(), WM_ENDSESSION, FALSE, 0);
+  SendMessageA(program.mainWindow->Handle(), WM_QUERYENDSESSION, 0, 0);
+  SendMessageA(program.mainWindow->Handle(), WM_ENDSESSION, FALSE, 0);
   EXPECT_FALSE(program.app->Terminated());
   EXPECT_EQ(GetFileAttributesA(program.logPath.c_str()), INVALID_FILE_ATTRIBUTES);
 }
@@ -160,18 +160,18 @@ TEST(Program, SessionEndAfterAFailedCloseShowsNothingAndKeepsOneEntry) {
   HANDLE lock = CreateFileA(program.logPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(lock, INVALID_HANDLE_VALUE);
-  SendMessageA(program.form1->Handle(), WM_CLOSE, 0, 0);
+  SendMessageA(program.mainWindow->Handle(), WM_CLOSE, 0, 0);
   ASSERT_EQ(program.errors.size(), 1u);
   EXPECT_EQ(program.errors[0].rfind("Cannot create file \"" + program.logPath + "\". ", 0), 0u)
       << program.errors[0];
   EXPECT_FALSE(program.app->Terminated()) << "the program keeps running";
-  EXPECT_TRUE(program.form1->Visible());
+  EXPECT_TRUE(program.mainWindow->Visible());
 
   // Still locked at the session's end: nothing is shown.
-  SendMessageA(program.form1->Handle(), WM_ENDSESSION, TRUE, 0);
+  SendMessageA(program.mainWindow->Handle(), WM_ENDSESSION, TRUE, 0);
   EXPECT_EQ(program.errors.size(), 1u);
   CloseHandle(lock);
-  EXPECT_EQ(program.form2->runLog.Count(), 1u) << "one entry for the run";
+  EXPECT_EQ(program.instance->Log().Count(), 1u) << "one entry for the run";
 }
 
 }  // namespace

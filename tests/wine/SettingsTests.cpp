@@ -65,17 +65,17 @@ TEST(Settings, StartWithTheStoredOptions) {
       "[Settings]\r\nStartup=0\r\nKeepOntop=0\r\nTaskbar=1\r\n[LogFile]\r\nLimitto=150\r\n");
   program.Start();
   EXPECT_FALSE(IsWindowVisible(program.app->Handle())) << "no button, not even before activation";
-  OptionsWindow& f = *program.form2;
+  OptionsWindow& f = *program.optionsWindow;
   EXPECT_TRUE(f.modeAlways.Checked());
   EXPECT_FALSE(f.modeWhenInactive.Checked());
   EXPECT_EQ(f.levelSlider.Position(), 100);
-  EXPECT_EQ(program.form1->AlphaBlendValue(), 100) << "the level reaches the main window";
+  EXPECT_EQ(program.mainWindow->AlphaBlendValue(), 100) << "the level reaches the main window";
   EXPECT_FALSE(f.keepOnTop.Checked());
   EXPECT_TRUE(f.hideTaskbar.Checked());
   EXPECT_EQ(f.limitBox.Text(), "99");
   // ApplyOptions ran: translucent, a normal window, no taskbar button.
-  EXPECT_TRUE(program.form1->AlphaBlend());
-  EXPECT_FALSE(GetWindowLongA(program.form1->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+  EXPECT_TRUE(program.mainWindow->AlphaBlend());
+  EXPECT_FALSE(GetWindowLongA(program.mainWindow->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
   EXPECT_FALSE(IsWindowVisible(program.app->Handle()));
   EXPECT_EQ(RunValue(), "") << "a stored 0 leaves the registry alone";
 }
@@ -84,9 +84,9 @@ TEST(Settings, NoFileKeepsTheDesignStateAndTheFirstCloseWritesTheDefaults) {
   ProgramFixture program;
   SetRunValue("\"C:\\elsewhere\\hourvane.exe\"");
   program.Start();
-  EXPECT_EQ(program.form1->AlphaBlendValue(), 175);
-  EXPECT_TRUE(GetWindowLongA(program.form1->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
-  SendMessageA(program.form1->Handle(), WM_CLOSE, 0, 0);
+  EXPECT_EQ(program.mainWindow->AlphaBlendValue(), 175);
+  EXPECT_TRUE(GetWindowLongA(program.mainWindow->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+  SendMessageA(program.mainWindow->Handle(), WM_CLOSE, 0, 0);
   ASSERT_TRUE(program.errors.empty()) << program.errors[0];
   EXPECT_EQ(program.ReadSettingsFile(),
             "[Transperant]\r\nAlways=0\r\nActive=1\r\nNever=0\r\nValue=175\r\n"
@@ -100,13 +100,13 @@ TEST(Settings, UnwritableSettingsStopTheCloseAndTheProgramStays) {
   program.Start();
   // A folder where the file should be: the system cannot write it.
   ASSERT_TRUE(CreateDirectoryA(program.settingsPath.c_str(), nullptr));
-  SendMessageA(program.form1->Handle(), WM_CLOSE, 0, 0);
+  SendMessageA(program.mainWindow->Handle(), WM_CLOSE, 0, 0);
   ASSERT_EQ(program.errors.size(), 1u);
   EXPECT_EQ(program.errors[0], "Unable to write to " + program.settingsPath + ".");
   EXPECT_FALSE(program.app->Terminated());
-  EXPECT_EQ(program.form2->runLog.Count(), 1u) << "the log was saved before";
+  EXPECT_EQ(program.instance->Log().Count(), 1u) << "the log was saved before";
   RemoveDirectoryA(program.settingsPath.c_str());
-  SendMessageA(program.form1->Handle(), WM_CLOSE, 0, 0);
+  SendMessageA(program.mainWindow->Handle(), WM_CLOSE, 0, 0);
   EXPECT_TRUE(program.app->Terminated());
   RunLog log;
   ASSERT_TRUE(ListViewLoadFromFile(log, program.logPath));
@@ -118,14 +118,14 @@ TEST(StartWithWindows, StoredStartupRegistersThisCopyQuoted) {
   SetRunValue("C:\\old\\hourvane.exe");
   program.WriteSettingsFile("[Settings]\r\nStartup=1\r\n");
   program.Start();
-  EXPECT_TRUE(program.form2->startWithWindows.Checked());
+  EXPECT_TRUE(program.optionsWindow->startWithWindows.Checked());
   EXPECT_EQ(RunValue(), "\"" + GetExecutablePath() + "\"");
   // Clearing the box removes it; clearing again is silent.
-  program.form2->startWithWindows.SetChecked(false);
+  program.optionsWindow->startWithWindows.SetChecked(false);
   EXPECT_EQ(RunValue(), "");
-  SendMessageA(program.form2->startWithWindows.Handle(), BM_CLICK, 0, 0);
+  SendMessageA(program.optionsWindow->startWithWindows.Handle(), BM_CLICK, 0, 0);
   EXPECT_EQ(RunValue(), "\"" + GetExecutablePath() + "\"") << "a click by the user";
-  SendMessageA(program.form2->startWithWindows.Handle(), BM_CLICK, 0, 0);
+  SendMessageA(program.optionsWindow->startWithWindows.Handle(), BM_CLICK, 0, 0);
   EXPECT_EQ(RunValue(), "");
   EXPECT_TRUE(program.errors.empty());
 }
@@ -137,9 +137,9 @@ TEST(StartWithWindows, RefusedKeyAtStartIsShownAndTheRestOfTheSettingsCount) {
   TRegistry::RefuseNextOpen = true;
   program.Start();
   EXPECT_EQ(program.errors, std::vector<std::string>{"Failed to set data for 'dedudez'"});
-  EXPECT_TRUE(program.form2->startWithWindows.Checked()) << "the box stays checked";
-  EXPECT_EQ(program.form2->limitBox.Text(), "30");
-  EXPECT_FALSE(GetWindowLongA(program.form1->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST)
+  EXPECT_TRUE(program.optionsWindow->startWithWindows.Checked()) << "the box stays checked";
+  EXPECT_EQ(program.optionsWindow->limitBox.Text(), "30");
+  EXPECT_FALSE(GetWindowLongA(program.mainWindow->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST)
       << "ApplyOptions still ran";
   EXPECT_EQ(RunValue(), "");
 }
@@ -156,8 +156,8 @@ TEST(Settings, DamagedLogIsShownAndTheSettingsAreStillRead) {
   program.WriteSettingsFile("[Settings]\r\nKeepOntop=0\r\n[LogFile]\r\nLimitto=40\r\n");
   program.Start();
   EXPECT_EQ(program.errors, std::vector<std::string>{"Error."});
-  EXPECT_EQ(program.form2->limitBox.Text(), "40");
-  EXPECT_FALSE(program.form2->keepOnTop.Checked());
+  EXPECT_EQ(program.optionsWindow->limitBox.Text(), "40");
+  EXPECT_FALSE(program.optionsWindow->keepOnTop.Checked());
 }
 
 }  // namespace

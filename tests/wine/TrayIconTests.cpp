@@ -209,7 +209,7 @@ class TrayIcon : public ::testing::Test {
     menu.Add("Second", [this] { ++secondClicks; });
   }
   std::unique_ptr<TTrayIcon> MakeTray(const std::string& hint = "Right click for menue") {
-    return std::make_unique<TTrayIcon>(Application->Icon(), hint, &menu);
+    return std::make_unique<TTrayIcon>(*program.app, program.app->Icon(), hint, &menu);
   }
   bool IconCountIs(std::size_t added) {
     return PumpUntil([&] { return NewIcons(before).size() == added; }, 2000);
@@ -219,7 +219,7 @@ class TrayIcon : public ::testing::Test {
     std::vector<HWND> added = NewIcons(before);
     return added.size() == 1 ? added[0] : nullptr;
   }
-  HWND MainWindowHandle() const { return program.form1->Handle(); }
+  HWND MainWindowHandle() const { return program.mainWindow->Handle(); }
 
   ProgramFixture program;
   std::vector<HWND> before;
@@ -345,40 +345,40 @@ TEST_F(TrayIcon, RealClickOnTheIconOpensTheMenuOnce) {
 
 TEST_F(TrayIcon, MinimizeToTrayHidesTheMainWindowAndTaskbarButtonAndKeepsTheIcon) {
   int earlierHandler = 0;
-  Application->OnMinimize = [&] { ++earlierHandler; };
+  program.app->OnMinimize = [&] { ++earlierHandler; };
   auto tray = MakeTray();
   tray->SetVisible(true);
   tray->SetMinimizeToTray(true);
   ASSERT_TRUE(IconCountIs(1));
 
   for (int round = 0; round < 2; ++round) {
-    Application->Minimize();
+    program.app->Minimize();
     EXPECT_FALSE(IsWindowVisible(MainWindowHandle())) << round;
-    EXPECT_FALSE(Application->TaskbarButtonVisible()) << round;
+    EXPECT_FALSE(program.app->TaskbarButtonVisible()) << round;
     EXPECT_TRUE(IconCountIs(1)) << round;
     EXPECT_EQ(earlierHandler, round + 1) << "the earlier handler still runs";
 
     tray->ShowMainWindow();
     EXPECT_TRUE(IsWindowVisible(MainWindowHandle())) << round;
-    EXPECT_TRUE(Application->TaskbarButtonVisible()) << round;
-    EXPECT_FALSE(Application->Minimized()) << round;
+    EXPECT_TRUE(program.app->TaskbarButtonVisible()) << round;
+    EXPECT_FALSE(program.app->Minimized()) << round;
     EXPECT_FALSE(IsIconic(MainWindowHandle())) << round;
   }
 
   // An icon lost meanwhile comes back with the next minimize.
   RemoveIconBehindItsBack(*tray);
   ASSERT_TRUE(IconCountIs(0));
-  Application->Minimize();
+  program.app->Minimize();
   EXPECT_TRUE(IconCountIs(1));
   tray->ShowMainWindow();
 
   // Off again: a minimize leaves the taskbar button alone, and the earlier
   // handler is back in place.
   tray->SetMinimizeToTray(false);
-  Application->Minimize();
-  EXPECT_TRUE(Application->TaskbarButtonVisible());
+  program.app->Minimize();
+  EXPECT_TRUE(program.app->TaskbarButtonVisible());
   EXPECT_EQ(earlierHandler, 4);
-  Application->Restore();
+  program.app->Restore();
 }
 
 TEST_F(TrayIcon, ShowMainWindowBringsTheTaskbarButtonBackWhateverHidIt) {
@@ -387,20 +387,20 @@ TEST_F(TrayIcon, ShowMainWindowBringsTheTaskbarButtonBackWhateverHidIt) {
 
   tray->HideMainWindow();
   EXPECT_FALSE(IsWindowVisible(MainWindowHandle()));
-  EXPECT_FALSE(Application->TaskbarButtonVisible());
-  EXPECT_FALSE(Application->Minimized());
+  EXPECT_FALSE(program.app->TaskbarButtonVisible());
+  EXPECT_FALSE(program.app->Minimized());
   tray->ShowMainWindow();
   EXPECT_TRUE(IsWindowVisible(MainWindowHandle()));
-  EXPECT_TRUE(Application->TaskbarButtonVisible());
+  EXPECT_TRUE(program.app->TaskbarButtonVisible());
   EXPECT_EQ(GetForegroundWindow(), MainWindowHandle());
 
   // Minimized with the button already hidden, without minimize-to-tray.
-  Application->HideTaskbarButton();
-  Application->Minimize();
+  program.app->HideTaskbarButton();
+  program.app->Minimize();
   tray->ShowMainWindow();
-  EXPECT_FALSE(Application->Minimized());
+  EXPECT_FALSE(program.app->Minimized());
   EXPECT_TRUE(IsWindowVisible(MainWindowHandle()));
-  EXPECT_TRUE(Application->TaskbarButtonVisible());
+  EXPECT_TRUE(program.app->TaskbarButtonVisible());
 
   // The main window minimized on its own.
   ShowWindow(MainWindowHandle(), SW_MINIMIZE);
@@ -412,7 +412,7 @@ TEST_F(TrayIcon, ShowMainWindowBringsTheTaskbarButtonBackWhateverHidIt) {
 TEST(TrayIconWithoutMainForm, ShowAndHideMainWindowDoNothing) {
   TApplication app;
   app.Initialize();
-  TTrayIcon tray(app.Icon(), "Right click for menue", nullptr);
+  TTrayIcon tray(app, app.Icon(), "Right click for menue", nullptr);
   tray.ShowMainWindow();
   EXPECT_FALSE(app.TaskbarButtonVisible());
   ShowWindow(app.Handle(), SW_SHOWNA);
@@ -463,7 +463,7 @@ TEST(ProgramTray, InTheTrayFromStartToEndWithShowProgram) {
     program.Start();
     ASSERT_TRUE(PumpUntil([&] { return NewIcons(before).size() == 1; }, 2000));
     EXPECT_EQ(ShownTip(NewIcons(before)[0], "Right click for menue"), "Right click for menue");
-    TTrayIcon& tray = program.form2->trayIcon;
+    TTrayIcon& tray = program.optionsWindow->trayIcon;
     MenuWatch watch;
     SendMouse(tray, WM_LBUTTONDOWN);
     EXPECT_EQ(watch.opened, 1);
@@ -476,10 +476,10 @@ TEST(ProgramTray, InTheTrayFromStartToEndWithShowProgram) {
 TEST(ProgramTray, MinimizeGoesToTheTrayAndShowProgramBringsItBack) {
   ProgramFixture program;
   program.Start();
-  MainWindow& main = *program.form1;
-  TTrayIcon& tray = program.form2->trayIcon;
-  program.form2->hideTaskbar.SetChecked(true);  // "Don't show on task bar"
-  ASSERT_TRUE(PumpUntil([] { return Application->Active(); }));
+  MainWindow& main = *program.mainWindow;
+  TTrayIcon& tray = program.optionsWindow->trayIcon;
+  program.optionsWindow->hideTaskbar.SetChecked(true);  // "Don't show on task bar"
+  ASSERT_TRUE(PumpUntil([&] { return program.app->Active(); }));
 
   SendMessageA(main.Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
   EXPECT_FALSE(main.Visible());
@@ -499,8 +499,8 @@ TEST(ProgramTray, MinimizeGoesToTheTrayAndShowProgramBringsItBack) {
   ASSERT_TRUE(PumpUntil([&] { return main.secondsText.Caption() != "00"; })) << "the run went on";
 
   // The option takes the button away again when the options window closes.
-  program.form2->Show();
-  SendMessageA(program.form2->closeButton.Handle(), BM_CLICK, 0, 0);
+  program.optionsWindow->Show();
+  SendMessageA(program.optionsWindow->closeButton.Handle(), BM_CLICK, 0, 0);
   EXPECT_FALSE(program.app->TaskbarButtonVisible());
   EXPECT_TRUE(main.Visible()) << "reachable through its window and the tray";
 }

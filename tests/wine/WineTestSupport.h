@@ -1,5 +1,5 @@
-// Shared pieces of the in-process Wine tests: an application with its two
-// windows, message pumping with a time-out, and captured error boxes.
+// Shared pieces of the in-process Wine tests: the program as its entry
+// starts it, message pumping with a time-out, and captured error boxes.
 #pragma once
 
 #include <windows.h>
@@ -9,9 +9,20 @@
 #include <string>
 #include <vector>
 
+#include "app/Program.h"
 #include "platform/win32/Application.h"
 #include "ui/MainWindow.h"
 #include "ui/OptionsWindow.h"
+
+// Dispatches the messages waiting, as the message loop would.
+inline void DispatchWaiting() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) break;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
 
 // Pumps messages until pred holds or timeoutMs passes; returns pred().
 inline bool PumpUntil(const std::function<bool()>& pred, DWORD timeoutMs = 5000) {
@@ -19,7 +30,7 @@ inline bool PumpUntil(const std::function<bool()>& pred, DWORD timeoutMs = 5000)
   while (!pred()) {
     if (GetTickCount() - start > timeoutMs) return pred();
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    Application->ProcessMessages();
+    DispatchWaiting();
   }
   return true;
 }
@@ -28,7 +39,7 @@ inline void Pump(DWORD ms) {
   DWORD start = GetTickCount();
   while (GetTickCount() - start < ms) {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    Application->ProcessMessages();
+    DispatchWaiting();
   }
 }
 
@@ -38,7 +49,7 @@ inline std::string WindowsLogPath() {
   return std::string(buffer, n) + "\\timelg.tlf";
 }
 
-// The program as its entry builds it, with error boxes captured instead of
+// The program as its entry starts it, with error boxes captured instead of
 // shown. The Windows log is moved aside for the test and put back after.
 class ProgramFixture {
  public:
@@ -47,7 +58,7 @@ class ProgramFixture {
     backup = logPath + ".test-backup";
     DeleteFileA(backup.c_str());
     MoveFileA(logPath.c_str(), backup.c_str());
-    settingsPath = OptionsWindow::SettingsPath();
+    settingsPath = Program::SettingsPath();
     RemoveSettings();
   }
   ~ProgramFixture() {
@@ -86,30 +97,40 @@ class ProgramFixture {
     CloseHandle(f);
     return text;
   }
-  void Start() {
-    app = std::make_unique<TApplication>();
-    app->Initialize();
-    app->SetTitle("Hourvane");
-    app->ErrorSink = [this](const std::string& text) { errors.push_back(text); };
-    form1.reset(new MainWindow());
-    form2.reset(new OptionsWindow());
-    app->ShowMainForm();
+  // Starts the program as its entry does; show false stops short of
+  // showing the main window.
+  void Start(bool show = true) {
+    Program::Environment use = environment;
+    use.errorSink = [this](const std::string& text) {
+      errors.push_back(text);
+      if (onError) onError(text);
+    };
+    instance = std::make_unique<Program>(use);
+    app = &instance->Application();
+    instance->Start();
+    mainWindow = &instance->MainForm();
+    optionsWindow = &instance->OptionsForm();
+    if (show) instance->ShowMainWindow();
   }
   void Stop() {
-    form2.reset();
-    Form2 = nullptr;
-    form1.reset();
-    Form1 = nullptr;
-    app.reset();
+    mainWindow = nullptr;
+    optionsWindow = nullptr;
+    app = nullptr;
+    instance.reset();
   }
 
   std::string logPath;
   std::string backup;
   std::string settingsPath;
   std::vector<std::string> errors;
-  std::unique_ptr<TApplication> app;
-  std::unique_ptr<MainWindow> form1;
-  std::unique_ptr<OptionsWindow> form2;
+  // Set before Start: what the program takes from the system, and a look
+  // at each error box while it is "open".
+  Program::Environment environment;
+  std::function<void(const std::string& text)> onError;
+  std::unique_ptr<Program> instance;
+  TApplication* app = nullptr;
+  MainWindow* mainWindow = nullptr;
+  OptionsWindow* optionsWindow = nullptr;
 };
 
 // Runs the helper program that moves the activation to another application
@@ -140,14 +161,14 @@ inline bool RunActivator(const std::string& args, bool wait) {
 }
 
 // Another application becomes the active one for ms milliseconds.
-inline bool DeactivateApplication(DWORD ms = 30000) {
+inline bool DeactivateApplication(const TApplication& app, DWORD ms = 30000) {
   RunActivator("take " + std::to_string(ms), false);
-  return PumpUntil([] { return !Application->Active(); });
+  return PumpUntil([&] { return !app.Active(); });
 }
 
-inline bool ActivateApplication(HWND window) {
+inline bool ActivateApplication(const TApplication& app, HWND window) {
   RunActivator("give " + std::to_string(reinterpret_cast<INT_PTR>(window)), true);
-  return PumpUntil([] { return Application->Active(); });
+  return PumpUntil([&] { return app.Active(); });
 }
 
 // Saves what the screen shows of a window as a BMP file in the build's

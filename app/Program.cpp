@@ -1,0 +1,110 @@
+#include "app/Program.h"
+
+#include "core/Settings.h"
+#include "core/StartWithWindows.h"
+#include "platform/Clock.h"
+#include "platform/FileSystem.h"
+#include "platform/win32/IniFile.h"
+#include "platform/win32/Registry.h"
+#include "platform/win32/WindowsFolder.h"
+
+Program::Program(Environment environment) : environment_(std::move(environment)) {
+  if (!environment_.windowsFolder) environment_.windowsFolder = &GetWindowsFolder;
+  application_.ErrorSink = environment_.errorSink;
+}
+
+// The start order.
+void Program::Start() {
+  // 1, 2: the application, titled.
+  application_.Initialize();
+  application_.SetTitle("Hourvane");
+
+  // 3: the main window, the first form and so the main form; its timer
+  // starts while its layout is made. Then its creation event, the run start.
+  MainWindow::Owner& mainOwner = *this;
+  mainWindow_ = std::make_unique<MainWindow>(application_, mainOwner);
+  application_.OnEndSession = [this] { RecordAtSessionEnd(); };
+  application_.Guard([this] {
+    PerformRunStart(*mainWindow_, SystemClock(), environment_.windowsFolder, runStart_);
+  });
+
+  // 4: the options window, hidden; its tray icon is put in place while its
+  // layout is made. Then its creation event: the log and the settings.
+  OptionsWindow::Owner& optionsOwner = *this;
+  optionsWindow_ = std::make_unique<OptionsWindow>(application_, log_, optionsOwner);
+  application_.Guard([this] { LoadLogAndSettings(); });
+}
+
+// 5: the main window shown, then the message loop.
+void Program::ShowMainWindow() { application_.ShowMainForm(); }
+
+void Program::Run() { application_.Run(); }
+
+// The options window goes first: while it is destroyed the main window may
+// become the active one, and its reactions then read the design options,
+// not controls that are gone.
+Program::~Program() {
+  optionsWindow_.reset();
+  mainWindow_.reset();
+}
+
+std::string Program::SettingsPath() { return GetExecutableFolder() + kSettingsFileName; }
+
+void Program::LoadLogAndSettings() {
+  std::string path = LogFilePath(runStart_);
+  if (DefaultFileSystem().FileExists(path)) {
+    // The list is shown once the log is read, not after every entry. A
+    // damaged log is reported, and the settings are still read: otherwise
+    // the next close would write the defaults over the user's options.
+    auto show = std::move(log_.OnChange);
+    application_.Guard([&] { ListViewLoadFromFile(log_, path); });
+    log_.OnChange = std::move(show);
+    if (log_.OnChange) log_.OnChange();
+  }
+  std::string settings = SettingsPath();
+  if (DefaultFileSystem().FileExists(settings)) {
+    {
+      TIniFile ini(settings);
+      ReadSettings(*optionsWindow_, ini,
+                   [this](const Exception& e) { application_.ShowException(e); });
+    }
+    ApplyOptions(*optionsWindow_, *mainWindow_);
+  }
+}
+
+void Program::WriteSettings() {
+  TIniFile ini(SettingsPath());
+  ::WriteSettings(*optionsWindow_, ini);
+}
+
+void Program::RecordRun() {
+  if (!optionsWindow_) return;
+  recorder_.Record(log_, *optionsWindow_, runStart_, RunningTimeText(*mainWindow_),
+                   SystemClock(), [this] { WriteSettings(); });
+}
+
+// Log-off or shut-down: the run is recorded once, with no message box.
+void Program::RecordAtSessionEnd() {
+  if (recorder_.Recorded()) return;
+  RecordRun();
+}
+
+const OptionState& Program::CurrentOptions() const {
+  if (optionsWindow_) return *optionsWindow_;
+  return designOptions_;
+}
+
+void Program::ShowOptionsWindow() {
+  if (optionsWindow_) optionsWindow_->Show();
+}
+
+void Program::MainWindowClosing() { RecordRun(); }
+
+void Program::LevelChanged(int level) { mainWindow_->SetTransparencyLevel(level); }
+
+void Program::StartWithWindowsChanged(bool checked) {
+  TRegistry registry;
+  UpdateStartWithWindows(checked, registry, GetExecutablePath());
+}
+
+void Program::OptionsWindowClosed() { ApplyOptions(*optionsWindow_, *mainWindow_); }

@@ -1,0 +1,47 @@
+// The one window-procedure boundary: every window class of ours derives from
+// TWindow. The procedure finds its object from WM_NCCREATE to WM_NCDESTROY
+// (through GWLP_USERDATA, which belongs to our own classes), lets no
+// exception cross into the system's frames (it is shown in the standard
+// error box), and sends log-off and shut-down on to the application, so
+// every top-level window of ours answers them the same way.
+#pragma once
+
+#include <windows.h>
+
+#include "platform/win32/Handles.h"
+
+class TApplication;
+
+class TWindow {
+ public:
+  TWindow(const TWindow&) = delete;
+  TWindow& operator=(const TWindow&) = delete;
+
+  HWND Handle() const { return handle_.get(); }
+  TApplication& App() const { return app_; }
+
+ protected:
+  explicit TWindow(TApplication& app) : app_(app) {}
+  virtual ~TWindow() { DestroyHandle(); }
+
+  // Creates the window, of a class registered with RegisterWindowClass.
+  void CreateHandle(DWORD exStyle, const char* className, const char* caption, DWORD style,
+                    int x, int y, int width, int height, HWND parent);
+  // Destroys the window now. The object lets go of it first, so a class
+  // calls this at the start of its destructor, while all its parts are whole.
+  void DestroyHandle();
+
+  virtual LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT DefaultProc(UINT msg, WPARAM wParam, LPARAM lParam);
+
+ private:
+  friend void RegisterWindowClass(const char* name, UINT style, HICON icon, HBRUSH background);
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+  TApplication& app_;
+  UniqueWindow handle_;
+};
+
+// Registers a window class of ours, once per process; its procedure is the
+// boundary above. background may be null (the window paints itself).
+void RegisterWindowClass(const char* name, UINT style, HICON icon, HBRUSH background);
