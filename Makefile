@@ -55,7 +55,9 @@ fuzz: fuzzers
 	  echo "== $${t%%:*}"; scripts/run-fuzzer $(B)/fuzz/$${t%%:*} $(TOP)/tests/fuzz/corpus/$${t##*:} $(FUZZ_SECONDS) || exit 1; \
 	done
 
-run: build
+# Builds only the program it starts.
+run: $(B)/win64/CMakeCache.txt
+	cmake --build $(B)/win64 -j $(JOBS) --target hourvane
 	@scripts/run-program $(RUN_PREFIX) $(B)/win64/hourvane.exe
 
 bench: build

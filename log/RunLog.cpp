@@ -52,7 +52,7 @@ LogItem* RunLog::Add() {
   if (unsortedTail_ > 0 || (!items_.empty() && !items_.back()->item.Caption.empty())) {
     ++unsortedTail_;
   }
-  items_.push_back(std::unique_ptr<Node>(new Node{LogItem{}, nextAge_++}));
+  items_.push_back(std::make_unique<Node>(Node{LogItem{}, nextAge_++}));
   LogItem* item = &items_.back()->item;
   Changed();
   return item;

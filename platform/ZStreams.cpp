@@ -33,7 +33,7 @@ struct CompressionStream::State {
 };
 
 CompressionStream::CompressionStream(Stream& target)
-    : state_(new State), target_(target) {}
+    : state_(std::make_unique<State>()), target_(target) {}
 
 CompressionStream::~CompressionStream() {
   try {
@@ -136,7 +136,7 @@ struct DecompressionStream::State {
 };
 
 DecompressionStream::DecompressionStream(Stream& source)
-    : state_(new State), source_(source) {}
+    : state_(std::make_unique<State>()), source_(source) {}
 
 DecompressionStream::~DecompressionStream() {
   try {

@@ -161,7 +161,7 @@ class PosixFileSystem : public FileSystem {
   }
 
   std::unique_ptr<Stream> OpenRead(const std::string& path) override {
-    std::unique_ptr<FdStream> stream(new FdStream);
+    auto stream = std::make_unique<FdStream>();
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) throw EFOpenError(FOpenErrorText(path, ErrnoText(errno)));
     stream->Adopt(fd);
@@ -169,7 +169,7 @@ class PosixFileSystem : public FileSystem {
   }
 
   std::unique_ptr<ReplacementFile> CreateReplacement(const std::string& path) override {
-    std::unique_ptr<PosixReplacementFile> file(new PosixReplacementFile(path, path + ".tmp"));
+    auto file = std::make_unique<PosixReplacementFile>(path, path + ".tmp");
     file->Create();
     return file;
   }

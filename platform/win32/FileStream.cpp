@@ -31,7 +31,7 @@ std::unique_ptr<FileStream> FileStream::Open(const std::string& path, DWORD acce
   FileHandle handle(CreateFileA(path.c_str(), access, share, nullptr, disposition,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!handle.Valid()) return nullptr;
-  return std::unique_ptr<FileStream>(new FileStream(std::move(handle)));
+  return std::make_unique<FileStream>(std::move(handle));
 }
 
 std::unique_ptr<FileStream> FileStream::OpenRead(const std::string& path) {

@@ -84,7 +84,7 @@ class Win32FileSystem : public FileSystem {
   }
 
   std::unique_ptr<ReplacementFile> CreateReplacement(const std::string& path) override {
-    std::unique_ptr<Win32ReplacementFile> file(new Win32ReplacementFile(path));
+    auto file = std::make_unique<Win32ReplacementFile>(path);
     file->Create();
     return file;
   }

@@ -1,4 +1,4 @@
-#include "tests/e2e/Driver.h"
+#include "Driver.h"
 
 #include <cstdio>
 

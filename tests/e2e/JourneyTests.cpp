@@ -5,7 +5,7 @@
 
 #include "core/StartWithWindows.h"
 #include "log/RunLog.h"
-#include "tests/e2e/Driver.h"
+#include "Driver.h"
 
 namespace e2e {
 namespace {

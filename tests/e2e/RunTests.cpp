@@ -12,7 +12,7 @@
 
 #include "log/RunLog.h"
 #include "platform/Exception.h"
-#include "tests/e2e/Driver.h"
+#include "Driver.h"
 
 using e2e::Program;
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "log/RunLog.h"
-#include "tests/wine/WineTestSupport.h"
+#include "WineTestSupport.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "resources/MainWindowLayout.h"
-#include "tests/wine/WineTestSupport.h"
+#include "WineTestSupport.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "resources/OptionsWindowLayout.h"
-#include "tests/wine/WineTestSupport.h"
+#include "WineTestSupport.h"
 
 namespace {
 

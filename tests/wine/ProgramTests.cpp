@@ -6,7 +6,7 @@
 #include "log/RunLog.h"
 #include "platform/Clock.h"
 #include "platform/win32/Timer.h"
-#include "tests/wine/WineTestSupport.h"
+#include "WineTestSupport.h"
 
 namespace {
 

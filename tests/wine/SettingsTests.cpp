@@ -6,7 +6,7 @@
 #include "platform/win32/IniFile.h"
 #include "platform/win32/Registry.h"
 #include "platform/win32/WindowsFolder.h"
-#include "tests/wine/WineTestSupport.h"
+#include "WineTestSupport.h"
 
 namespace {
 

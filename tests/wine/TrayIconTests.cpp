@@ -14,7 +14,7 @@
 
 #include "platform/win32/PopupMenu.h"
 #include "platform/win32/TrayIcon.h"
-#include "tests/wine/WineTestSupport.h"
+#include "WineTestSupport.h"
 
 namespace {
 
