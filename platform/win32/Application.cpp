@@ -67,11 +67,17 @@ void TApplication::Run() {
   while (!terminated_) {
     BOOL got = GetMessageA(&msg, nullptr, 0, 0);
     if (got == 0 || got == -1) break;
-    HWND dialogOwner = GetAncestor(msg.hwnd, GA_ROOT);
-    if (dialogOwner != nullptr && IsDialogMessageA(dialogOwner, &msg)) continue;
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    Dispatch(msg);
   }
+}
+
+// One message as the loop hands it on: the keyboard navigation of the
+// window it is for first, then the window itself.
+void TApplication::Dispatch(MSG& msg) {
+  HWND dialogOwner = GetAncestor(msg.hwnd, GA_ROOT);
+  if (dialogOwner != nullptr && IsDialogMessageA(dialogOwner, &msg)) return;
+  TranslateMessage(&msg);
+  DispatchMessageA(&msg);
 }
 
 void TApplication::Terminate() {
@@ -87,8 +93,7 @@ void TApplication::ProcessMessages() {
       terminated_ = true;
       break;
     }
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    Dispatch(msg);
   }
 }
 
