@@ -21,12 +21,16 @@ class TControl {
   TControl(const TControl&) = delete;
   TControl& operator=(const TControl&) = delete;
 
+  // The control's own window: its text, its focus, its messages.
   HWND Handle() const { return window_.get(); }
+  // The window placed in the parent: the control's own, or the frame it
+  // sits in together with its parts.
+  HWND Frame() const { return frame_ != nullptr ? frame_ : Handle(); }
   TForm* Form() const { return form_; }
 
   std::string Text() const;
   void SetText(const std::string& text);
-  // Place and size in the parent's client area.
+  // Place and size (of the frame) in the parent's client area.
   RECT BoundsRect() const;
   void SetBounds(int left, int top, int width, int height);
   void SetFocus();
@@ -52,11 +56,15 @@ class TControl {
   TControl(TForm* form);
   void CreateHandle(const char* className, DWORD style, DWORD exStyle, HWND parent,
                     const ControlLayout& layout);
+  void SetFrame(HWND frame) { frame_ = frame; }
+  // For a control whose window must go before the frame that holds it.
+  void DestroyHandle();
 
   TForm* form_;
 
  private:
   UniqueWindow window_;
+  HWND frame_ = nullptr;
 };
 
 // Puts the controls of one parent in this keyboard (Tab) order.

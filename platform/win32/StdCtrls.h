@@ -58,31 +58,69 @@ class TTrackBar : public TControl {
   int position_;
 };
 
-class TSpinEdit;
-
-// The up and down buttons inside a spin edit: a window of ours that paints
-// the two arrows and steps while one is held down.
-class TSpinButtons : public TWindow {
+// A plain window of ours that holds other controls (a tab page, the frame
+// of a spin edit): it hands their notifications to the form. With
+// WS_EX_CONTROLPARENT the keyboard navigation walks into it.
+class TContainer : public TWindow {
  public:
-  explicit TSpinButtons(TSpinEdit& edit);
-  ~TSpinButtons() override;
-  void Create(HWND edit, int x, int y, int width, int height);
+  TContainer(TForm& form, const char* className, HWND parent, const RECT& place, DWORD style,
+             DWORD exStyle, const char* caption = "");
+  ~TContainer() override;
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  TForm& form_;
+};
+
+// The sunken frame around a spin edit's box and buttons, drawn as the
+// system draws an edit box's border: in the visual style's colours while
+// one is in use, otherwise the classic sunken edge.
+class TSpinFrame : public TContainer {
+ public:
+  TSpinFrame(TForm& form, HWND parent, const RECT& place);
+  // Draws the border now, for the state of the edit box inside.
+  void PaintBorder();
+
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  bool PaintThemedBorder();
+};
+
+class TSpinEdit;
+
+// The up and down buttons of a spin edit: a window of ours that paints the
+// two arrows and steps while one is held down and the pointer is on it.
+class TSpinButtons : public TWindow {
+ public:
+  explicit TSpinButtons(TSpinEdit& edit);
+  ~TSpinButtons() override;
+  void Create(HWND parent, int x, int y, int width, int height);
+
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  RECT ButtonRect(int which) const;
   void Paint();
   void Release();
   TSpinEdit& edit_;
-  int pressed_ = 0;  // +1 up, -1 down while a button is held
+  int pressed_ = 0;     // +1 up, -1 down while a button is held
+  bool over_ = false;   // the pointer is on the button held
 };
 
 // An edit box with up and down buttons. The text is what the user typed;
-// the rules of its value live with the options.
+// the rules of its value live with the options. The edit and the buttons
+// sit side by side in a sunken frame at the layout's place: inside the edit
+// the buttons would be painted over, since the system's edit class draws
+// with its parent's clipping (CS_PARENTDC).
 class TSpinEdit : public TControl {
  public:
   TSpinEdit(TForm* form, HWND parent, const ControlLayout& layout);
+  ~TSpinEdit() override;
   // Called for a step of the buttons or the arrow keys (+1 / -1).
   std::function<void(int delta)> OnStep;
   // Called when the focus leaves the edit box.
@@ -98,6 +136,7 @@ class TSpinEdit : public TControl {
   friend class TSpinButtons;
   bool EditMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
   void Step(int delta);
+  TSpinFrame frame_;
   TSubclass editHook_;
   TSpinButtons buttons_;
 };
@@ -108,18 +147,11 @@ class TBevel : public TControl {
   TBevel(TForm* form, HWND parent, const ControlLayout& layout, TBevelShape shape);
 };
 
-// A page of a page control: a window of ours, the container of its
-// controls. It goes with the page control's window.
-class TTabSheet : public TWindow {
+// A page of a page control: the container of its controls. It goes with
+// the page control's window.
+class TTabSheet : public TContainer {
  public:
   TTabSheet(TForm& form, HWND pageControl, const std::string& caption, const RECT& place);
-  ~TTabSheet() override;
-
- protected:
-  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
-
- private:
-  TForm& form_;
 };
 
 class TPageControl : public TControl {

@@ -215,6 +215,8 @@ class ScreenCapture {
     return n;
   }
 
+  bool operator==(const ScreenCapture& other) const { return bits_ == other.bits_; }
+
   // A BMP file in the build's screenshots folder, for a person to look at.
   void Save(const std::string& name) const {
     std::string dir = std::string("Z:") + HV_SCREENSHOTS;
@@ -262,6 +264,22 @@ inline bool PumpProgramUntil(TApplication& app, const std::function<bool()>& pre
     app.ProcessMessages();
   }
   return true;
+}
+
+// The screen over a window once it has stopped changing (two captures in a
+// row alike, the program's messages handled between them), or as it is
+// after timeoutMs.
+inline ScreenCapture SettledCapture(TApplication& app, HWND window, DWORD timeoutMs = 1500) {
+  ScreenCapture last = ScreenCapture::Of(window);
+  DWORD start = GetTickCount();
+  while (GetTickCount() - start < timeoutMs) {
+    DWORD pause = GetTickCount();
+    PumpProgramUntil(app, [&] { return GetTickCount() - pause >= 60; });
+    ScreenCapture now = ScreenCapture::Of(window);
+    if (now == last) break;
+    last = now;
+  }
+  return last;
 }
 
 // Real input through the system's input queue, as the user's keyboard and

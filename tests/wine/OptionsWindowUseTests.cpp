@@ -1,0 +1,202 @@
+// The options window worked as a user works it: real keys and mouse clicks
+// through the system's input queue and the program's own message loop, what
+// the screen then shows, where the window stands among other programs'
+// windows, and copying the log.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "resources/MainWindowLayout.h"
+#include "MenuWatch.h"
+#include "WineTestSupport.h"
+
+namespace {
+
+const char* const kLogRows[][4] = {
+    {"2026-12-03", "08:00:00", "17:00:00", "9 Hrs : 0 Mins : 0Sec"},
+    {"2026-12-01", "08:01:00", "12:00:00", "3 Hrs : 59 Mins : 0Sec"},
+    {"2026-12-02", "07:00:00", "07:00:05", "00 Hrs : 00 Mins : 5Sec"}};
+
+struct OptionsWindowInUse : ::testing::Test {
+  ProgramFixture program;
+  OptionsWindow* o = nullptr;
+  MainWindow* m = nullptr;
+  std::map<HWND, std::string> names;
+
+  void SetUp() override {
+    RunLog seed;
+    for (auto& row : kLogRows) {
+      LogItem* item = seed.Add();
+      seed.SetCaption(item, row[0]);
+      for (int i = 1; i < 4; ++i) seed.AddSubItem(item, row[i]);
+    }
+    ASSERT_TRUE(ListViewSaveToFile(seed, program.logPath, true));
+    program.Start();
+    o = program.optionsWindow;
+    m = program.mainWindow;
+    ASSERT_TRUE(PumpUntil([&] { return program.app->Active(); }));
+    names = {{o->Handle(), "the options window"},
+             {m->Handle(), "the main window"},
+             {program.app->Handle(), "the application window"},
+             {o->pages.Handle(), "the tab strip"},
+             {o->optionsPage->Handle(), "the options page"},
+             {o->logPage->Handle(), "the log page"},
+             {o->startWithWindows.Handle(), "Load when Windows Starts"},
+             {o->limitBox.Handle(), "the limit box"},
+             {o->modeAlways.Handle(), "Always"},
+             {o->modeWhenInactive.Handle(), "When not 'active'"},
+             {o->modeNever.Handle(), "Never"},
+             {o->levelSlider.Handle(), "the slider"},
+             {o->keepOnTop.Handle(), "Keep program ontop"},
+             {o->hideTaskbar.Handle(), "Don't show on task bar"},
+             {o->logList.Handle(), "the log list"},
+             {o->closeButton.Handle(), "Close"}};
+    // The pointer rests where it selects nothing of ours.
+    MouseAt({1010, 758});
+  }
+  std::string Name(HWND w) const {
+    if (w == nullptr) return "(none)";
+    auto it = names.find(w);
+    return it != names.end() ? it->second : "another window (" + ClassOf(w) + ")";
+  }
+  // Shown from the main window's button, as the user opens it, in the
+  // top-left corner, clear of the main window.
+  void ShowOptions() {
+    SendMessageA(m->optionsButton.Handle(), BM_CLICK, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == o->Handle(); }));
+    SetWindowPos(o->Handle(), nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  bool Until(const std::function<bool()>& pred, DWORD ms = 2000) {
+    return PumpProgramUntil(*program.app, pred, ms);
+  }
+  // Presses the key and waits for the focus to land on want.
+  bool FocusAfter(WORD key, const std::vector<WORD>& modifiers, HWND want, std::string& where) {
+    PressKey(key, modifiers);
+    bool ok = Until([&] { return GetFocus() == want; });
+    where = Name(GetFocus());
+    return ok;
+  }
+  int LimitNow() const { return LimitValue(o->limitBox.Text()); }
+};
+
+// ---- the limit box's buttons ----------------------------------------------
+
+// The spin buttons as the screen shows them: each half mostly the button
+// face, with its dark arrow on it.
+bool SpinButtonsDrawn(const ScreenCapture& shot, HWND buttons) {
+  RECT r;
+  GetWindowRect(buttons, &r);
+  int half = (r.bottom - r.top) / 2;
+  RECT halves[] = {{r.left, r.top, r.right, r.top + half}, {r.left, r.top + half, r.right, r.bottom}};
+  for (const RECT& h : halves) {
+    int area = (h.right - h.left) * (h.bottom - h.top);
+    if (shot.Count(h, GetSysColor(COLOR_BTNFACE)) * 3 < area) return false;
+    if (shot.Count(h, GetSysColor(COLOR_BTNTEXT)) < 3) return false;
+  }
+  return true;
+}
+
+TEST_F(OptionsWindowInUse, SpinButtonsStayDrawn) {
+  ShowOptions();
+  o->pages.SetActivePageIndex(0);
+  o->startWithWindows.SetFocus();
+  HWND buttons = o->limitBox.UpDown();
+  auto drawn = [&] { return SpinButtonsDrawn(ScreenCapture::Of(o->Handle()), buttons); };
+  ASSERT_TRUE(Until(drawn)) << "drawn when first shown";
+  RECT b;
+  GetWindowRect(buttons, &b);
+  POINT downButton = {(b.left + b.right) / 2, b.bottom - 4};
+
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    std::function<bool()> done;
+  } steps[] = {
+      {"tabbed-in", [&] { PressKey(VK_TAB); }, [&] { return o->limitBox.Focused(); }},
+      {"up-key", [&] { PressKey(VK_UP); }, [&] { return o->limitBox.Text() == "21"; }},
+      {"typed",
+       [&] {
+         for (WORD key : std::vector<WORD>{VK_END, VK_BACK, VK_BACK, '1', '5', '0'}) PressKey(key);
+       },
+       [&] { return o->limitBox.Text() == "150"; }},
+      {"committed", [&] { PressKey(VK_TAB); }, [&] { return o->limitBox.Text() == "99"; }},
+      {"box-repainted",
+       [&] { InvalidateRect(o->limitBox.Handle(), nullptr, TRUE); },
+       [&] { return GetUpdateRect(o->limitBox.Handle(), nullptr, FALSE) == FALSE; }},
+      {"page-part-repainted",
+       [&] {
+         RECT part = o->limitBox.BoundsRect();
+         InflateRect(&part, 4, 4);
+         InvalidateRect(o->optionsPage->Handle(), &part, TRUE);
+       },
+       [&] { return GetUpdateRect(o->optionsPage->Handle(), nullptr, FALSE) == FALSE; }},
+      {"button-clicked",
+       [&] {
+         MouseAt(downButton, MOUSEEVENTF_LEFTDOWN);
+         MouseAt(downButton, MOUSEEVENTF_LEFTUP);
+       },
+       [&] { return o->limitBox.Text() == "98" && GetCapture() == nullptr; }},
+      {"focus-to-the-strip", [&] { o->pages.SetFocus(); }, [&] { return o->pages.Focused(); }},
+      {"other-program-and-back",
+       [&] {
+         DeactivateApplication(*program.app);
+         ActivateApplication(*program.app, o->Handle());
+       },
+       [&] { return program.app->Active(); }},
+      {"restored-from-the-tray",
+       [&] {
+         program.app->Minimize();
+         o->trayIcon.ShowMainWindow();
+       },
+       [&] { return o->Visible() && m->Visible() && program.app->Active(); }},
+  };
+  int index = 0;
+  for (const Step& s : steps) {
+    ++index;
+    s.act();
+    EXPECT_TRUE(Until(s.done)) << s.name;
+    // Drawn once the window has repainted, and still drawn when the screen
+    // has settled.
+    Until(drawn, 1500);
+    ScreenCapture shot = SettledCapture(*program.app, o->Handle());
+    shot.Save("options-spin-" + std::to_string(index) + "-" + s.name);
+    EXPECT_TRUE(SpinButtonsDrawn(shot, buttons)) << "after " << s.name;
+  }
+}
+
+TEST_F(OptionsWindowInUse, HeldSpinButtonStepsOnlyWhileThePointerIsOverIt) {
+  ShowOptions();
+  o->pages.SetActivePageIndex(0);
+  o->limitBox.SetText("20");
+  RECT b;
+  GetWindowRect(o->limitBox.UpDown(), &b);
+  POINT up = {(b.left + b.right) / 2, b.top + (b.bottom - b.top) / 4};
+  POINT away = {b.left - 80, b.top - 40};
+
+  MouseAt(up, MOUSEEVENTF_LEFTDOWN);
+  ASSERT_TRUE(Until([&] { return LimitNow() >= 23; }, 3000)) << "held over it, it repeats";
+  MouseAt(away);
+  ASSERT_TRUE(Until([&] {
+    POINT at;
+    return GetCursorPos(&at) && at.x == away.x && at.y == away.y;
+  }));
+  Pump(150);
+  int left = LimitNow();
+  Pump(700);
+  EXPECT_EQ(LimitNow(), left) << "off the button, still held: no steps";
+  MouseAt(up);
+  EXPECT_TRUE(Until([&] { return LimitNow() >= left + 2; }, 3000))
+      << "back over it, still held: it carries on";
+  MouseAt(up, MOUSEEVENTF_LEFTUP);
+  ASSERT_TRUE(Until([&] { return GetCapture() == nullptr; }));
+  int released = LimitNow();
+  Pump(500);
+  EXPECT_EQ(LimitNow(), released) << "released: no more steps";
+}
+
+}  // namespace
