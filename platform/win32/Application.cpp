@@ -74,8 +74,13 @@ void TApplication::Run() {
 // One message as the loop hands it on: the keyboard navigation of the
 // window it is for first, then the window itself.
 void TApplication::Dispatch(MSG& msg) {
-  HWND dialogOwner = GetAncestor(msg.hwnd, GA_ROOT);
-  if (dialogOwner != nullptr && IsDialogMessageA(dialogOwner, &msg)) return;
+  HWND root = msg.hwnd != nullptr ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+  if (root != nullptr) {
+    auto form = std::find_if(forms_.begin(), forms_.end(),
+                             [root](const TForm* f) { return f->Handle() == root; });
+    if (form != forms_.end() && (*form)->HandleDialogKey(msg)) return;
+    if (IsDialogMessageA(root, &msg)) return;
+  }
   TranslateMessage(&msg);
   DispatchMessageA(&msg);
 }

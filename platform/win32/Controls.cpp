@@ -26,6 +26,35 @@ void SetTabOrder(std::initializer_list<const TControl*> controls) {
   }
 }
 
+namespace {
+void CollectTabStops(HWND parent, std::vector<HWND>& stops) {
+  for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    LONG_PTR style = GetWindowLongPtrA(child, GWL_STYLE);
+    if ((style & WS_VISIBLE) == 0 || (style & WS_DISABLED) != 0) continue;
+    if ((style & WS_TABSTOP) != 0) stops.push_back(child);
+    if ((GetWindowLongPtrA(child, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) != 0) {
+      CollectTabStops(child, stops);
+    }
+  }
+}
+}  // namespace
+
+std::vector<HWND> TabStops(HWND parent) {
+  std::vector<HWND> stops;
+  CollectTabStops(parent, stops);
+  return stops;
+}
+
+void FocusByKeyboard(HWND control) {
+  if (SendMessageA(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) {
+    SendMessageA(control, EM_SETSEL, 0, -1);
+  }
+  ::SetFocus(control);
+  SendMessageA(GetAncestor(control, GA_ROOT), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS),
+               0);
+}
+
 TControl::~TControl() {
   if (form_ != nullptr) form_->RemoveControl(this);
   DestroyHandle();

@@ -8,6 +8,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "platform/win32/Handles.h"
 #include "platform/win32/Layout.h"
@@ -49,6 +50,12 @@ class TControl {
     (void)dc;
     return nullptr;
   }
+  // A key pressed while the focus is on this control or inside it, before
+  // the window's keyboard navigation sees it; true when taken.
+  virtual bool HandleDialogKey(WPARAM key) {
+    (void)key;
+    return false;
+  }
 
   static TControl* FromHandle(HWND hwnd);
 
@@ -69,6 +76,16 @@ class TControl {
 
 // Puts the controls of one parent in this keyboard (Tab) order.
 void SetTabOrder(std::initializer_list<const TControl*> controls);
+
+// The keyboard's stops inside a window, in Tab order: its visible, enabled
+// children with WS_TABSTOP in their order, each followed by the stops
+// inside it when it is a control parent (WS_EX_CONTROLPARENT). So a tab
+// strip is a stop of its own and then leads into the page it shows.
+std::vector<HWND> TabStops(HWND parent);
+
+// Moves the focus to a control as the keyboard does: an edit box gets its
+// text selected, and the window shows its focus marks from then on.
+void FocusByKeyboard(HWND control);
 
 // The handler with which a container of other controls (a group box, a tab
 // control, a tab page) hands its children's notifications to the form.

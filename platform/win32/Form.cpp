@@ -209,6 +209,46 @@ bool TForm::RouteChildMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& r
   return handled;
 }
 
+bool TForm::HandleDialogKey(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN) return false;
+  HWND focus = GetFocus();
+  if (focus != Handle() && !IsChild(Handle(), focus)) return false;
+  for (HWND w = focus; w != nullptr && w != Handle(); w = GetParent(w)) {
+    TControl* control = TControl::FromHandle(w);
+    if (control == nullptr || control->Form() != this) continue;
+    bool taken = false;
+    App().Guard([&] { taken = control->HandleDialogKey(msg.wParam); });
+    if (taken) return true;
+  }
+  if (msg.wParam != VK_TAB || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
+  if (focus != Handle()) {
+    LRESULT code = SendMessageA(focus, WM_GETDLGCODE, msg.wParam,
+                                reinterpret_cast<LPARAM>(const_cast<MSG*>(&msg)));
+    if (code & (DLGC_WANTTAB | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) return false;
+  }
+  SelectNext(focus, GetKeyState(VK_SHIFT) >= 0);
+  return true;
+}
+
+void TForm::SelectNext(HWND from, bool forward) {
+  std::vector<HWND> stops = TabStops(Handle());
+  if (stops.empty()) return;
+  // From the stop that holds the focus (a part of a control may have it).
+  auto at = stops.end();
+  for (HWND w = from; w != nullptr && w != Handle() && at == stops.end(); w = GetParent(w)) {
+    at = std::find(stops.begin(), stops.end(), w);
+  }
+  size_t n = stops.size();
+  size_t next;
+  if (at == stops.end()) {
+    next = forward ? 0 : n - 1;
+  } else {
+    size_t i = static_cast<size_t>(at - stops.begin());
+    next = forward ? (i + 1) % n : (i + n - 1) % n;
+  }
+  FocusByKeyboard(stops[next]);
+}
+
 void TForm::DoClose() {
   bool isMain = App().MainForm() == this;
   TCloseAction action = isMain ? TCloseAction::Free : TCloseAction::Hide;

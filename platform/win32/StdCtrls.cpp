@@ -30,6 +30,9 @@ void TCheckBox::HandleCommand(WORD code) {
 TRadioButton::TRadioButton(TForm* form, HWND parent, const ControlLayout& layout)
     : TControl(form) {
   CreateHandle("BUTTON", BS_RADIOBUTTON, 0, parent, layout);
+  keys_.Attach(form->App(), Handle(), [this](UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    return KeyMessage(msg, wParam, lParam, result);
+  });
 }
 
 TRadioButton::~TRadioButton() = default;
@@ -59,8 +62,45 @@ void TRadioButton::SetChecked(bool checked) {
 }
 
 void TRadioButton::HandleCommand(WORD code) {
-  // The user can only check a radio button.
-  if (code == BN_CLICKED) SetChecked(true);
+  if (code == BN_CLICKED) Click();
+}
+
+// The next (or previous) radio button of the group in Tab order, wrapping;
+// hidden and disabled ones are passed over.
+TRadioButton* TRadioButton::Neighbour(bool forward) const {
+  HWND parent = GetParent(Handle());
+  std::vector<TRadioButton*> group;
+  for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    auto* button = dynamic_cast<TRadioButton*>(TControl::FromHandle(child));
+    if (button != nullptr && (button == this || (IsWindowVisible(child) && IsWindowEnabled(child)))) {
+      group.push_back(button);
+    }
+  }
+  auto self = std::find(group.begin(), group.end(), this);
+  if (self == group.end()) return nullptr;
+  size_t i = static_cast<size_t>(self - group.begin());
+  size_t n = group.size();
+  return group[forward ? (i + 1) % n : (i + n - 1) % n];
+}
+
+bool TRadioButton::KeyMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  bool arrow = wParam == VK_UP || wParam == VK_DOWN || wParam == VK_LEFT || wParam == VK_RIGHT;
+  if (msg == WM_GETDLGCODE) {
+    // The arrows are ours: the dialog keys would only move the focus.
+    result = keys_.CallOriginal(msg, wParam, lParam) | DLGC_WANTARROWS;
+    return true;
+  }
+  if (msg == WM_KEYDOWN && arrow) {
+    TRadioButton* next = Neighbour(wParam == VK_DOWN || wParam == VK_RIGHT);
+    if (next != nullptr && next != this) {
+      FocusByKeyboard(next->Handle());
+      form_->App().Guard([next] { next->Click(); });
+    }
+    result = 0;
+    return true;
+  }
+  return false;
 }
 
 // ---- track bar --------------------------------------------------------
@@ -379,8 +419,8 @@ TTabSheet::TTabSheet(TForm& form, HWND pageControl, const std::string& caption,
 
 TPageControl::TPageControl(TForm* form, HWND parent, const ControlLayout& layout, int tabWidth)
     : TControl(form) {
-  CreateHandle(WC_TABCONTROLA, TCS_MULTILINE | TCS_FIXEDWIDTH | WS_TABSTOP | WS_CLIPCHILDREN, 0,
-               parent, layout);
+  CreateHandle(WC_TABCONTROLA, TCS_MULTILINE | TCS_FIXEDWIDTH | WS_TABSTOP | WS_CLIPCHILDREN,
+               WS_EX_CONTROLPARENT, parent, layout);
   // Keep the default tab height, set the width.
   TCITEMA probe = {};
   probe.mask = TCIF_TEXT;
@@ -422,11 +462,42 @@ void TPageControl::SetActivePageIndex(int index) {
   ShowActive();
 }
 
+// The page shown comes first; a focus inside a page that goes moves to the
+// first stop of the new one (the strip when it has none), so it is never
+// left on a hidden control.
 void TPageControl::ShowActive() {
-  int active = ActivePageIndex();
+  size_t active = static_cast<size_t>(ActivePageIndex());
+  if (active >= sheets_.size()) return;
+  HWND shown = sheets_[active]->Handle();
+  ShowWindow(shown, SW_SHOW);
+  HWND focus = GetFocus();
   for (size_t i = 0; i < sheets_.size(); ++i) {
-    ShowWindow(sheets_[i]->Handle(), static_cast<int>(i) == active ? SW_SHOW : SW_HIDE);
+    HWND sheet = sheets_[i]->Handle();
+    if (i == active || !IsChild(sheet, focus)) continue;
+    std::vector<HWND> stops = TabStops(shown);
+    FocusByKeyboard(stops.empty() ? Handle() : stops.front());
   }
+  for (size_t i = 0; i < sheets_.size(); ++i) {
+    if (i != active) ShowWindow(sheets_[i]->Handle(), SW_HIDE);
+  }
+}
+
+bool TPageControl::HandleDialogKey(WPARAM key) {
+  if (GetKeyState(VK_CONTROL) >= 0 || GetKeyState(VK_MENU) < 0 || sheets_.size() < 2) return false;
+  bool shift = GetKeyState(VK_SHIFT) < 0;
+  int step;
+  if (key == VK_TAB) {
+    step = shift ? -1 : 1;
+  } else if (key == VK_NEXT && !shift) {
+    step = 1;
+  } else if (key == VK_PRIOR && !shift) {
+    step = -1;
+  } else {
+    return false;
+  }
+  int count = static_cast<int>(sheets_.size());
+  SetActivePageIndex((ActivePageIndex() + step + count) % count);
+  return true;
 }
 
 bool TPageControl::HandleNotify(NMHDR* header, LRESULT& result) {

@@ -27,19 +27,26 @@ class TCheckBox : public TControl {
 };
 
 // Radio buttons of one parent form a group: checking one clears the others.
-// A radio button is a tab stop exactly while it is checked.
+// A radio button is a tab stop exactly while it is checked. The arrow keys
+// go round the group in Tab order and check the button they reach, as a
+// click does.
 class TRadioButton : public TControl {
  public:
   TRadioButton(TForm* form, HWND parent, const ControlLayout& layout);
   ~TRadioButton() override;
   bool Checked() const { return checked_; }
   void SetChecked(bool checked);
+  // As the user's click: the user can only check a radio button.
+  void Click() { SetChecked(true); }
   std::function<void()> OnClick;
   void HandleCommand(WORD code) override;
 
  private:
   void Update(bool checked);
+  bool KeyMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+  TRadioButton* Neighbour(bool forward) const;
   bool checked_ = false;
+  TSubclass keys_;
 };
 
 class TTrackBar : public TControl {
@@ -154,6 +161,10 @@ class TTabSheet : public TContainer {
   TTabSheet(TForm& form, HWND pageControl, const std::string& caption, const RECT& place);
 };
 
+// The tab strip with its pages. It is a keyboard stop of its own and leads
+// into the page shown. Ctrl+Tab and Ctrl+Page Down go to the next page,
+// Ctrl+Shift+Tab and Ctrl+Page Up to the one before, round and round, from
+// the strip or from inside the page.
 class TPageControl : public TControl {
  public:
   TPageControl(TForm* form, HWND parent, const ControlLayout& layout, int tabWidth);
@@ -163,6 +174,7 @@ class TPageControl : public TControl {
   void SetActivePageIndex(int index);
   TTabSheet* Sheet(int index) const { return sheets_[static_cast<size_t>(index)].get(); }
   bool HandleNotify(NMHDR* header, LRESULT& result) override;
+  bool HandleDialogKey(WPARAM key) override;
 
  private:
   void ShowActive();

@@ -84,6 +84,112 @@ struct OptionsWindowInUse : ::testing::Test {
   int LimitNow() const { return LimitValue(o->limitBox.Text()); }
 };
 
+// ---- keyboard -----------------------------------------------------------
+
+TEST_F(OptionsWindowInUse, TabWalksTheStripThePageShownAndClose) {
+  ShowOptions();
+  HWND strip = o->pages.Handle();
+  struct Walk {
+    int page;
+    std::vector<HWND> stops;
+  } walks[] = {
+      {0,
+       {strip, o->startWithWindows.Handle(), o->limitBox.Handle(), o->modeWhenInactive.Handle(),
+        o->levelSlider.Handle(), o->keepOnTop.Handle(), o->hideTaskbar.Handle(),
+        o->closeButton.Handle()}},
+      {1, {strip, o->logList.Handle(), o->closeButton.Handle()}},
+  };
+  for (const Walk& walk : walks) {
+    o->pages.SetActivePageIndex(walk.page);
+    o->pages.SetFocus();
+    const size_t n = walk.stops.size();
+    std::string where;
+    // Twice round forwards, then twice round backwards.
+    for (size_t i = 1; i <= 2 * n; ++i) {
+      HWND want = walk.stops[i % n];
+      ASSERT_TRUE(FocusAfter(VK_TAB, {}, want, where))
+          << "page " << walk.page << ", Tab " << i << ": wanted " << Name(want) << ", at " << where;
+    }
+    for (size_t i = 1; i <= 2 * n; ++i) {
+      HWND want = walk.stops[(n - i % n) % n];
+      ASSERT_TRUE(FocusAfter(VK_TAB, {VK_SHIFT}, want, where))
+          << "page " << walk.page << ", Shift+Tab " << i << ": wanted " << Name(want) << ", at "
+          << where;
+    }
+  }
+}
+
+TEST_F(OptionsWindowInUse, CtrlTabAndCtrlPageKeysSwitchTabs) {
+  ShowOptions();
+  o->pages.SetActivePageIndex(0);
+  o->pages.SetFocus();
+  struct Step {
+    WORD key;
+    std::vector<WORD> modifiers;
+    int page;
+  } steps[] = {
+      {VK_TAB, {VK_CONTROL}, 1},           {VK_TAB, {VK_CONTROL}, 0},
+      {VK_TAB, {VK_CONTROL, VK_SHIFT}, 1}, {VK_TAB, {VK_CONTROL, VK_SHIFT}, 0},
+      {VK_NEXT, {VK_CONTROL}, 1},          {VK_NEXT, {VK_CONTROL}, 0},
+      {VK_PRIOR, {VK_CONTROL}, 1},         {VK_PRIOR, {VK_CONTROL}, 0},
+  };
+  int index = 0;
+  for (const Step& s : steps) {
+    ++index;
+    PressKey(s.key, s.modifiers);
+    EXPECT_TRUE(Until([&] {
+      return o->pages.ActivePageIndex() == s.page &&
+             IsWindowVisible(o->pages.Sheet(s.page)->Handle()) &&
+             !IsWindowVisible(o->pages.Sheet(1 - s.page)->Handle());
+    })) << "step " << index << ": page " << o->pages.ActivePageIndex();
+    EXPECT_EQ(GetFocus(), o->pages.Handle()) << "step " << index << ": at " << Name(GetFocus());
+  }
+
+  // From inside the page shown, the focus goes to the first control of the
+  // new one; the slider that had it does not take the key.
+  o->levelSlider.SetFocus();
+  std::string where;
+  EXPECT_TRUE(FocusAfter(VK_NEXT, {VK_CONTROL}, o->logList.Handle(), where)) << where;
+  EXPECT_EQ(o->pages.ActivePageIndex(), 1);
+  EXPECT_TRUE(FocusAfter(VK_PRIOR, {VK_CONTROL}, o->startWithWindows.Handle(), where)) << where;
+  EXPECT_EQ(o->pages.ActivePageIndex(), 0);
+  EXPECT_EQ(o->levelSlider.Position(), 175);
+}
+
+TEST_F(OptionsWindowInUse, ArrowKeysSelectTheModeTheyReach) {
+  ShowOptions();
+  o->pages.SetActivePageIndex(0);
+  o->modeWhenInactive.SetFocus();
+  TRadioButton* modes[] = {&o->modeAlways, &o->modeWhenInactive, &o->modeNever};
+  struct Step {
+    WORD key;
+    TRadioButton* reached;
+  } steps[] = {
+      {VK_DOWN, &o->modeNever},          {VK_DOWN, &o->modeAlways}, {VK_RIGHT, &o->modeWhenInactive},
+      {VK_UP, &o->modeAlways},           {VK_LEFT, &o->modeNever},  {VK_LEFT, &o->modeWhenInactive},
+      {VK_RIGHT, &o->modeNever},         {VK_UP, &o->modeWhenInactive}, {VK_UP, &o->modeAlways},
+  };
+  int index = 0;
+  for (const Step& s : steps) {
+    ++index;
+    std::string where;
+    EXPECT_TRUE(FocusAfter(s.key, {}, s.reached->Handle(), where))
+        << "step " << index << ": wanted " << Name(s.reached->Handle()) << ", at " << where;
+    for (TRadioButton* mode : modes) {
+      bool reached = mode == s.reached;
+      EXPECT_EQ(mode->Checked(), reached) << "step " << index << ": " << Name(mode->Handle());
+      EXPECT_EQ(SendMessageA(mode->Handle(), BM_GETCHECK, 0, 0), reached ? BST_CHECKED : BST_UNCHECKED)
+          << "step " << index << ": " << Name(mode->Handle());
+      EXPECT_EQ((GetWindowLongA(mode->Handle(), GWL_STYLE) & WS_TABSTOP) != 0, reached)
+          << "step " << index << ": only the checked mode is a Tab stop";
+    }
+  }
+  // As with a click, the main window follows only when the window closes.
+  EXPECT_FALSE(m->AlphaBlend()) << "no ApplyOptions while the window is open";
+  SendMessageA(o->closeButton.Handle(), BM_CLICK, 0, 0);
+  EXPECT_TRUE(m->AlphaBlend()) << "\"Always\" applied at the close";
+}
+
 // ---- the limit box's buttons ----------------------------------------------
 
 // The spin buttons as the screen shows them: each half mostly the button
