@@ -253,7 +253,7 @@ LRESULT TApplication::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       // The taskbar button activates this window: hand the focus on to the
       // form that had it.
       if (LOWORD(wParam) != WA_INACTIVE) {
-        TForm* target = activeForm_ != nullptr ? activeForm_ : mainForm_;
+        TForm* target = activeForm_ != nullptr && activeForm_->Visible() ? activeForm_ : mainForm_;
         if (target != nullptr && target->Visible()) SetActiveWindow(target->Handle());
       }
       return 0;

@@ -72,6 +72,17 @@ void TForm::ApplyStayOnTop() {
     if (owner != nullptr) SetWindowPos(owner, HWND_BOTTOM, 0, 0, 0, 0, flags);
   }
   SetWindowPos(Handle(), topMost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, flags);
+  if (topMostSuspended_) {
+    // Among the normal windows it would still stand above the application
+    // that has just become the active one: it goes below that one's window.
+    HWND other = GetForegroundWindow();
+    DWORD process = 0;
+    if (other != nullptr) GetWindowThreadProcessId(other, &process);
+    if (process != 0 && process != GetCurrentProcessId() &&
+        (GetWindowLongPtrA(other, GWL_EXSTYLE) & WS_EX_TOPMOST) == 0) {
+      SetWindowPos(Handle(), other, 0, 0, 0, 0, flags);
+    }
+  }
 }
 
 void TForm::SetTopMostSuspended(bool suspended) {
@@ -80,7 +91,16 @@ void TForm::SetTopMostSuspended(bool suspended) {
   if (stayOnTop_ && Visible()) ApplyStayOnTop();
 }
 
-void TForm::Hide() { ShowWindow(Handle(), SW_HIDE); }
+void TForm::Hide() {
+  // The active window going would leave the activation to the system, which
+  // picks the owner (the application window, never seen) or another
+  // program's window: the main window takes it first, when it is showing.
+  TForm* main = App().MainForm();
+  if (main != nullptr && main != this && main->Visible() && GetActiveWindow() == Handle()) {
+    SetForegroundWindow(main->Handle());
+  }
+  ShowWindow(Handle(), SW_HIDE);
+}
 
 bool TForm::Visible() const { return IsWindowVisible(Handle()) != FALSE; }
 

@@ -190,6 +190,69 @@ TEST_F(OptionsWindowInUse, ArrowKeysSelectTheModeTheyReach) {
   EXPECT_TRUE(m->AlphaBlend()) << "\"Always\" applied at the close";
 }
 
+// ---- stacking and activation --------------------------------------------
+
+bool TopMost(HWND w) { return (GetWindowLongA(w, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
+
+TEST_F(OptionsWindowInUse, GoesBelowTheOtherApplicationsWindowAndComesBackOnTop) {
+  ShowOptions();
+  // Where the other application's window (600,500 200x100) covers a corner.
+  SetWindowPos(o->Handle(), nullptr, 420, 420, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ASSERT_TRUE(DeactivateApplication(*program.app));
+  HWND other = nullptr;
+  ASSERT_TRUE(PumpUntil([&] {
+    other = GetForegroundWindow();
+    return other != nullptr && ClassOf(other) == "HvActivator";
+  }));
+  names[other] = "the other application";
+  // The Win32 order from the top, of the three windows that matter here.
+  auto order = [&] {
+    std::vector<HWND> seen;
+    for (HWND w = GetTopWindow(nullptr); w != nullptr; w = GetWindow(w, GW_HWNDNEXT)) {
+      if (w == m->Handle() || w == o->Handle() || w == other) seen.push_back(w);
+    }
+    return seen;
+  };
+  auto describe = [&](const std::vector<HWND>& seen) {
+    std::string text;
+    for (HWND w : seen) text += Name(w) + "; ";
+    return text;
+  };
+  std::vector<HWND> inactive = {m->Handle(), other, o->Handle()};
+  EXPECT_TRUE(PumpUntil([&] { return order() == inactive; }, 2000)) << describe(order());
+  EXPECT_FALSE(TopMost(o->Handle()));
+  EXPECT_TRUE(TopMost(m->Handle())) << "the main window keeps on top";
+  SettledCapture(*program.app, GetDesktopWindow()).Save("stacking-1-other-application-active");
+
+  ASSERT_TRUE(ActivateApplication(*program.app, o->Handle()));
+  std::vector<HWND> active = {o->Handle(), m->Handle(), other};
+  EXPECT_TRUE(PumpUntil([&] { return order() == active; }, 2000)) << describe(order());
+  EXPECT_TRUE(TopMost(o->Handle()));
+  SettledCapture(*program.app, GetDesktopWindow()).Save("stacking-2-ours-active-again");
+}
+
+TEST_F(OptionsWindowInUse, AfterCloseTheMainWindowIsTheActiveWindow) {
+  for (bool hideTaskbar : {false, true}) {
+    for (int round = 0; round < 3; ++round) {
+      ShowOptions();
+      if (o->hideTaskbar.Checked() != hideTaskbar) {
+        SendMessageA(o->hideTaskbar.Handle(), BM_CLICK, 0, 0);
+      }
+      SendMessageA(o->closeButton.Handle(), BM_CLICK, 0, 0);
+      EXPECT_TRUE(PumpUntil(
+          [&] {
+            return GetActiveWindow() == m->Handle() && GetForegroundWindow() == m->Handle();
+          },
+          2000))
+          << "hide taskbar " << hideTaskbar << ", round " << round << ": active "
+          << Name(GetActiveWindow()) << ", foreground " << Name(GetForegroundWindow());
+      EXPECT_TRUE(program.app->Active());
+      EXPECT_EQ(m->Height(), MainWindowLayout::ActiveHeight);
+      EXPECT_EQ(program.app->TaskbarButtonVisible(), !hideTaskbar);
+    }
+  }
+}
+
 // ---- the limit box's buttons ----------------------------------------------
 
 // The spin buttons as the screen shows them: each half mostly the button
