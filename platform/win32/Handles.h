@@ -22,6 +22,9 @@ struct MenuDeleter {
 struct LibraryDeleter {
   void operator()(HMODULE module) const { FreeLibrary(module); }
 };
+struct GlobalDeleter {
+  void operator()(HGLOBAL memory) const { GlobalFree(memory); }
+};
 
 template <typename Handle, typename Deleter>
 using UniqueHandle = std::unique_ptr<std::remove_pointer_t<Handle>, Deleter>;
@@ -31,6 +34,7 @@ using UniqueFont = UniqueHandle<HFONT, GdiObjectDeleter>;
 using UniqueIcon = UniqueHandle<HICON, IconDeleter>;
 using UniqueMenu = UniqueHandle<HMENU, MenuDeleter>;
 using UniqueLibrary = UniqueHandle<HMODULE, LibraryDeleter>;
+using UniqueGlobal = UniqueHandle<HGLOBAL, GlobalDeleter>;
 
 // A window's device context for measuring or drawing outside WM_PAINT.
 class WindowDC {

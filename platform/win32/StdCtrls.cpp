@@ -5,8 +5,10 @@
 #include <algorithm>
 
 #include "platform/win32/Application.h"
+#include "platform/win32/Clipboard.h"
 #include "platform/win32/Form.h"
 #include "platform/win32/Handles.h"
+#include "platform/win32/PopupMenu.h"
 
 // ---- check box --------------------------------------------------------
 
@@ -514,8 +516,7 @@ bool TPageControl::HandleNotify(NMHDR* header, LRESULT& result) {
 TListView::TListView(TForm* form, HWND parent, const ControlLayout& layout,
                      const ListColumn* columns, size_t columnCount)
     : TControl(form) {
-  CreateHandle(WC_LISTVIEWA,
-               LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | WS_TABSTOP,
+  CreateHandle(WC_LISTVIEWA, LVS_REPORT | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | WS_TABSTOP,
                WS_EX_CLIENTEDGE, parent, layout);
   SendMessageA(Handle(), LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
                LVS_EX_FULLROWSELECT | LVS_EX_TRACKSELECT | LVS_EX_ONECLICKACTIVATE |
@@ -528,6 +529,9 @@ TListView::TListView(TForm* form, HWND parent, const ControlLayout& layout,
     column.iSubItem = static_cast<int>(i);
     SendMessageA(Handle(), LVM_INSERTCOLUMNA, i, reinterpret_cast<LPARAM>(&column));
   }
+  keys_.Attach(form->App(), Handle(), [this](UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    return ListMessage(msg, wParam, lParam, result);
+  });
 }
 
 void TListView::SetRows(const std::vector<std::vector<std::string>>& rows) {
@@ -564,6 +568,102 @@ std::string TListView::Cell(int row, int column) const {
   item.cchTextMax = sizeof(buffer);
   SendMessageA(Handle(), LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
   return buffer;
+}
+
+int TListView::SelectedCount() const {
+  return static_cast<int>(SendMessageA(Handle(), LVM_GETSELECTEDCOUNT, 0, 0));
+}
+
+void TListView::SelectAll() {
+  LVITEMA state = {};
+  state.stateMask = LVIS_SELECTED;
+  state.state = LVIS_SELECTED;
+  SendMessageA(Handle(), LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
+               reinterpret_cast<LPARAM>(&state));
+}
+
+int TListView::ColumnCount() const {
+  HWND header = reinterpret_cast<HWND>(SendMessageA(Handle(), LVM_GETHEADER, 0, 0));
+  return header != nullptr ? static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
+}
+
+std::string TListView::SelectedRowsText() const {
+  int columns = ColumnCount();
+  std::string text;
+  for (int c = 0; c < columns; ++c) {
+    char caption[260] = {};
+    LVCOLUMNA column = {};
+    column.mask = LVCF_TEXT;
+    column.pszText = caption;
+    column.cchTextMax = sizeof(caption);
+    SendMessageA(Handle(), LVM_GETCOLUMNA, c, reinterpret_cast<LPARAM>(&column));
+    if (c > 0) text += '\t';
+    text += caption;
+  }
+  text += "\r\n";
+  for (int row = -1; (row = static_cast<int>(SendMessageA(Handle(), LVM_GETNEXTITEM, row,
+                                                          LVNI_SELECTED))) != -1;) {
+    for (int c = 0; c < columns; ++c) {
+      if (c > 0) text += '\t';
+      text += Cell(row, c);
+    }
+    text += "\r\n";
+  }
+  return text;
+}
+
+void TListView::CopySelection() {
+  if (SelectedCount() == 0) return;
+  SetClipboardText(Handle(), SelectedRowsText());
+}
+
+// At the pointer for a right click; from the keyboard (-1, -1), below the
+// focused row, or at the list's corner when no row has the focus.
+void TListView::OpenPopupMenu(LPARAM at) {
+  POINT p = {static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+  if (at == -1) {
+    RECT r = {};
+    int focused = static_cast<int>(SendMessageA(Handle(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1),
+                                                LVNI_FOCUSED));
+    r.left = LVIR_BOUNDS;
+    if (focused < 0 ||
+        !SendMessageA(Handle(), LVM_GETITEMRECT, focused, reinterpret_cast<LPARAM>(&r))) {
+      SetRect(&r, 0, 0, 0, 0);
+    }
+    p = {r.left + 8, r.bottom};
+    ClientToScreen(Handle(), &p);
+  }
+  PopupMenu->Popup(p.x, p.y, GetAncestor(Handle(), GA_ROOT));
+}
+
+bool TListView::ListMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  bool ctrl = GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0;
+  switch (msg) {
+    case WM_KEYDOWN:
+      if (ctrl && (wParam == 'A' || wParam == 'C')) {
+        if (wParam == 'A') {
+          SelectAll();
+        } else {
+          CopySelection();
+        }
+        result = 0;
+        return true;
+      }
+      return false;
+    case WM_CHAR:
+      // Their characters (Ctrl+A, Ctrl+C) are no search for a row.
+      if (ctrl && (wParam == 1 || wParam == 3)) {
+        result = 0;
+        return true;
+      }
+      return false;
+    case WM_CONTEXTMENU:
+      if (PopupMenu == nullptr) return false;
+      OpenPopupMenu(lParam);
+      result = 0;
+      return true;
+  }
+  return false;
 }
 
 bool TListView::HandleNotify(NMHDR* header, LRESULT& result) {

@@ -182,8 +182,12 @@ class TPageControl : public TControl {
   std::vector<std::unique_ptr<TTabSheet>> sheets_;
 };
 
+class TPopupMenu;
+
 // A read-only report list: whole-row selection, hot tracking with underline
-// and the hand pointer, header clicks doing nothing.
+// and the hand pointer, header clicks doing nothing. Its rows copy as text:
+// Ctrl+A selects them all, Ctrl+C copies the selected ones; a right click
+// (or the menu key) opens PopupMenu, when there is one.
 class TListView : public TControl {
  public:
   TListView(TForm* form, HWND parent, const ControlLayout& layout, const ListColumn* columns,
@@ -192,5 +196,23 @@ class TListView : public TControl {
   void SetRows(const std::vector<std::vector<std::string>>& rows);
   int RowCount() const;
   std::string Cell(int row, int column) const;
+  int SelectedCount() const;
+  void SelectAll();
+  // The column captions and then each selected row, in the list's order:
+  // the columns separated by tabs, every line ending in CR LF, so that it
+  // pastes into a spreadsheet as a table.
+  std::string SelectedRowsText() const;
+  // Puts SelectedRowsText on the clipboard; with nothing selected the
+  // clipboard is left as it is.
+  void CopySelection();
   bool HandleNotify(NMHDR* header, LRESULT& result) override;
+
+  // Borrowed; it must outlive the list.
+  TPopupMenu* PopupMenu = nullptr;
+
+ private:
+  bool ListMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+  void OpenPopupMenu(LPARAM at);
+  int ColumnCount() const;
+  TSubclass keys_;
 };

@@ -368,4 +368,154 @@ TEST_F(OptionsWindowInUse, HeldSpinButtonStepsOnlyWhileThePointerIsOverIt) {
   EXPECT_EQ(LimitNow(), released) << "released: no more steps";
 }
 
+// ---- copying the log --------------------------------------------------------
+
+std::string ClipboardText(HWND owner) {
+  if (!OpenClipboard(owner)) return "(clipboard busy)";
+  std::string text = "(no text)";
+  if (HANDLE data = GetClipboardData(CF_TEXT)) {
+    if (const char* p = static_cast<const char*>(GlobalLock(data))) {
+      text = p;
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return text;
+}
+
+// Another program's hold on the clipboard, from a thread of its own, for
+// as long as the object lives.
+class ClipboardHolder {
+ public:
+  ClipboardHolder() {
+    opened_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    release_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    thread_ = CreateThread(nullptr, 0, &ClipboardHolder::Hold, this, 0, nullptr);
+    WaitForSingleObject(opened_, 5000);
+  }
+  ~ClipboardHolder() {
+    SetEvent(release_);
+    WaitForSingleObject(thread_, 5000);
+    CloseHandle(thread_);
+    CloseHandle(release_);
+    CloseHandle(opened_);
+  }
+  ClipboardHolder(const ClipboardHolder&) = delete;
+  ClipboardHolder& operator=(const ClipboardHolder&) = delete;
+
+ private:
+  static DWORD WINAPI Hold(void* arg) {
+    auto* self = static_cast<ClipboardHolder*>(arg);
+    BOOL open = OpenClipboard(nullptr);
+    SetEvent(self->opened_);
+    WaitForSingleObject(self->release_, 10000);
+    if (open) CloseClipboard();
+    return 0;
+  }
+  HANDLE opened_;
+  HANDLE release_;
+  HANDLE thread_;
+};
+
+void SetClipboardText(HWND owner, const std::string& text) {
+  ASSERT_TRUE(OpenClipboard(owner));
+  EmptyClipboard();
+  HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+  memcpy(GlobalLock(mem), text.c_str(), text.size() + 1);
+  GlobalUnlock(mem);
+  SetClipboardData(CF_TEXT, mem);
+  CloseClipboard();
+}
+
+TEST_F(OptionsWindowInUse, LogListCopiesWithCtrlCAndItsMenu) {
+  ShowOptions();
+  ASSERT_EQ(o->pages.ActivePageIndex(), 1);
+  TListView& list = o->logList;
+  HWND listWindow = list.Handle();
+  auto selected = [&] {
+    std::vector<int> rows;
+    for (int i = -1; (i = static_cast<int>(SendMessageA(listWindow, LVM_GETNEXTITEM, i,
+                                                        LVNI_SELECTED))) != -1;) {
+      rows.push_back(i);
+    }
+    return rows;
+  };
+  const std::string header = "Date\tTime Started\tTime Stopped\tTime Running\r\n";
+  const std::string rows[] = {"2026-12-01\t08:01:00\t12:00:00\t3 Hrs : 59 Mins : 0Sec\r\n",
+                              "2026-12-02\t07:00:00\t07:00:05\t00 Hrs : 00 Mins : 5Sec\r\n",
+                              "2026-12-03\t08:00:00\t17:00:00\t9 Hrs : 0 Mins : 0Sec\r\n"};
+
+  SetClipboardText(o->Handle(), "before");
+  list.SetFocus();
+  PressKey('A', {VK_CONTROL});
+  EXPECT_TRUE(Until([&] { return selected() == std::vector<int>{0, 1, 2}; })) << "Ctrl+A";
+  PressKey('C', {VK_CONTROL});
+  std::string all = header + rows[0] + rows[1] + rows[2];
+  EXPECT_TRUE(Until([&] { return ClipboardText(o->Handle()) == all; }))
+      << "Ctrl+C: " << ClipboardText(o->Handle());
+
+  // While another program holds the clipboard the copy fails, and says so.
+  {
+    ClipboardHolder other;
+    program.errors.clear();
+    PressKey('C', {VK_CONTROL});
+    EXPECT_TRUE(Until([&] { return !program.errors.empty(); }));
+    EXPECT_EQ(program.errors, std::vector<std::string>{"Cannot open clipboard."});
+  }
+  EXPECT_EQ(ClipboardText(o->Handle()), all) << "what it held is still there";
+  EXPECT_EQ(selected(), (std::vector<int>{0, 1, 2}));
+
+  // A right click on the second row selects it; its menu's one item copies it.
+  RECT item = {LVIR_BOUNDS, 0, 0, 0};
+  SendMessageA(listWindow, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item));
+  MapWindowPoints(listWindow, nullptr, reinterpret_cast<POINT*>(&item), 2);
+  POINT second = {item.left + 30, (item.top + item.bottom) / 2};
+  {
+    MenuWatch watch([&](HWND menu) {
+      // The menu as it is shown, then its item chosen with the keyboard.
+      RECT around;
+      GetWindowRect(o->Handle(), &around);
+      UnionRect(&around, &around, &watch.lastRect);
+      ScreenCapture(around).Save("log-list-menu");
+      ChooseByKeyboard(0)(menu);
+    });
+    MouseAt(second, MOUSEEVENTF_LEFTDOWN);
+    MouseAt(second, MOUSEEVENTF_LEFTUP);
+    ASSERT_TRUE(Until([&] { return selected() == std::vector<int>{1}; }));
+    MouseAt(second, MOUSEEVENTF_RIGHTDOWN);
+    MouseAt(second, MOUSEEVENTF_RIGHTUP);
+    EXPECT_TRUE(Until([&] { return ClipboardText(o->Handle()) == header + rows[1]; }))
+        << "Copy: " << ClipboardText(o->Handle());
+    EXPECT_EQ(watch.opened, 1);
+    EXPECT_EQ(watch.lastCaptions, std::vector<std::string>{"Copy"});
+    EXPECT_EQ(watch.lastEnabled, std::vector<bool>{true});
+  }
+
+  // Below the rows a right click selects nothing: Copy is there but greyed,
+  // and Ctrl+C leaves the clipboard alone.
+  POINT empty = {second.x, item.bottom + 5 * (item.bottom - item.top)};
+  SetClipboardText(o->Handle(), "before");
+  {
+    MenuWatch watch;
+    MouseAt(empty, MOUSEEVENTF_RIGHTDOWN);
+    MouseAt(empty, MOUSEEVENTF_RIGHTUP);
+    EXPECT_TRUE(Until([&] { return watch.opened == 1 && OpenMenuWindow() == nullptr; }));
+    EXPECT_TRUE(selected().empty());
+    EXPECT_EQ(watch.lastCaptions, std::vector<std::string>{"Copy"});
+    EXPECT_EQ(watch.lastEnabled, std::vector<bool>{false});
+  }
+  PressKey('C', {VK_CONTROL});
+  Pump(200);
+  EXPECT_EQ(ClipboardText(o->Handle()), "before");
+
+  // Nothing else changed: the rows, their order, their texts.
+  ASSERT_EQ(list.RowCount(), 3);
+  for (int r = 0; r < 3; ++r) {
+    std::string line;
+    for (int c = 0; c < 4; ++c) line += list.Cell(r, c) + (c < 3 ? "\t" : "\r\n");
+    EXPECT_EQ(line, rows[r]);
+  }
+  MouseAt({1010, 758});
+}
+
 }  // namespace
