@@ -50,10 +50,12 @@ class TControl {
     (void)dc;
     return nullptr;
   }
-  // A key pressed while the focus is on this control or inside it, before
-  // the window's keyboard navigation sees it; true when taken.
-  virtual bool HandleDialogKey(WPARAM key) {
+  // A key pressed in the control's window before its keyboard navigation
+  // sees it, offered first to the control with the focus and those it sits
+  // in (focusInside), then to the others; true when taken.
+  virtual bool HandleDialogKey(WPARAM key, bool focusInside) {
     (void)key;
+    (void)focusInside;
     return false;
   }
 

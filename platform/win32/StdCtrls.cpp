@@ -484,7 +484,7 @@ void TPageControl::ShowActive() {
   }
 }
 
-bool TPageControl::HandleDialogKey(WPARAM key) {
+bool TPageControl::HandleDialogKey(WPARAM key, bool) {
   if (GetKeyState(VK_CONTROL) >= 0 || GetKeyState(VK_MENU) < 0 || sheets_.size() < 2) return false;
   bool shift = GetKeyState(VK_SHIFT) < 0;
   int step;

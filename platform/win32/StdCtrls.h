@@ -163,8 +163,8 @@ class TTabSheet : public TContainer {
 
 // The tab strip with its pages. It is a keyboard stop of its own and leads
 // into the page shown. Ctrl+Tab and Ctrl+Page Down go to the next page,
-// Ctrl+Shift+Tab and Ctrl+Page Up to the one before, round and round, from
-// the strip or from inside the page.
+// Ctrl+Shift+Tab and Ctrl+Page Up to the one before, round and round,
+// wherever the focus is in the window, as in a tabbed dialog.
 class TPageControl : public TControl {
  public:
   TPageControl(TForm* form, HWND parent, const ControlLayout& layout, int tabWidth);
@@ -174,7 +174,7 @@ class TPageControl : public TControl {
   void SetActivePageIndex(int index);
   TTabSheet* Sheet(int index) const { return sheets_[static_cast<size_t>(index)].get(); }
   bool HandleNotify(NMHDR* header, LRESULT& result) override;
-  bool HandleDialogKey(WPARAM key) override;
+  bool HandleDialogKey(WPARAM key, bool focusInside) override;
 
  private:
   void ShowActive();

@@ -109,6 +109,10 @@ TEST_F(OptionsWindowInUse, TabWalksTheStripThePageShownAndClose) {
       HWND want = walk.stops[i % n];
       ASSERT_TRUE(FocusAfter(VK_TAB, {}, want, where))
           << "page " << walk.page << ", Tab " << i << ": wanted " << Name(want) << ", at " << where;
+      if (walk.page == 0 && i <= n) {
+        SettledCapture(*program.app, o->Handle())
+            .Save("options-tab-" + std::to_string(i) + "-" + ClassOf(want));
+      }
     }
     for (size_t i = 1; i <= 2 * n; ++i) {
       HWND want = walk.stops[(n - i % n) % n];
@@ -154,6 +158,12 @@ TEST_F(OptionsWindowInUse, CtrlTabAndCtrlPageKeysSwitchTabs) {
   EXPECT_TRUE(FocusAfter(VK_PRIOR, {VK_CONTROL}, o->startWithWindows.Handle(), where)) << where;
   EXPECT_EQ(o->pages.ActivePageIndex(), 0);
   EXPECT_EQ(o->levelSlider.Position(), 175);
+
+  // From "Close" too; the focus stays there.
+  o->closeButton.SetFocus();
+  PressKey(VK_TAB, {VK_CONTROL});
+  EXPECT_TRUE(Until([&] { return o->pages.ActivePageIndex() == 1; }));
+  EXPECT_EQ(GetFocus(), o->closeButton.Handle()) << Name(GetFocus());
 }
 
 TEST_F(OptionsWindowInUse, ArrowKeysSelectTheModeTheyReach) {
