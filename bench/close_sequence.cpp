@@ -56,7 +56,7 @@ double Median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--log") == 0) {
-    LogList log;
+    RunLog log;
     FillLog(log, 99);
     return ListViewSaveToFile(log, argv[2], true) ? 0 : 1;
   }
