@@ -437,6 +437,21 @@ void SetClipboardText(HWND owner, const std::string& text) {
   CloseClipboard();
 }
 
+struct ShownMenu {
+  HWND menu;
+  HWND window;
+} shownMenu;
+
+void CALLBACK CaptureMenuThenChoose(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  RECT around, menu;
+  GetWindowRect(shownMenu.window, &around);
+  GetWindowRect(shownMenu.menu, &menu);
+  UnionRect(&around, &around, &menu);
+  ScreenCapture(around).Save("log-list-menu");
+  ChooseByKeyboard(0)(shownMenu.menu);
+}
+
 TEST_F(OptionsWindowInUse, LogListCopiesWithCtrlCAndItsMenu) {
   ShowOptions();
   ASSERT_EQ(o->pages.ActivePageIndex(), 1);
@@ -481,13 +496,11 @@ TEST_F(OptionsWindowInUse, LogListCopiesWithCtrlCAndItsMenu) {
   MapWindowPoints(listWindow, nullptr, reinterpret_cast<POINT*>(&item), 2);
   POINT second = {item.left + 30, (item.top + item.bottom) / 2};
   {
+    // The menu as the screen shows it a moment after it opened (a thread
+    // timer fires in the menu's loop), then its item chosen by keyboard.
     MenuWatch watch([&](HWND menu) {
-      // The menu as it is shown, then its item chosen with the keyboard.
-      RECT around;
-      GetWindowRect(o->Handle(), &around);
-      UnionRect(&around, &around, &watch.lastRect);
-      ScreenCapture(around).Save("log-list-menu");
-      ChooseByKeyboard(0)(menu);
+      shownMenu = {menu, o->Handle()};
+      SetTimer(nullptr, 0, 300, &CaptureMenuThenChoose);
     });
     MouseAt(second, MOUSEEVENTF_LEFTDOWN);
     MouseAt(second, MOUSEEVENTF_LEFTUP);
