@@ -76,9 +76,17 @@ void TApplication::Run() {
 void TApplication::Dispatch(MSG& msg) {
   HWND root = msg.hwnd != nullptr ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
   if (root != nullptr) {
-    auto form = std::find_if(forms_.begin(), forms_.end(),
-                             [root](const TForm* f) { return f->Handle() == root; });
-    if (form != forms_.end() && (*form)->HandleDialogKey(msg)) return;
+    for (TForm* form : forms_) {
+      if (form->Handle() != root) continue;
+      // This is the loop's own frame: an error of a key is shown here.
+      try {
+        if (form->HandleDialogKey(msg)) return;
+      } catch (...) {
+        ReportCurrentException();
+        return;
+      }
+      break;
+    }
     if (IsDialogMessageA(root, &msg)) return;
   }
   TranslateMessage(&msg);

@@ -233,21 +233,16 @@ bool TForm::HandleDialogKey(const MSG& msg) {
   if (msg.message != WM_KEYDOWN) return false;
   HWND focus = GetFocus();
   if (focus != Handle() && !IsChild(Handle(), focus)) return false;
-  std::vector<TControl*> asked;
-  auto offer = [&](TControl* control, bool focusInside) {
-    if (control == nullptr || control->Form() != this) return false;
-    if (std::find(asked.begin(), asked.end(), control) != asked.end()) return false;
-    asked.push_back(control);
-    bool taken = false;
-    App().Guard([&] { taken = control->HandleDialogKey(msg.wParam, focusInside); });
-    return taken;
-  };
   for (HWND w = focus; w != nullptr && w != Handle(); w = GetParent(w)) {
-    if (offer(TControl::FromHandle(w), true)) return true;
+    TControl* control = TControl::FromHandle(w);
+    if (control != nullptr && control->Form() == this && control->HandleDialogKey(msg.wParam, true)) {
+      return true;
+    }
   }
-  std::vector<TControl*> others = controls_;
-  for (TControl* control : others) {
-    if (offer(control, false)) return true;
+  for (size_t i = 0; i < controls_.size(); ++i) {
+    HWND w = controls_[i]->Handle();
+    if (w == focus || IsChild(w, focus)) continue;  // asked above
+    if (controls_[i]->HandleDialogKey(msg.wParam, false)) return true;
   }
   if (msg.wParam != VK_TAB || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
   if (focus != Handle()) {

@@ -70,20 +70,21 @@ void TRadioButton::HandleCommand(WORD code) {
 // The next (or previous) radio button of the group in Tab order, wrapping;
 // hidden and disabled ones are passed over.
 TRadioButton* TRadioButton::Neighbour(bool forward) const {
-  HWND parent = GetParent(Handle());
-  std::vector<TRadioButton*> group;
-  for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr;
+  std::vector<HWND> group;
+  size_t self = 0;
+  for (HWND child = GetWindow(GetParent(Handle()), GW_CHILD); child != nullptr;
        child = GetWindow(child, GW_HWNDNEXT)) {
-    auto* button = dynamic_cast<TRadioButton*>(TControl::FromHandle(child));
-    if (button != nullptr && (button == this || (IsWindowVisible(child) && IsWindowEnabled(child)))) {
-      group.push_back(button);
+    if (child == Handle()) {
+      self = group.size();
+    } else if (dynamic_cast<TRadioButton*>(TControl::FromHandle(child)) == nullptr ||
+               !IsWindowVisible(child) || !IsWindowEnabled(child)) {
+      continue;
     }
+    group.push_back(child);
   }
-  auto self = std::find(group.begin(), group.end(), this);
-  if (self == group.end()) return nullptr;
-  size_t i = static_cast<size_t>(self - group.begin());
   size_t n = group.size();
-  return group[forward ? (i + 1) % n : (i + n - 1) % n];
+  return static_cast<TRadioButton*>(
+      TControl::FromHandle(group[forward ? (self + 1) % n : (self + n - 1) % n]));
 }
 
 bool TRadioButton::KeyMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
@@ -95,9 +96,9 @@ bool TRadioButton::KeyMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& r
   }
   if (msg == WM_KEYDOWN && arrow) {
     TRadioButton* next = Neighbour(wParam == VK_DOWN || wParam == VK_RIGHT);
-    if (next != nullptr && next != this) {
+    if (next != this) {
       FocusByKeyboard(next->Handle());
-      form_->App().Guard([next] { next->Click(); });
+      next->Click();
     }
     result = 0;
     return true;
