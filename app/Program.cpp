@@ -33,6 +33,7 @@ void Program::Start() {
   OptionsWindow::Owner& optionsOwner = *this;
   optionsWindow_ = std::make_unique<OptionsWindow>(application_, log_, optionsOwner);
   application_.Guard([this] { LoadLogAndSettings(); });
+  started_ = true;
 }
 
 // 5: the main window shown, then the message loop.
@@ -99,6 +100,19 @@ void Program::ShowOptionsWindow() {
 }
 
 void Program::MainWindowClosing() { RecordRun(); }
+
+// The log is saved every minute, so a crash or a forced end loses at most
+// the last minute of the run.
+void Program::MinuteCarried() {
+  if (!started_ || !optionsWindow_) return;
+  try {
+    recorder_.SaveProgress(log_, *optionsWindow_, runStart_, RunningTimeText(*mainWindow_),
+                           SystemClock());
+  } catch (...) {
+    // No box: it is tried again at the next carry, and the close reports
+    // what still fails then.
+  }
+}
 
 void Program::LevelChanged(int level) { mainWindow_->SetTransparencyLevel(level); }
 

@@ -57,6 +57,7 @@ class Program : private MainWindow::Owner, private OptionsWindow::Owner {
   const OptionState& CurrentOptions() const override;
   void ShowOptionsWindow() override;
   void MainWindowClosing() override;
+  void MinuteCarried() override;
 
   // OptionsWindow::Owner
   void LevelChanged(int level) override;
@@ -74,4 +75,7 @@ class Program : private MainWindow::Owner, private OptionsWindow::Owner {
   const PlainOptionState designOptions_;
   std::unique_ptr<MainWindow> mainWindow_;
   std::unique_ptr<OptionsWindow> optionsWindow_;
+  // Set once the log and the settings are read: a minute save before that
+  // would trim by the design limit instead of the user's.
+  bool started_ = false;
 };

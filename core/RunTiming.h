@@ -36,8 +36,9 @@ constexpr const char* kDesignCounterText = "00";
 constexpr int kInitialTimerInterval = 1;
 constexpr int kTickInterval = 1000;
 
-// One tick's counting: seconds, with the minute and hour carries.
-void CountTick(RunCounter& counter, CounterLabels& labels);
+// One tick's counting: seconds, with the minute and hour carries. True when
+// the tick carried a minute.
+bool CountTick(RunCounter& counter, CounterLabels& labels);
 // "H Hrs : M Mins : SSec" from the labels' texts.
 std::string RunningTimeText(const CounterLabels& labels);
 
@@ -57,9 +58,10 @@ std::string LogFilePath(const RunStartData& run);
 void PerformRunStart(MainWindowControl& window, Clock& clock,
                      const std::function<std::string()>& windowsFolder, RunStartData& run);
 
-// The close sequence. It remembers the entry it appended, so a close that is
-// tried again after a failure replaces that entry instead of adding another:
-// one entry per run.
+// The close sequence, and the saves during the run that keep the log as the
+// close would leave it. It remembers the entry it appended, so a close that
+// is tried again after a failure replaces that entry instead of adding
+// another: one entry per run.
 class RunRecorder {
  public:
   // Steps: trim the log to the limit (oldest first), append the run's entry,
@@ -70,10 +72,24 @@ class RunRecorder {
               const std::function<void()>& writeSettings,
               FileSystem& fs = DefaultFileSystem());
 
+  // Saves the log file as Record would save it now, so that a run the
+  // program does not live to close is in the log up to this moment. The
+  // list itself is left as it is: it keeps every entry the close may keep
+  // (the limit can still change) and shows finished runs only. Writes no
+  // settings; an error propagates. Does nothing once the run is recorded.
+  void SaveProgress(const RunLog& log, const OptionState& options, const RunStartData& run,
+                    const std::string& runningTimeText, Clock& clock,
+                    FileSystem& fs = DefaultFileSystem());
+
   // Whether a Record call has gone through all its steps.
   bool Recorded() const { return recorded_; }
 
  private:
+  // The log as it was before this run: without the entry an earlier close
+  // attempt appended.
+  void TakeBackEntry(RunLog& log);
+  void CopyWithoutEntry(const RunLog& log, RunLog& copy) const;
+
   LogItem* entry_ = nullptr;
   bool recorded_ = false;
 };

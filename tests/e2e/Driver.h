@@ -102,6 +102,9 @@ class Program {
   // and returns false.
   bool WaitForExit(DWORD timeoutMs);
   DWORD ExitCode() const;
+  // Ends the process from outside with TerminateProcess, as Task Manager
+  // does, and waits until it is gone.
+  void Kill();
 
   // An open error box of the process ("#32770", caption "Hourvane").
   HWND ErrorBox() const;
@@ -111,8 +114,6 @@ class Program {
   static bool PressOk(HWND box, DWORD timeoutMs = 5000);
 
  private:
-  void Kill();
-
   std::string folder_;
   PROCESS_INFORMATION info_ = {};
 };

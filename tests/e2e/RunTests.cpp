@@ -2,6 +2,7 @@
 // way of ending a run leaves in the Windows log.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <commctrl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -116,6 +117,42 @@ int SecondsShown(const Program& program) { return std::atoi(program.LabelText(7)
 bool TicksOn(const Program& program) {
   std::string now = program.LabelText(7);
   return e2e::WaitFor([&] { return program.LabelText(7) != now; }, kTickMs);
+}
+
+SYSTEMTIME Shifted(SYSTEMTIME at, int seconds) {
+  FILETIME ft;
+  SystemTimeToFileTime(&at, &ft);
+  ULONGLONG t = (static_cast<ULONGLONG>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+  t += static_cast<LONGLONG>(seconds) * 10000000;
+  ft = {static_cast<DWORD>(t), static_cast<DWORD>(t >> 32)};
+  FileTimeToSystemTime(&ft, &at);
+  return at;
+}
+
+// Whole seconds of a running-time text "H Hrs : M Mins : SSec"; -1 when it
+// is not one.
+int RunningSeconds(const std::string& text) {
+  int hours = 0, minutes = 0, seconds = 0;
+  char tail[4] = {};
+  if (std::sscanf(text.c_str(), "%d Hrs : %d Mins : %d%3s", &hours, &minutes, &seconds, tail) != 4 ||
+      std::string(tail) != "Sec") {
+    return -1;
+  }
+  return hours * 3600 + minutes * 60 + seconds;
+}
+
+// The rows of the options window's log list, read from outside.
+int LogListRows(const Program& program) {
+  HWND list = nullptr;
+  EnumChildWindows(
+      program.OptionsWindow(),
+      [](HWND child, LPARAM out) -> BOOL {
+        if (lstrcmpiA(e2e::ClassOf(child).c_str(), "SysListView32") != 0) return TRUE;
+        *reinterpret_cast<HWND*>(out) = child;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&list));
+  return list != nullptr ? static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)) : -1;
 }
 
 class RunTest : public ::testing::Test {
@@ -292,6 +329,62 @@ TEST_F(RunTest, LogOffThatCannotSaveExitsWithoutABox) {
   ASSERT_NO_FATAL_FAILURE(ExpectExit(program, times));
   held.Release();
   EXPECT_EQ(ReadLog(), old);
+}
+
+// Ended from outside a little after its first minute: the log holds the run
+// up to that minute, and the next run adds its own entry beside it.
+TEST_F(RunTest, KilledRunIsInTheLogUpToItsLastMinute) {
+  const std::vector<Entry> old = OldRuns(2);
+  ASSERT_NO_FATAL_FAILURE(SeedLog(old));
+  RunTimes killed;
+  {
+    Program program;
+    killed.beforeStart = e2e::Now();
+    ASSERT_TRUE(program.Start()) << "no main window";
+    killed.started = e2e::Now();
+    ASSERT_TRUE(program.WaitForLabel(5, "1", 90000)) << "no minute carry";
+    // While it runs, the log already holds the run; the list still shows
+    // finished runs only. Read once the carry's tick is over: a reader
+    // that has the log open while the program replaces it fails that save.
+    ASSERT_TRUE(e2e::WaitFor([&] { return SecondsShown(program) >= 2; }, 10000));
+    std::vector<Entry> during = ReadLog();
+    ASSERT_EQ(during.size(), old.size() + 1);
+    EXPECT_EQ(std::vector<Entry>(during.begin(), during.end() - 1), old);
+    EXPECT_EQ(during.back().subItems.at(2), "00 Hrs : 1 Mins : 0Sec");
+    EXPECT_EQ(LogListRows(program), static_cast<int>(old.size()));
+
+    ASSERT_TRUE(e2e::WaitFor([&] { return SecondsShown(program) >= 5; }, 10000));
+    killed.beforeEnd = e2e::Now();
+    program.Kill();
+    killed.exited = e2e::Now();
+    EXPECT_FALSE(program.Running());
+  }
+
+  std::vector<Entry> afterKill = ReadLog();
+  ASSERT_EQ(afterKill.size(), old.size() + 1);
+  const Entry run = afterKill.back();
+  EXPECT_TRUE(run.date == e2e::ShortDateAt(killed.beforeStart) ||
+              run.date == e2e::ShortDateAt(killed.started));
+  ASSERT_EQ(run.subItems.size(), 3u);
+  EXPECT_TRUE(Contains(e2e::LongTimesBetween(killed.beforeStart, killed.started), run.subItems[0]))
+      << "started " << run.subItems[0];
+  EXPECT_TRUE(Contains(e2e::LongTimesBetween(Shifted(killed.beforeEnd, -60), killed.exited),
+                       run.subItems[1]))
+      << "stopped " << run.subItems[1] << ", not within a minute of the kill";
+  EXPECT_GE(RunningSeconds(run.subItems[2]), 60) << run.subItems[2];
+
+  Program next;
+  RunTimes times;
+  ASSERT_NO_FATAL_FAILURE(StartAndCount(next, times, 1));
+  EXPECT_EQ(LogListRows(next), static_cast<int>(old.size() + 1));
+  times.beforeEnd = e2e::Now();
+  int seconds = SecondsShown(next);
+  next.Close();
+  ASSERT_NO_FATAL_FAILURE(ExpectExit(next, times));
+  std::vector<Entry> log = ReadLog();
+  ASSERT_EQ(log.size(), old.size() + 2);
+  EXPECT_EQ(std::vector<Entry>(log.begin(), log.end() - 1), afterKill);
+  ExpectRunEntry(log.back(), times, seconds);
 }
 
 // How the run ends once the log can be written again.

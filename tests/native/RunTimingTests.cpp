@@ -152,9 +152,24 @@ struct CloseFixture : ::testing::Test {
       ++settingsWrites;
     }, folder);
   }
+  void SaveProgress(const std::string& now, const std::string& running) {
+    clock.time = now;
+    recorder.SaveProgress(log, options, run, running, clock, folder);
+  }
   std::vector<const LogItem*> Saved(RunLog& into) {
     EXPECT_TRUE(ListViewLoadFromFile(into, LogFilePath(run)));
     return into.AgeOrder();
+  }
+  std::string SavedBytes() {
+    std::unique_ptr<Stream> in = folder.OpenRead(LogFilePath(run));
+    std::string bytes(static_cast<size_t>(in->Size()), '\0');
+    in->ReadBuffer(&bytes[0], bytes.size());
+    return bytes;
+  }
+  std::vector<std::string> Captions() const {
+    std::vector<std::string> captions;
+    for (size_t i = 0; i < log.Count(); ++i) captions.push_back(log.Item(i).Caption);
+    return captions;
   }
 };
 
@@ -255,6 +270,94 @@ TEST_F(CloseFixture, RunAcrossMidnightIsRecordedUnderItsStartDate) {
   ASSERT_EQ(log.Count(), 1u);
   EXPECT_EQ(log.Item(0).Caption, "2026-12-16");
   EXPECT_EQ(log.Item(0).SubItems[1], "00:10:00");
+}
+
+// A minute save writes the file the close would write at that moment, byte
+// for byte, and leaves the list as it was.
+TEST_F(CloseFixture, MinuteSaveWritesWhatTheCloseWouldAndLeavesTheList) {
+  struct Case {
+    const char* name;
+    int seeded;
+    const char* limit;
+    bool failedCloseBefore;  // a close failed earlier, its entry is in the list
+  } cases[] = {
+      {"short log", 3, "20", false},
+      {"full log", 25, "20", false},
+      {"limit typed", 10, "5", false},
+      {"after a failed close", 20, "20", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string closed, saved;
+    for (bool minuteSave : {false, true}) {
+      log.Clear();
+      recorder = RunRecorder();
+      Seed(c.seeded);
+      options.TypeLimit(c.limit);
+      if (c.failedCloseBefore) {
+        folder.failSaves = true;
+        EXPECT_THROW(Close("10:00:00", "earlier"), EFCreateError);
+        folder.failSaves = false;
+      }
+      std::vector<std::string> before = Captions();
+      if (minuteSave) {
+        SaveProgress("11:00:00", "2 Hrs : 0 Mins : 0Sec");
+        EXPECT_EQ(Captions(), before) << "the list is neither trimmed nor given the run";
+        EXPECT_EQ(settingsWrites, 0);
+        EXPECT_FALSE(recorder.Recorded());
+        saved = SavedBytes();
+      } else {
+        Close("11:00:00", "2 Hrs : 0 Mins : 0Sec");
+        closed = SavedBytes();
+        settingsWrites = 0;
+      }
+    }
+    EXPECT_EQ(saved, closed);
+  }
+}
+
+TEST_F(CloseFixture, CloseAfterMinuteSavesReplacesTheirEntry) {
+  Seed(25);
+  SaveProgress("10:00:00", "00 Hrs : 1 Mins : 0Sec");
+  // The limit raised after a minute save: the close keeps what it allows.
+  options.SetLimit(40);
+  SaveProgress("10:01:00", "00 Hrs : 2 Mins : 0Sec");
+  Close("10:01:30", "00 Hrs : 2 Mins : 30Sec");
+  RunLog saved;
+  auto items = Saved(saved);
+  ASSERT_EQ(items.size(), 26u) << "every old run and one entry for this run";
+  EXPECT_EQ(items.front()->SubItems[0], "age 0");
+  EXPECT_EQ(items.back()->SubItems,
+            (std::vector<std::string>{"09:00:00", "10:01:30", "00 Hrs : 2 Mins : 30Sec"}));
+
+  // Recorded: a carry that still comes before the program ends writes nothing.
+  SaveProgress("10:02:00", "00 Hrs : 3 Mins : 0Sec");
+  RunLog again;
+  EXPECT_EQ(Saved(again).back()->SubItems[1], "10:01:30");
+}
+
+TEST_F(CloseFixture, FailedMinuteSaveRaisesAndKeepsTheLog) {
+  Seed(2);
+  SaveProgress("10:00:00", "00 Hrs : 1 Mins : 0Sec");
+  folder.failSaves = true;
+  EXPECT_THROW(SaveProgress("10:01:00", "00 Hrs : 2 Mins : 0Sec"), EFCreateError);
+  folder.failSaves = false;
+  RunLog saved;
+  auto items = Saved(saved);
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items.back()->SubItems[1], "10:00:00") << "the last whole save stays";
+  EXPECT_EQ(log.Count(), 2u);
+}
+
+TEST(Counter, TickReportsEachMinuteCarry) {
+  RunCounter counter;
+  Labels labels;
+  std::vector<int> carries;
+  for (int tick = 1; tick <= 3 * 3600 + 5; ++tick) {
+    if (CountTick(counter, labels)) carries.push_back(tick);
+  }
+  ASSERT_EQ(carries.size(), 180u);
+  for (size_t i = 0; i < carries.size(); ++i) EXPECT_EQ(carries[i], 60 * static_cast<int>(i + 1));
 }
 
 }  // namespace

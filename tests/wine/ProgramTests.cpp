@@ -129,6 +129,40 @@ TEST(Program, ClosingRecordsTheRunAndEndsTheLoop) {
   EXPECT_EQ(log.Item(0).SubItems[2], "00 Hrs : 00 Mins : 1Sec");
 }
 
+TEST(Program, MinuteCarrySavesTheRunWithoutTouchingListOrSettings) {
+  ProgramFixture program;
+  program.Start();
+  for (int tick = 0; tick < 60; ++tick) program.mainWindow->Tick();
+  {
+    RunLog log;
+    ASSERT_TRUE(ListViewLoadFromFile(log, program.logPath));
+    ASSERT_EQ(log.Count(), 1u);
+    EXPECT_EQ(log.Item(0).Caption, program.instance->RunStart().RunStartDate);
+    EXPECT_EQ(log.Item(0).SubItems[2], "00 Hrs : 1 Mins : 0Sec");
+  }
+  EXPECT_EQ(program.instance->Log().Count(), 0u) << "the list shows finished runs only";
+  EXPECT_EQ(GetFileAttributesA(program.settingsPath.c_str()), INVALID_FILE_ATTRIBUTES)
+      << "a minute save writes no settings";
+
+  // Held by another program: no box, and the next carry saves again.
+  HANDLE lock = CreateFileA(program.logPath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+  for (int tick = 0; tick < 60; ++tick) program.mainWindow->Tick();
+  CloseHandle(lock);
+  EXPECT_TRUE(program.errors.empty()) << program.errors.front();
+  for (int tick = 0; tick < 60; ++tick) program.mainWindow->Tick();
+  RunLog log;
+  ASSERT_TRUE(ListViewLoadFromFile(log, program.logPath));
+  ASSERT_EQ(log.Count(), 1u);
+  EXPECT_EQ(log.Item(0).SubItems[2], "00 Hrs : 3 Mins : 0Sec");
+
+  SendMessageA(program.mainWindow->Handle(), WM_CLOSE, 0, 0);
+  ASSERT_TRUE(ListViewLoadFromFile(log, program.logPath));
+  EXPECT_EQ(log.Count(), 1u) << "the close replaces the minute's entry";
+  EXPECT_TRUE(program.app->Terminated());
+}
+
 TEST(Program, SessionEndRecordsTheRunOnceWithoutABox) {
   ProgramFixture program;
   program.Start();
