@@ -58,7 +58,7 @@ void Program::LoadLogAndSettings() {
     // damaged log is reported, and the settings are still read: otherwise
     // the next close would write the defaults over the user's options.
     auto show = std::move(log_.OnChange);
-    application_.Guard([&] { ListViewLoadFromFile(log_, path); });
+    application_.Guard([&] { recorder_.LoadLog(log_, path); });
     log_.OnChange = std::move(show);
     if (log_.OnChange) log_.OnChange();
   }

@@ -1,5 +1,7 @@
 #include "core/RunTiming.h"
 
+#include "platform/Exception.h"
+
 bool CountTick(RunCounter& counter, CounterLabels& labels) {
   counter.Seconds += 1;
   bool minuteCarried = counter.Seconds == 60;
@@ -58,6 +60,55 @@ LogItem* AppendRunEntry(RunLog& log, const RunStartData& run, const std::string&
 
 }  // namespace
 
+void RunRecorder::LoadLog(RunLog& log, const std::string& path, FileSystem& fs) {
+  // Marked before the load, so a save that comes while the load's error box
+  // is open already knows.
+  logUnread_ = true;
+  ListViewLoadFromFile(log, path, fs);
+  logUnread_ = false;
+}
+
+namespace {
+
+constexpr int kMaxDamagedCopies = 1000;
+
+// The damaged log, kept as it is beside the log; an earlier copy is never
+// overwritten.
+void KeepDamagedLog(const std::string& path, FileSystem& fs) {
+  const std::string base = path + ".damaged";
+  for (int n = 0; n < kMaxDamagedCopies; ++n) {
+    if (fs.CopyToNew(path, n == 0 ? base : base + "." + std::to_string(n))) return;
+  }
+  throw EFCreateError(FCreateErrorText(base, "File exists"));
+}
+
+}  // namespace
+
+void RunRecorder::ReloadUnreadLog(RunLog& log, const std::string& path, FileSystem& fs) {
+  if (!logUnread_) return;
+  if (!fs.FileExists(path)) {
+    // Gone meanwhile: nothing left to write over.
+    logUnread_ = false;
+    return;
+  }
+  RunLog fresh;
+  bool whole = true;
+  try {
+    ListViewLoadFromFile(fresh, path, fs);
+  } catch (const EFOpenError&) {
+    throw;  // still held: this save fails, and the next one tries again
+  } catch (const Exception&) {
+    whole = false;
+  }
+  if (whole) {
+    log.TakeItems(fresh);
+  } else {
+    // What was read stays in the list and is saved; the file keeps the rest.
+    KeepDamagedLog(path, fs);
+  }
+  logUnread_ = false;
+}
+
 void RunRecorder::TakeBackEntry(RunLog& log) {
   if (entry_ != nullptr && log.Contains(entry_)) log.Delete(entry_);
   entry_ = nullptr;
@@ -80,6 +131,7 @@ void RunRecorder::Record(RunLog& log, const OptionState& options, const RunStart
   // A retried close takes back the entry of its earlier attempt first, so
   // trimming counts the log as it was before this run.
   TakeBackEntry(log);
+  ReloadUnreadLog(log, LogFilePath(run), fs);
   TrimLog(log, options);
   entry_ = AppendRunEntry(log, run, clock.LongTimeText(), runningTimeText);
 
@@ -88,10 +140,11 @@ void RunRecorder::Record(RunLog& log, const OptionState& options, const RunStart
   recorded_ = true;
 }
 
-void RunRecorder::SaveProgress(const RunLog& log, const OptionState& options,
-                               const RunStartData& run, const std::string& runningTimeText,
-                               Clock& clock, FileSystem& fs) {
+void RunRecorder::SaveProgress(RunLog& log, const OptionState& options, const RunStartData& run,
+                               const std::string& runningTimeText, Clock& clock,
+                               FileSystem& fs) {
   if (recorded_) return;
+  ReloadUnreadLog(log, LogFilePath(run), fs);
   // The close's steps on a copy: the user's list is neither trimmed nor
   // shown an unfinished run.
   RunLog copy;

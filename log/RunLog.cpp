@@ -97,6 +97,26 @@ void RunLog::Clear() {
   Changed();
 }
 
+void RunLog::TakeItems(RunLog& other) {
+  if (&other == this) return;
+  items_ = std::move(other.items_);
+  nextAge_ = other.nextAge_;
+  unsortedTail_ = other.unsortedTail_;
+  other.items_.clear();
+  other.unsortedTail_ = 0;
+  if (other.compare_ != compare_) {
+    // In this list's order, which the other's comparison may not give.
+    CaptionCompare compare = compare_;
+    std::stable_sort(items_.begin(), items_.end(),
+                     [compare](const std::unique_ptr<Node>& a, const std::unique_ptr<Node>& b) {
+                       return compare(a->item.Caption.c_str(), b->item.Caption.c_str()) < 0;
+                     });
+    unsortedTail_ = 0;
+  }
+  other.Changed();
+  Changed();
+}
+
 bool RunLog::Contains(const LogItem* item) const { return IndexOf(item) < items_.size(); }
 
 const LogItem* RunLog::Oldest() const {

@@ -120,12 +120,21 @@ LogFileGuard::LogFileGuard() : path_(WindowsLogPath()), backup_(path_ + ".e2e-ba
   hadLog_ = FileExists(path_);
   if (hadLog_) MoveFileExA(path_.c_str(), backup_.c_str(), MOVEFILE_REPLACE_EXISTING);
   DeleteFileA((path_ + ".tmp").c_str());
+  for (int n = 0; n < kDamagedCopiesCleaned; ++n) hadDamagedCopy_[n] = FileExists(DamagedCopyPath(n));
 }
 
 LogFileGuard::~LogFileGuard() {
   DeleteFileA(path_.c_str());
   DeleteFileA((path_ + ".tmp").c_str());
+  for (int n = 0; n < kDamagedCopiesCleaned; ++n) {
+    if (!hadDamagedCopy_[n]) DeleteFileA(DamagedCopyPath(n).c_str());
+  }
   if (hadLog_) MoveFileExA(backup_.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING);
+}
+
+std::string LogFileGuard::DamagedCopyPath(int number) {
+  std::string path = WindowsLogPath() + ".damaged";
+  return number == 0 ? path : path + "." + std::to_string(number);
 }
 
 HeldFile::HeldFile(const std::string& path)
@@ -157,7 +166,9 @@ Program::~Program() {
   RemoveFolder(folder_);
 }
 
-bool Program::Start(DWORD timeoutMs) {
+bool Program::Start(DWORD timeoutMs) { return Launch() && WaitForMainWindow(timeoutMs); }
+
+bool Program::Launch() {
   if (!FileExists(ExePath())) return false;
   STARTUPINFOA si = {};
   si.cb = sizeof(si);
@@ -168,6 +179,10 @@ bool Program::Start(DWORD timeoutMs) {
   }
   CloseHandle(info_.hThread);
   info_.hThread = nullptr;
+  return true;
+}
+
+bool Program::WaitForMainWindow(DWORD timeoutMs) const {
   return WaitFor(
       [this] {
         HWND main = MainWindow();

@@ -28,7 +28,8 @@ std::string ClassOf(HWND hwnd);
 std::string TextOf(HWND hwnd);
 
 // Moves an existing Windows log aside and puts it back afterwards, so a test
-// starts with no log and whatever it writes is removed.
+// starts with no log and whatever it writes is removed, damaged logs kept
+// aside by the program included.
 class LogFileGuard {
  public:
   LogFileGuard();
@@ -36,10 +37,15 @@ class LogFileGuard {
   LogFileGuard(const LogFileGuard&) = delete;
   LogFileGuard& operator=(const LogFileGuard&) = delete;
 
+  // timelg.tlf.damaged, then .damaged.1, .damaged.2, ...
+  static std::string DamagedCopyPath(int number);
+  static constexpr int kDamagedCopiesCleaned = 10;
+
  private:
   std::string path_;
   std::string backup_;
   bool hadLog_ = false;
+  bool hadDamagedCopy_[kDamagedCopiesCleaned] = {};
 };
 
 // Holds a file open for writing and shares it with nobody, as another
@@ -70,6 +76,10 @@ class Program {
 
   // Starts the copy and waits for its main window.
   bool Start(DWORD timeoutMs = 10000);
+  // Starts the copy and returns at once.
+  bool Launch();
+  // Waits until the main window is shown.
+  bool WaitForMainWindow(DWORD timeoutMs = 10000) const;
   bool Running() const;
   DWORD ProcessId() const { return info_.dwProcessId; }
 

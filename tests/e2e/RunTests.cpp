@@ -64,6 +64,25 @@ void SeedLog(const std::vector<Entry>& entries) {
   }
 }
 
+std::string ReadBytes(const std::string& path) {
+  std::string bytes;
+  HANDLE f = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                         nullptr);
+  if (f == INVALID_HANDLE_VALUE) return bytes;
+  char buffer[4096];
+  DWORD got = 0;
+  while (ReadFile(f, buffer, sizeof(buffer), &got, nullptr) && got > 0) bytes.append(buffer, got);
+  CloseHandle(f);
+  return bytes;
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  DWORD written = 0;
+  WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  CloseHandle(f);
+}
+
 // Old runs, days deliberately out of order so that display order and file
 // order differ.
 std::vector<Entry> OldRuns(int count) {
@@ -384,6 +403,80 @@ TEST_F(RunTest, KilledRunIsInTheLogUpToItsLastMinute) {
   std::vector<Entry> log = ReadLog();
   ASSERT_EQ(log.size(), old.size() + 2);
   EXPECT_EQ(std::vector<Entry>(log.begin(), log.end() - 1), afterKill);
+  ExpectRunEntry(log.back(), times, seconds);
+}
+
+// A log the program could not read at start-up is not written over: held by
+// another program, it is read again once released; damaged, it is kept aside
+// as it is before the new log is written.
+TEST_F(RunTest, LogHeldAtStartIsReadOnceReleasedAndKeepsItsRuns) {
+  const std::vector<Entry> old = OldRuns(20);
+  ASSERT_NO_FATAL_FAILURE(SeedLog(old));
+  e2e::HeldFile held(e2e::WindowsLogPath());
+  ASSERT_TRUE(held.Held());
+
+  Program program;
+  RunTimes times;
+  times.beforeStart = e2e::Now();
+  ASSERT_TRUE(program.Launch());
+  HWND box = program.WaitForErrorBox(30000);
+  ASSERT_NE(box, nullptr) << "no error box for the held log";
+  const std::string expected = "Cannot open file \"" + e2e::WindowsLogPath() + "\". ";
+  std::string text = Program::ErrorBoxText(box);
+  EXPECT_EQ(text.compare(0, expected.size(), expected), 0) << text;
+  held.Release();
+  ASSERT_TRUE(Program::PressOk(box));
+  ASSERT_TRUE(program.WaitForMainWindow());
+  times.started = e2e::Now();
+  ASSERT_TRUE(program.WaitForLabel(7, "1", kTickMs));
+
+  times.beforeEnd = e2e::Now();
+  int seconds = SecondsShown(program);
+  program.Close();
+  ASSERT_NO_FATAL_FAILURE(ExpectExit(program, times));
+  std::vector<Entry> log = ReadLog();
+  ASSERT_EQ(log.size(), 20u);
+  EXPECT_EQ(std::vector<Entry>(log.begin(), log.end() - 1),
+            std::vector<Entry>(old.begin() + 1, old.end()))
+      << "the 19 newest old runs";
+  ExpectRunEntry(log.back(), times, seconds);
+}
+
+TEST_F(RunTest, DamagedLogIsKeptAsideAndWhatWasReadIsKept) {
+  const std::string path = e2e::WindowsLogPath();
+  ASSERT_NO_FATAL_FAILURE(SeedLog(OldRuns(6)));
+  std::string damaged = ReadBytes(path);
+  damaged.resize(damaged.size() / 2);  // the compressed records end early
+  WriteBytes(path, damaged);
+  // What a reader gets out of it before the damage stops it.
+  std::vector<Entry> read;
+  {
+    RunLog list;
+    EXPECT_ANY_THROW(ListViewLoadFromFile(list, path));
+    for (const LogItem* item : list.AgeOrder()) read.push_back({item->Caption, item->SubItems});
+  }
+  ASSERT_FALSE(read.empty());
+
+  Program program;
+  RunTimes times;
+  times.beforeStart = e2e::Now();
+  ASSERT_TRUE(program.Launch());
+  HWND box = program.WaitForErrorBox(30000);
+  ASSERT_NE(box, nullptr) << "no error box for the damaged log";
+  ASSERT_TRUE(Program::PressOk(box));
+  ASSERT_TRUE(program.WaitForMainWindow());
+  times.started = e2e::Now();
+  ASSERT_TRUE(program.WaitForLabel(7, "1", kTickMs));
+  EXPECT_EQ(ReadBytes(path), damaged) << "nothing is written before the close";
+
+  times.beforeEnd = e2e::Now();
+  int seconds = SecondsShown(program);
+  program.Close();
+  ASSERT_NO_FATAL_FAILURE(ExpectExit(program, times));
+  EXPECT_EQ(ReadBytes(e2e::LogFileGuard::DamagedCopyPath(0)), damaged) << "byte for byte";
+  std::vector<Entry> log = ReadLog();
+  ASSERT_EQ(log.size(), read.size() + 1);
+  EXPECT_EQ(std::vector<Entry>(log.begin(), log.end() - 1), read);
   ExpectRunEntry(log.back(), times, seconds);
 }
 
