@@ -18,6 +18,8 @@ void Program::Start() {
   // 1, 2: the application, titled.
   application_.Initialize();
   application_.SetTitle("Hourvane");
+  // A later copy started in this session asks for the program.
+  application_.OnShowRequest = [this] { ShowProgram(); };
 
   // 3: the main window, the first form and so the main form; its timer
   // starts while its layout is made. Then its creation event, the run start.
@@ -97,6 +99,16 @@ const OptionState& Program::CurrentOptions() const {
 
 void Program::ShowOptionsWindow() {
   if (optionsWindow_) optionsWindow_->Show();
+}
+
+void Program::ShowProgram() {
+  // Before the options window and its tray icon exist (an error box of the
+  // start is open), the application just comes to the front.
+  if (optionsWindow_ && optionsWindow_->showProgramItem.OnClick) {
+    optionsWindow_->showProgramItem.OnClick();
+  } else {
+    application_.BringToFront();
+  }
 }
 
 void Program::MainWindowClosing() { RecordRun(); }

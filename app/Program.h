@@ -45,6 +45,8 @@ class Program : private MainWindow::Owner, private OptionsWindow::Owner {
 
   // settings.ini beside the executable.
   static std::string SettingsPath();
+  // The name of the session's mutex that the running copy holds.
+  static constexpr const char* kInstanceName = "Hourvane";
 
  private:
   // The options window's creation: the log file, then the settings file.
@@ -52,6 +54,8 @@ class Program : private MainWindow::Owner, private OptionsWindow::Owner {
   void WriteSettings();
   void RecordRun();
   void RecordAtSessionEnd();
+  // What the tray menu's "Show Program" does.
+  void ShowProgram();
 
   // MainWindow::Owner
   const OptionState& CurrentOptions() const override;

@@ -174,6 +174,39 @@ int LogListRows(const Program& program) {
   return list != nullptr ? static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)) : -1;
 }
 
+// The main windows of every copy of the program in the session.
+int MainWindowsInSession() {
+  int count = 0;
+  EnumWindows(
+      [](HWND hwnd, LPARAM out) -> BOOL {
+        if (lstrcmpiA(e2e::ClassOf(hwnd).c_str(), "HourvaneForm") == 0 &&
+            e2e::TextOf(hwnd) == "Hourvane") {
+          ++*reinterpret_cast<int*>(out);
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&count));
+  return count;
+}
+
+// A window of the test's own in front, as another program's would be.
+class OtherWindowInFront {
+ public:
+  OtherWindowInFront()
+      : window_(CreateWindowExA(0, "STATIC", "another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                10, 10, 200, 100, nullptr, nullptr, GetModuleHandleA(nullptr),
+                                nullptr)) {
+    SetForegroundWindow(window_);
+  }
+  ~OtherWindowInFront() { DestroyWindow(window_); }
+  OtherWindowInFront(const OtherWindowInFront&) = delete;
+  OtherWindowInFront& operator=(const OtherWindowInFront&) = delete;
+  HWND Handle() const { return window_; }
+
+ private:
+  HWND window_;
+};
+
 class RunTest : public ::testing::Test {
  protected:
   // Starts the program and waits for its tick number lastTick.
@@ -478,6 +511,48 @@ TEST_F(RunTest, DamagedLogIsKeptAsideAndWhatWasReadIsKept) {
   ASSERT_EQ(log.size(), read.size() + 1);
   EXPECT_EQ(std::vector<Entry>(log.begin(), log.end() - 1), read);
   ExpectRunEntry(log.back(), times, seconds);
+}
+
+// A second start in the same session, from another folder: the running copy
+// comes to the front, shown or from the tray, and the second ends at once
+// having written nothing.
+TEST_F(RunTest, SecondStartShowsTheRunningCopyAndEnds) {
+  Program first;
+  RunTimes times;
+  ASSERT_NO_FATAL_FAILURE(StartAndCount(first, times, 1));
+  HWND main = first.MainWindow();
+  for (bool inTray : {false, true}) {
+    SCOPED_TRACE(inTray ? "in the tray" : "behind another window");
+    OtherWindowInFront other;
+    ASSERT_TRUE(e2e::WaitFor([&] { return GetForegroundWindow() == other.Handle(); }, 5000));
+    if (inTray) {
+      PostMessageA(first.AppWindow(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+      ASSERT_TRUE(e2e::WaitFor([&] { return !IsWindowVisible(main); }, 5000));
+    }
+
+    Program second;
+    ASSERT_TRUE(second.Launch());
+    EXPECT_TRUE(second.WaitForExit(5000)) << "still running after 5 s";
+    EXPECT_EQ(second.ExitCode(), 0u);
+    EXPECT_EQ(GetFileAttributesA(second.SettingsPath().c_str()), INVALID_FILE_ATTRIBUTES);
+
+    EXPECT_TRUE(IsWindowVisible(main));
+    EXPECT_FALSE(IsIconic(main));
+    EXPECT_TRUE(e2e::WaitFor([&] { return GetForegroundWindow() == main; }, 2000))
+        << "not in front";
+    EXPECT_EQ(MainWindowsInSession(), 1);
+    EXPECT_EQ(first.ErrorBox(), nullptr);
+  }
+  EXPECT_EQ(GetFileAttributesA(e2e::WindowsLogPath().c_str()), INVALID_FILE_ATTRIBUTES)
+      << "nothing written yet";
+
+  times.beforeEnd = e2e::Now();
+  int seconds = SecondsShown(first);
+  first.Close();
+  ASSERT_NO_FATAL_FAILURE(ExpectExit(first, times));
+  std::vector<Entry> log = ReadLog();
+  ASSERT_EQ(log.size(), 1u);
+  ExpectRunEntry(log[0], times, seconds);
 }
 
 // How the run ends once the log can be written again.

@@ -5,6 +5,7 @@
 
 #include "log/RunLog.h"
 #include "platform/Clock.h"
+#include "platform/win32/SingleInstance.h"
 #include "platform/win32/Timer.h"
 #include "WineTestSupport.h"
 
@@ -206,6 +207,42 @@ TEST(Program, SessionEndAfterAFailedCloseShowsNothingAndKeepsOneEntry) {
   EXPECT_EQ(program.errors.size(), 1u);
   CloseHandle(lock);
   EXPECT_EQ(program.instance->Log().Count(), 1u) << "one entry for the run";
+}
+
+TEST(SingleInstance, OneCopyPerSessionName) {
+  {
+    TSingleInstance first("HourvaneTest.Instance");
+    EXPECT_TRUE(first.First());
+    TSingleInstance second("HourvaneTest.Instance");
+    EXPECT_FALSE(second.First());
+    TSingleInstance other("HourvaneTest.Other");
+    EXPECT_TRUE(other.First());
+  }
+  TSingleInstance again("HourvaneTest.Instance");
+  EXPECT_TRUE(again.First()) << "free again once the first has ended";
+}
+
+TEST(SingleInstance, LaterCopyBringsTheProgramBackFromTheTrayOrMinimized) {
+  ProgramFixture program;
+  program.Start();
+  MainWindow& main = *program.mainWindow;
+  const struct {
+    const char* name;
+    std::function<void()> away;
+  } ways[] = {
+      {"tray", [&] { program.optionsWindow->trayIcon.HideMainWindow(); }},
+      {"minimized", [&] { program.app->Minimize(); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    way.away();
+    ASSERT_FALSE(IsWindowVisible(main.Handle()));
+    EXPECT_TRUE(TSingleInstance::ShowFirstCopy(1000));
+    EXPECT_TRUE(IsWindowVisible(main.Handle()));
+    EXPECT_FALSE(program.app->Minimized());
+    EXPECT_TRUE(program.app->TaskbarButtonVisible());
+  }
+  EXPECT_TRUE(program.errors.empty());
 }
 
 }  // namespace
