@@ -6,24 +6,35 @@ JOBS ?= $(shell nproc)
 RUN_PREFIX := $(B)/wine-run
 TEST_PREFIX := $(B)/wine-test
 
-.PHONY: all setup build native win32 win64 fuzzers test run bench fuzz clean
+.PHONY: all setup build native win32 win32-tests win64 fuzzers test run bench fuzz clean
 
 all: build
 
 setup:
 	@scripts/setup
 
-$(B)/native/CMakeCache.txt: | setup
+# The trees are configured again when this file changes, so their options follow it.
+$(B)/native/CMakeCache.txt: Makefile | setup
 	cmake -S . -B $(B)/native -DCMAKE_BUILD_TYPE=Debug >/dev/null
 
-$(B)/win32/CMakeCache.txt: | setup
-	cmake -S . -B $(B)/win32 -DCMAKE_TOOLCHAIN_FILE=$(TOP)/cmake/mingw-i686.cmake >/dev/null
+# The shipped i686 exe (win32-thread compilers). Its journeys are driven by
+# the x86_64 driver, both under the i686 route's Wine (scripts/wine32-run).
+$(B)/win32/CMakeCache.txt: Makefile | setup
+	cmake -S . -B $(B)/win32 -DCMAKE_TOOLCHAIN_FILE=$(TOP)/cmake/mingw-i686.cmake \
+	  -DCMAKE_CROSSCOMPILING_EMULATOR=$(TOP)/scripts/wine32-run \
+	  -DHV_JOURNEY_DRIVER=$(B)/win64/tests/e2e_tests.exe >/dev/null
 
-$(B)/win64/CMakeCache.txt: | setup
+# The i686 in-process tests (posix-thread compilers, for googletest).
+$(B)/win32-tests/CMakeCache.txt: Makefile | setup
+	cmake -S . -B $(B)/win32-tests -DCMAKE_TOOLCHAIN_FILE=$(TOP)/cmake/mingw-i686-posix.cmake \
+	  -DHV_RUN_WINE_TESTS=ON -DHV_JOURNEYS=OFF \
+	  -DCMAKE_CROSSCOMPILING_EMULATOR=$(TOP)/scripts/wine32-run >/dev/null
+
+$(B)/win64/CMakeCache.txt: Makefile | setup
 	cmake -S . -B $(B)/win64 -DCMAKE_TOOLCHAIN_FILE=$(TOP)/cmake/mingw-x86_64.cmake \
 	  -DHV_RUN_WINE_TESTS=ON -DCMAKE_CROSSCOMPILING_EMULATOR=$(TOP)/scripts/wine-run >/dev/null
 
-$(B)/fuzz/CMakeCache.txt: | setup
+$(B)/fuzz/CMakeCache.txt: Makefile | setup
 	CC=clang CXX=clang++ cmake -S tests/fuzz -B $(B)/fuzz -DCMAKE_BUILD_TYPE=Debug >/dev/null
 
 fuzzers: $(B)/fuzz/CMakeCache.txt
@@ -35,17 +46,24 @@ native: $(B)/native/CMakeCache.txt
 win32: $(B)/win32/CMakeCache.txt
 	cmake --build $(B)/win32 -j $(JOBS)
 
+win32-tests: $(B)/win32-tests/CMakeCache.txt
+	cmake --build $(B)/win32-tests -j $(JOBS)
+
 win64: $(B)/win64/CMakeCache.txt
 	cmake --build $(B)/win64 -j $(JOBS)
 
-build: setup native win32 win64 fuzzers
+build: setup native win32 win32-tests win64 fuzzers
 
 # One CTest run over all builds, so the output ends with one summary line.
+# The x86_64 tests run under the host's Wine in TEST_PREFIX; the i686 ones
+# under the i686 route's Wine in TEST_PREFIX-i686, in a session of their own
+# (scripts/wine32-session) that ends with the run.
 test: build
-	@rm -rf $(TEST_PREFIX) $(TEST_PREFIX).lock
-	@printf 'subdirs("native" "fuzz" "win32" "win64")\n' > $(B)/CTestTestfile.cmake
+	@rm -rf $(TEST_PREFIX) $(TEST_PREFIX).lock $(TEST_PREFIX)-i686 $(TEST_PREFIX)-i686.lock
+	@printf 'subdirs("native" "fuzz" "win64" "win32" "win32-tests")\n' > $(B)/CTestTestfile.cmake
 	@status=0; xvfb-run -a -s "-screen 0 1024x768x24" \
-	  env WINEPREFIX=$(TEST_PREFIX) ctest --test-dir $(B) --output-on-failure -j 1 || status=$$?; \
+	  env WINEPREFIX=$(TEST_PREFIX) HV_WINE32_PREFIX=$(TEST_PREFIX)-i686 \
+	  scripts/wine32-session ctest --test-dir $(B) --output-on-failure -j 1 || status=$$?; \
 	  WINEPREFIX=$(TEST_PREFIX) /usr/lib/wine/wineserver -k 2>/dev/null; exit $$status
 
 # Longer fuzz runs than the tests make (FUZZ_SECONDS each target).

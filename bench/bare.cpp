@@ -1,25 +1,28 @@
 // The least a program like ours can be: one small captioned window, a
-// one-second timer, a label it counts in, and the message loop. Hourvane's
-// size, start time, memory and idle CPU are measured against this.
+// one-second timer, a clock label, and the message loop. Hourvane's size,
+// start time, memory and idle CPU are measured against this.
 #include <windows.h>
 
 namespace {
 
 HWND label = nullptr;
-unsigned seconds = 0;
+bool ticked = false;
 
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE:
-      label = CreateWindowExA(0, "STATIC", "0", WS_CHILD | WS_VISIBLE, 8, 8, 120, 16, hwnd, nullptr,
-                              reinterpret_cast<LPCREATESTRUCTA>(lParam)->hInstance, nullptr);
-      SetTimer(hwnd, 1, 1000, nullptr);
+      label = CreateWindowExA(0, "STATIC", "Time", WS_CHILD | WS_VISIBLE, 8, 8, 200, 16, hwnd,
+                              nullptr, reinterpret_cast<LPCREATESTRUCTA>(lParam)->hInstance, nullptr);
+      // The first tick at once, then one a second, as Hourvane's clock.
+      SetTimer(hwnd, 1, 1, nullptr);
       return 0;
     case WM_TIMER: {
-      // As much work per tick as a counting label takes, no more.
-      char text[16];
-      wsprintfA(text, "%u", ++seconds);
+      // As much work per tick as a clock line takes, no more.
+      char text[64] = "Current time: ";
+      GetTimeFormatA(LOCALE_USER_DEFAULT, 0, nullptr, nullptr, text + 14, sizeof text - 14);
       SetWindowTextA(label, text);
+      if (!ticked) SetTimer(hwnd, 1, 1000, nullptr);
+      ticked = true;
       return 0;
     }
     case WM_DESTROY:

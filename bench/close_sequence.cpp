@@ -4,6 +4,7 @@
 // growing logs, to see how the load grows with the log.
 //
 //   bench_close [FOLDER] [CLOSES]   the log is written in FOLDER (default: .)
+//   bench_close --log FILE          only writes a full log (99 entries) to FILE
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -54,6 +55,11 @@ double Median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--log") == 0) {
+    RunLog log;
+    FillLog(log, 99);
+    return ListViewSaveToFile(log, argv[2], true) ? 0 : 1;
+  }
   std::string folder = argc > 1 ? argv[1] : ".";
   int closes = argc > 2 ? std::atoi(argv[2]) : 200;
   RunStartData run{"12/16/2025", "8:15:00 AM", folder + "/"};

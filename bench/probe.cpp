@@ -1,16 +1,22 @@
 // Measures a window program from outside, inside the same Wine prefix:
 //
-//   bench_probe run RUNS REST_S EXE...   start time, then (REST_S > 0) memory
-//                                        and CPU time over REST_S s at rest
-//   bench_probe drift EXE WINDOW_S       Hourvane's running time against the
-//                                        wall clock over WINDOW_S s
+//   bench_probe run RUNS REST_S [--log FILE] [--settings FILE] EXE...
+//       start time, then (REST_S > 0) memory and CPU time over REST_S s at
+//       rest; with --log the Windows log is FILE at every start, with
+//       --settings every copy finds FILE beside it as its settings.ini
+//   bench_probe drift EXE WINDOW_S
+//       Hourvane's running time against the wall clock over WINDOW_S s
 //
 // Each run starts a fresh copy of the exe in a folder of its own, so the
 // settings.ini it writes beside itself goes with the folder; the Windows log
 // is put back as it was after every run, so each start finds the same log.
-// The exes of one "run" take turns, round by round, so that whatever else
-// the machine is doing falls on all of them alike. One line per exe; every
-// figure of every run is printed with the median, to show the noise.
+// The exes of one "run" take turns, round by round, each round starting
+// with the next exe, so that whatever else the machine is doing falls on all
+// of them alike. A program counts as shown when a visible top-level window
+// of it holds a label reading "Current time: " and a time: its window is up
+// and its first clock tick has run. A program that does not end when its
+// window is closed fails the run. One line per exe; every figure of every
+// run is printed with the median, to show the noise.
 #include <windows.h>
 // psapi.h needs windows.h first.
 #include <psapi.h>
@@ -18,6 +24,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -44,37 +51,41 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// C:\windows\timelg.tlf: copied aside once, put back after every run.
+// C:\windows\timelg.tlf: copied aside once, put back at the end. Every run
+// finds it as it was at first or, given a log, as that log.
 class LogKeeper {
  public:
-  LogKeeper() {
+  explicit LogKeeper(const std::string& log = std::string()) : log_(log) {
     char folder[MAX_PATH];
     GetWindowsDirectoryA(folder, MAX_PATH);
     path_ = std::string(folder) + "\\timelg.tlf";
     backup_ = path_ + ".bench-" + std::to_string(GetCurrentProcessId());
     had_ = FileExists(path_) && CopyFileA(path_.c_str(), backup_.c_str(), FALSE);
+    Restore();
   }
   ~LogKeeper() {
-    Restore();
+    Put(had_ ? backup_ : std::string());
     if (had_) DeleteFileA(backup_.c_str());
   }
-  void Restore() {
-    if (had_) {
-      CopyFileA(backup_.c_str(), path_.c_str(), FALSE);
-    } else {
-      DeleteFileA(path_.c_str());
-    }
-  }
+  void Restore() { Put(!log_.empty() ? log_ : had_ ? backup_ : std::string()); }
 
  private:
-  std::string path_, backup_;
+  void Put(const std::string& from) {
+    if (from.empty()) {
+      DeleteFileA(path_.c_str());
+    } else if (!CopyFileA(from.c_str(), path_.c_str(), FALSE)) {
+      std::fprintf(stderr, "cannot copy %s to %s\n", from.c_str(), path_.c_str());
+      std::exit(2);
+    }
+  }
+  std::string log_, path_, backup_;
   bool had_ = false;
 };
 
 // A started copy of the exe, in a folder of its own.
 class Started {
  public:
-  explicit Started(const std::string& exe) {
+  explicit Started(const std::string& exe, const std::string& settings = std::string()) {
     static int serial = 0;
     char temp[MAX_PATH];
     GetTempPathA(MAX_PATH, temp);
@@ -82,7 +93,9 @@ class Started {
               std::to_string(++serial);
     CreateDirectoryA(folder_.c_str(), nullptr);
     copy_ = folder_ + "\\" + BaseName(exe);
-    if (!CopyFileA(exe.c_str(), copy_.c_str(), FALSE)) {
+    if (!CopyFileA(exe.c_str(), copy_.c_str(), FALSE) ||
+        (!settings.empty() &&
+         !CopyFileA(settings.c_str(), (folder_ + "\\settings.ini").c_str(), FALSE))) {
       std::fprintf(stderr, "cannot copy %s\n", exe.c_str());
       std::exit(2);
     }
@@ -103,9 +116,10 @@ class Started {
   Started(const Started&) = delete;
   Started& operator=(const Started&) = delete;
 
-  // Starts it and waits for its first shown top-level window, polling
-  // every millisecond. Returns the seconds from CreateProcess to that
-  // window, or a negative number when none came within the time-out.
+  // Starts it and waits until it is shown: a visible top-level window with
+  // the clock line after its first tick, polled every millisecond. Returns
+  // the seconds from CreateProcess to then, or a negative number when that
+  // did not come within the time-out.
   double StartAndWait(double timeoutS = 30) {
     STARTUPINFOA si = {};
     si.cb = sizeof si;
@@ -119,7 +133,7 @@ class Started {
       std::exit(2);
     }
     while (Now() - started_ < timeoutS) {
-      if ((window_ = FindVisibleWindow()) != nullptr) return Now() - started_;
+      if ((window_ = FindShownClock()) != nullptr) return Now() - started_;
       if (WaitForSingleObject(info_.hProcess, 1) == WAIT_OBJECT_0) break;
     }
     return -1;
@@ -226,11 +240,32 @@ class Started {
     }
     return TRUE;
   }
-  HWND FindVisibleWindow() const {
+  // A child (at any depth) that reads "Current time: " and more.
+  static BOOL CALLBACK VisitChild(HWND hwnd, LPARAM param) {
+    // Another process's window: the system's copy of the text, no message.
+    char text[64] = {};
+    GetWindowTextA(hwnd, text, sizeof text);
+    if (std::strncmp(text, kClockPrefix, sizeof kClockPrefix - 1) == 0 &&
+        text[sizeof kClockPrefix - 1] != '\0') {
+      *reinterpret_cast<bool*>(param) = true;
+      return FALSE;
+    }
+    return TRUE;
+  }
+  static BOOL CALLBACK VisitShown(HWND hwnd, LPARAM param) {
+    auto* search = reinterpret_cast<Search*>(param);
+    if (Visit(hwnd, param)) return TRUE;  // not a shown window of the program
+    bool clock = false;
+    EnumChildWindows(hwnd, &VisitChild, reinterpret_cast<LPARAM>(&clock));
+    if (!clock) search->found = nullptr;
+    return clock ? FALSE : TRUE;
+  }
+  HWND FindShownClock() const {
     Search search = {info_.dwProcessId, nullptr};
-    EnumWindows(&Visit, reinterpret_cast<LPARAM>(&search));
+    EnumWindows(&VisitShown, reinterpret_cast<LPARAM>(&search));
     return search.found;
   }
+  static constexpr char kClockPrefix[] = "Current time: ";
 
   std::string folder_, copy_;
   PROCESS_INFORMATION info_ = {};
@@ -264,35 +299,52 @@ struct Figures {
 // log) is let settle before the resting window opens.
 constexpr DWORD kSettleMs = 2000;
 
-int RunMode(int runs, double restS, const std::vector<std::string>& exes) {
-  LogKeeper log;
+struct RunSetup {
+  int runs = 0;
+  double restS = 0;
+  std::string log, settings;  // empty: the log as it is, no settings file
+  std::vector<std::string> exes;
+};
+
+int RunMode(const RunSetup& setup) {
+  const std::vector<std::string>& exes = setup.exes;
+  LogKeeper log(setup.log);
   std::vector<Figures> figures(exes.size());
+  bool allEnded = true;
+  auto close = [&](Started& program, const std::string& exe) {
+    if (!program.Close()) {
+      std::fprintf(stderr, "%s: did not end on close\n", exe.c_str());
+      allEnded = false;
+    }
+    log.Restore();
+  };
   // One start of each first, not counted: the first start after a pause
   // reads Wine's DLLs from disk, the later ones from the cache.
   for (const std::string& exe : exes) {
-    Started warm(exe);
+    Started warm(exe, setup.settings);
     if (warm.StartAndWait() < 0) {
       std::fprintf(stderr, "%s: no window\n", exe.c_str());
       return 2;
     }
     Sleep(500);
-    warm.Close();
-    log.Restore();
+    close(warm, exe);
   }
-  for (int round = 0; round < runs; ++round) {
-    for (size_t i = 0; i < exes.size(); ++i) {
+  for (int round = 0; round < setup.runs; ++round) {
+    for (size_t k = 0; k < exes.size(); ++k) {
+      // Each exe leads in turn, so none is always the first after a pause.
+      size_t i = (round + k) % exes.size();
       Figures& f = figures[i];
-      Started program(exes[i]);
+      Started program(exes[i], setup.settings);
       double start = program.StartAndWait();
       if (start < 0) {
         std::fprintf(stderr, "%s: no window\n", exes[i].c_str());
         return 2;
       }
       f.startMs.push_back(start * 1000);
-      if (restS > 0) {
+      if (setup.restS > 0) {
         Sleep(kSettleMs);
         double cpu0 = program.CpuSeconds(), host0 = program.HostCpuSeconds();
-        Sleep(static_cast<DWORD>(restS * 1000));
+        Sleep(static_cast<DWORD>(setup.restS * 1000));
         double cpu1 = program.CpuSeconds(), host1 = program.HostCpuSeconds();
         if (host0 >= 0 && host1 >= 0) f.hostCpuMs.push_back((host1 - host0) * 1000);
         PROCESS_MEMORY_COUNTERS_EX m;
@@ -306,16 +358,16 @@ int RunMode(int runs, double restS, const std::vector<std::string>& exes) {
       } else {
         Sleep(300);
       }
-      if (!program.Close()) std::fprintf(stderr, "%s: did not end on close\n", exes[i].c_str());
-      log.Restore();
+      close(program, exes[i]);
     }
   }
   for (size_t i = 0; i < exes.size(); ++i) {
     const Figures& f = figures[i];
-    std::printf("run exe=%s runs=%d rest_s=%g start_ms=%s med_start_ms=%.1f",
-                BaseName(exes[i]).c_str(), runs, restS, Join(f.startMs, 1).c_str(),
-                Median(f.startMs));
-    if (restS > 0) {
+    std::printf("run exe=%s runs=%d rest_s=%g log=%s settings=%s start_ms=%s med_start_ms=%.1f",
+                BaseName(exes[i]).c_str(), setup.runs, setup.restS,
+                setup.log.empty() ? "-" : "given", setup.settings.empty() ? "-" : "given",
+                Join(f.startMs, 1).c_str(), Median(f.startMs));
+    if (setup.restS > 0) {
       std::printf(
           " ws_kib=%s med_ws_kib=%.0f priv_kib=%s med_priv_kib=%.0f cpu_ms=%s"
           " med_cpu_ms=%.1f host_cpu_ms=%s med_host_cpu_ms=%.1f",
@@ -326,7 +378,7 @@ int RunMode(int runs, double restS, const std::vector<std::string>& exes) {
     std::printf("\n");
   }
   std::fflush(stdout);
-  return 0;
+  return allEnded ? 0 : 3;
 }
 
 std::string TextOf(HWND hwnd) {
@@ -415,7 +467,10 @@ int DriftMode(const std::string& exe, double windowS) {
     if (value >= 0) last = value;
     Sleep(1);
   }
-  program.Close();
+  if (!program.Close()) {
+    std::fprintf(stderr, "%s: did not end on close\n", exe.c_str());
+    return 3;
+  }
   std::printf(
       "drift exe=%s window_s=%.1f start_ms=%.1f first_value=%ld first_offset_s=%.3f"
       " last_value=%ld last_offset_s=%.3f drift_s=%.3f min_offset_s=%.3f"
@@ -428,7 +483,7 @@ int DriftMode(const std::string& exe, double windowS) {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: bench_probe run RUNS REST_S EXE...\n"
+               "usage: bench_probe run RUNS REST_S [--log FILE] [--settings FILE] EXE...\n"
                "       bench_probe drift EXE WINDOW_S\n");
   return 2;
 }
@@ -439,8 +494,19 @@ int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   std::string mode = argv[1];
   if (mode == "run" && argc >= 5) {
-    return RunMode(std::atoi(argv[2]), std::atof(argv[3]),
-                   std::vector<std::string>(argv + 4, argv + argc));
+    RunSetup setup;
+    setup.runs = std::atoi(argv[2]);
+    setup.restS = std::atof(argv[3]);
+    for (int i = 4; i < argc; ++i) {
+      std::string arg = argv[i];
+      if ((arg == "--log" || arg == "--settings") && i + 1 < argc) {
+        (arg == "--log" ? setup.log : setup.settings) = argv[++i];
+      } else {
+        setup.exes.push_back(arg);
+      }
+    }
+    if (setup.exes.empty()) return Usage();
+    return RunMode(setup);
   }
   if (mode == "drift" && argc == 4) return DriftMode(argv[2], std::atof(argv[3]));
   return Usage();

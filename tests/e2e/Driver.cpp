@@ -2,10 +2,6 @@
 
 #include <cstdio>
 
-#ifndef HV_EXE_NAME
-#define HV_EXE_NAME "hourvane.exe"
-#endif
-
 namespace e2e {
 
 namespace {
@@ -94,6 +90,24 @@ std::vector<std::string> LongTimesBetween(const SYSTEMTIME& from, const SYSTEMTI
   return texts;
 }
 
+std::string DrivenExe() {
+  char buffer[MAX_PATH];
+  DWORD n = GetEnvironmentVariableA("HV_EXE", buffer, MAX_PATH);
+  return n > 0 && n < MAX_PATH ? std::string(buffer, n) : std::string("hourvane.exe");
+}
+
+std::string DrivenExeDescription() {
+  std::string exe = DrivenExe();
+  char full[MAX_PATH];
+  DWORD n = GetFullPathNameA(exe.c_str(), MAX_PATH, full, nullptr);
+  if (n > 0 && n < MAX_PATH) exe.assign(full, n);
+  DWORD type = 0;
+  if (!GetBinaryTypeA(exe.c_str(), &type)) return exe + " (not found)";
+  return exe + (type == SCS_32BIT_BINARY   ? " (32-bit, i686)"
+                : type == SCS_64BIT_BINARY ? " (64-bit, x86_64)"
+                                           : " (not a Windows program)");
+}
+
 SYSTEMTIME Now() {
   SYSTEMTIME st;
   GetLocalTime(&st);
@@ -157,7 +171,7 @@ Program::Program() {
                 GetTickCount());
   folder_ = base + name;
   CreateDirectoryA(folder_.c_str(), nullptr);
-  CopyFileA(HV_EXE_NAME, ExePath().c_str(), FALSE);
+  CopyFileA(DrivenExe().c_str(), ExePath().c_str(), FALSE);
 }
 
 Program::~Program() {

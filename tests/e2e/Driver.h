@@ -24,6 +24,11 @@ std::string ShortDateAt(const SYSTEMTIME& at);
 std::vector<std::string> LongTimesBetween(const SYSTEMTIME& from, const SYSTEMTIME& to);
 SYSTEMTIME Now();
 
+// The executable the journeys drive: HV_EXE, or hourvane.exe in the working
+// folder. The description adds its full path and its build.
+std::string DrivenExe();
+std::string DrivenExeDescription();
+
 std::string ClassOf(HWND hwnd);
 std::string TextOf(HWND hwnd);
 
@@ -74,12 +79,13 @@ class Program {
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
-  // Starts the copy and waits for its main window.
-  bool Start(DWORD timeoutMs = 10000);
+  // Starts the copy and waits for its main window (an emulated i686 exe
+  // takes seconds).
+  bool Start(DWORD timeoutMs = 30000);
   // Starts the copy and returns at once.
   bool Launch();
   // Waits until the main window is shown.
-  bool WaitForMainWindow(DWORD timeoutMs = 10000) const;
+  bool WaitForMainWindow(DWORD timeoutMs = 30000) const;
   bool Running() const;
   DWORD ProcessId() const { return info_.dwProcessId; }
 

@@ -24,8 +24,10 @@ std::string ClassOf(HWND hwnd) {
   return name;
 }
 
+// Wine 8 names an icon's window "__winex11_tray_icon", Wine 10 "__wine_tray_icon".
 BOOL CALLBACK CollectIcon(HWND hwnd, LPARAM out) {
-  if (ClassOf(hwnd) == "__winex11_tray_icon" && IsWindowVisible(hwnd)) {
+  std::string name = ClassOf(hwnd);
+  if ((name == "__winex11_tray_icon" || name == "__wine_tray_icon") && IsWindowVisible(hwnd)) {
     reinterpret_cast<std::vector<HWND>*>(out)->push_back(hwnd);
   }
   return TRUE;
