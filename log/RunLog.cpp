@@ -104,14 +104,11 @@ void RunLog::TakeItems(RunLog& other) {
   unsortedTail_ = other.unsortedTail_;
   other.items_.clear();
   other.unsortedTail_ = 0;
-  if (other.compare_ != compare_) {
-    // In this list's order, which the other's comparison may not give.
-    CaptionCompare compare = compare_;
-    std::stable_sort(items_.begin(), items_.end(),
-                     [compare](const std::unique_ptr<Node>& a, const std::unique_ptr<Node>& b) {
-                       return compare(a->item.Caption.c_str(), b->item.Caption.c_str()) < 0;
-                     });
-    unsortedTail_ = 0;
+  if (other.compare_ != compare_ && !items_.empty()) {
+    // Sorted again by this list's comparison, the whole list as one that
+    // has not been sorted yet.
+    unsortedTail_ = items_.size();
+    Sort(items_.size() - 1);
   }
   other.Changed();
   Changed();

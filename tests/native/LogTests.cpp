@@ -193,6 +193,30 @@ TEST(RunLog, AgeOrderSurvivesSortingAndDeletes) {
   EXPECT_TRUE(list.AgeOrder().empty());
 }
 
+// A list loaded elsewhere takes the place of this one's items: its ages come
+// along (trimming drops its oldest), in this list's order, with one change.
+TEST(RunLog, TakeItemsKeepsTheirAgesInThisListsOrder) {
+  for (bool sameOrder : {true, false}) {
+    SCOPED_TRACE(sameOrder ? "same comparison" : "reversed comparison");
+    RunLog list;
+    Fill(list, {{"old", {}}});
+    RunLog loaded(sameOrder ? DefaultCaptionCompare()
+                            : [](const char* a, const char* b) { return -std::strcmp(a, b); });
+    Fill(loaded, {{"b", {}}, {"c", {}}, {"a", {}}});
+    int calls = 0;
+    list.OnChange = [&] { ++calls; };
+    list.TakeItems(loaded);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(loaded.Count(), 0u);
+    EXPECT_EQ(Captions(Shown(list)), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(Captions(ByAge(list)), (std::vector<std::string>{"b", "c", "a"}));
+    LogItem* added = list.Add();
+    list.SetCaption(added, "bb");
+    EXPECT_EQ(Captions(Shown(list)), (std::vector<std::string>{"a", "b", "bb", "c"}));
+    EXPECT_EQ(ByAge(list).back().caption, "bb") << "the newest";
+  }
+}
+
 TEST(RunLog, OnChangeFollowsEveryChange) {
   RunLog list;
   int calls = 0;
