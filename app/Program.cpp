@@ -3,10 +3,39 @@
 #include "core/Settings.h"
 #include "core/StartWithWindows.h"
 #include "platform/Clock.h"
+#include "platform/Exception.h"
 #include "platform/FileSystem.h"
 #include "platform/win32/IniFile.h"
 #include "platform/win32/Registry.h"
+#include "platform/win32/SingleInstance.h"
 #include "platform/win32/WindowsFolder.h"
+
+namespace {
+// A copy that finds another running gives it this long to answer.
+constexpr DWORD kFirstCopyAnswerMs = 3000;
+}  // namespace
+
+int Program::Main(Environment environment) {
+  // One copy per log-on: a later one brings the running one forward and
+  // ends before it has read or written anything.
+  TSingleInstance instance(kInstanceName);
+  if (!instance.First()) {
+    TSingleInstance::ShowFirstCopy(kFirstCopyAnswerMs);
+    return 0;
+  }
+  Program program(std::move(environment));
+  try {
+    program.Start();
+    program.Run();
+    return 0;
+  } catch (...) {
+    // Nothing may leave the entry unseen: the system's end of an uncaught
+    // exception would say nothing to the user. The windows then go in
+    // order, with the program.
+    program.Application().ReportCurrentException();
+  }
+  return 1;
+}
 
 Program::Program(Environment environment) : environment_(std::move(environment)) {
   if (!environment_.windowsFolder) environment_.windowsFolder = &GetWindowsFolder;

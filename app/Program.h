@@ -23,6 +23,12 @@ class Program : private MainWindow::Owner, private OptionsWindow::Owner {
     std::function<void(const std::string& text)> errorSink;
   };
 
+  // The program's entry: one copy per log-on session, then the start and
+  // the message loop. An error that reaches it is shown in the standard
+  // error box and the program ends in order. Returns the exit code: 0, or 1
+  // after such an error.
+  static int Main(Environment environment = {});
+
   explicit Program(Environment environment = {});
   ~Program() override;
   Program(const Program&) = delete;

@@ -96,6 +96,12 @@ std::string DrivenExe() {
   return n > 0 && n < MAX_PATH ? std::string(buffer, n) : std::string("hourvane.exe");
 }
 
+std::string BesideDrivenExe(const std::string& name) {
+  std::string exe = DrivenExe();
+  size_t slash = exe.find_last_of("\\/:");
+  return (slash == std::string::npos ? std::string() : exe.substr(0, slash + 1)) + name;
+}
+
 std::string DrivenExeDescription() {
   std::string exe = DrivenExe();
   char full[MAX_PATH];
@@ -160,7 +166,7 @@ void HeldFile::Release() {
   handle_ = INVALID_HANDLE_VALUE;
 }
 
-Program::Program() {
+Program::Program(const std::string& exe) {
   static int serial = 0;
   char temp[MAX_PATH];
   DWORD n = GetTempPathA(MAX_PATH, temp);
@@ -171,7 +177,7 @@ Program::Program() {
                 GetTickCount());
   folder_ = base + name;
   CreateDirectoryA(folder_.c_str(), nullptr);
-  CopyFileA(DrivenExe().c_str(), ExePath().c_str(), FALSE);
+  CopyFileA(exe.c_str(), ExePath().c_str(), FALSE);
 }
 
 Program::~Program() {

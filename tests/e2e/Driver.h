@@ -28,6 +28,8 @@ SYSTEMTIME Now();
 // folder. The description adds its full path and its build.
 std::string DrivenExe();
 std::string DrivenExeDescription();
+// Another program built beside the driven exe, by the same compilers.
+std::string BesideDrivenExe(const std::string& name);
 
 std::string ClassOf(HWND hwnd);
 std::string TextOf(HWND hwnd);
@@ -73,7 +75,8 @@ class HeldFile {
 // temporary folder, so that settings.ini beside it belongs to this run.
 class Program {
  public:
-  Program();
+  // exe: what is copied and started, the driven exe unless another is named.
+  explicit Program(const std::string& exe = DrivenExe());
   // Kills a run still going and removes the folder with what it holds.
   ~Program();
   Program(const Program&) = delete;

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "tests/e2e/Driver.h"
+#include "Driver.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);

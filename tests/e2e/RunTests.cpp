@@ -398,7 +398,13 @@ TEST_F(RunTest, KilledRunIsInTheLogUpToItsLastMinute) {
     // While it runs, the log already holds the run; the list still shows
     // finished runs only. Read once the carry's tick is over: a reader
     // that has the log open while the program replaces it fails that save.
-    ASSERT_TRUE(e2e::WaitFor([&] { return SecondsShown(program) >= 2; }, 10000));
+    // (The carry shows the minute a moment before the seconds go to 0.)
+    ASSERT_TRUE(e2e::WaitFor(
+        [&] {
+          int seconds = SecondsShown(program);
+          return seconds >= 2 && seconds < 30;
+        },
+        10000));
     std::vector<Entry> during = ReadLog();
     ASSERT_EQ(during.size(), old.size() + 1);
     EXPECT_EQ(std::vector<Entry>(during.begin(), during.end() - 1), old);
@@ -553,6 +559,25 @@ TEST_F(RunTest, SecondStartShowsTheRunningCopyAndEnds) {
   std::vector<Entry> log = ReadLog();
   ASSERT_EQ(log.size(), 1u);
   ExpectRunEntry(log[0], times, seconds);
+}
+
+// The system refuses the main window's timer while the window is made: the
+// error reaches the program's entry, is shown in the standard box, and the
+// program then ends in order, with no crash and nothing written.
+TEST_F(RunTest, RefusedTimerAtStartIsShownAndTheProgramEnds) {
+  Program program(e2e::BesideDrivenExe("hourvane-refused-timer.exe"));
+  ASSERT_TRUE(program.Launch()) << "no " << program.ExePath();
+  HWND box = program.WaitForErrorBox(30000);
+  ASSERT_NE(box, nullptr) << "no error box";
+  EXPECT_EQ(Program::ErrorBoxText(box), "Not enough timers available.");
+  EXPECT_TRUE(program.Running()) << "ended before the box was answered";
+  HWND main = program.MainWindow();
+  EXPECT_TRUE(main == nullptr || !IsWindowVisible(main));
+  ASSERT_TRUE(Program::PressOk(box));
+  ASSERT_TRUE(program.WaitForExit(kExitMs)) << "still running after the box";
+  EXPECT_EQ(program.ExitCode(), 1u) << "not the program's own end";
+  EXPECT_EQ(GetFileAttributesA(e2e::WindowsLogPath().c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetFileAttributesA(program.SettingsPath().c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 // How the run ends once the log can be written again.

@@ -3,6 +3,9 @@
 // a session.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+
 #include "log/RunLog.h"
 #include "platform/Clock.h"
 #include "platform/win32/SingleInstance.h"
@@ -49,10 +52,53 @@ TEST(Program, TicksCountAndFirstTickComesAtOnce) {
 TEST(Program, ErrorInAHandlerIsShownAndTheProgramCarriesOn) {
   ProgramFixture program;
   program.Start();
-  program.mainWindow->optionsButton.OnClick = [] { throw EWriteError("Stream write error"); };
-  SendMessageA(program.mainWindow->optionsButton.Handle(), BM_CLICK, 0, 0);
-  ASSERT_EQ(program.errors, std::vector<std::string>{"Stream write error."});
-  ASSERT_TRUE(PumpUntil([&] { return program.mainWindow->secondsText.Caption() == "1"; }));
+  MainWindow& main = *program.mainWindow;
+  // A button of the main window's own, and one in its group box, whose
+  // clicks come through the group box's hook.
+  TButton inGroup(&main, main.timeGroup.Handle(), {4, 4, 40, 16, "x", CLR_INVALID});
+  const struct {
+    const char* boundary;
+    TButton& button;
+  } boundaries[] = {{"window procedure", main.optionsButton}, {"subclass", inGroup}};
+  const struct {
+    const char* kind;
+    std::function<void()> fail;
+    const char* shown;
+  } errors[] = {
+      {"ours", [] { throw EWriteError("Stream write error"); }, "Stream write error."},
+      {"the library's", [] { throw std::runtime_error("bad state"); }, "bad state."},
+      {"anything", [] { throw 42; }, "Unexpected error."},
+  };
+  for (const auto& b : boundaries) {
+    for (const auto& e : errors) {
+      SCOPED_TRACE(std::string(b.boundary) + ", " + e.kind);
+      program.errors.clear();
+      b.button.OnClick = e.fail;
+      SendMessageA(b.button.Handle(), BM_CLICK, 0, 0);
+      EXPECT_EQ(program.errors, std::vector<std::string>{e.shown});
+    }
+  }
+  std::string seconds = main.secondsText.Caption();
+  EXPECT_TRUE(PumpUntil([&] { return main.secondsText.Caption() != seconds; }, 3000))
+      << "the program stopped";
+}
+
+// An error that reaches the entry (the system refuses the main window's
+// timer while the window is made) is shown, and the program ends in order.
+TEST(Program, ErrorAtTheEntryIsShownAndEndsTheProgram) {
+  ProgramFixture program;
+  std::vector<std::string> shown;
+  Program::Environment environment;
+  environment.errorSink = [&](const std::string& text) { shown.push_back(text); };
+  TTimer::RefuseNextStart = true;
+  EXPECT_EQ(Program::Main(environment), 1);
+  TTimer::RefuseNextStart = false;
+  EXPECT_EQ(shown, std::vector<std::string>{"Not enough timers available."});
+  EXPECT_EQ(GetFileAttributesA(program.logPath.c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetFileAttributesA(program.settingsPath.c_str()), INVALID_FILE_ATTRIBUTES);
+  // In order: no window of the program is left.
+  EXPECT_EQ(FindWindowA("HourvaneForm", nullptr), nullptr);
+  EXPECT_EQ(FindWindowA(TApplication::kWindowClass, "Hourvane"), nullptr);
 }
 
 TEST(Timer, SameIntervalLeavesItRunningAndARefusalIsReported) {
