@@ -41,6 +41,8 @@ constexpr ControlLayout LimitMinimum = {296, 122, 0, 0, "Mininum of 20", CLR_INV
 constexpr ControlLayout LogList = {7, 8, 415, 170, nullptr, CLR_INVALID};
 constexpr ListColumn LogColumns[] = {
     {"Date", 80}, {"Time Started", 80}, {"Time Stopped", 80}, {"Time Running", 140}};
+// The log list's menu.
+constexpr const char* CopyItem = "Copy";
 
 constexpr ControlLayout CloseButton = {344, 232, 91, 25, "Close", CLR_INVALID};
 

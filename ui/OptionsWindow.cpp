@@ -43,6 +43,7 @@ OptionsWindow::OptionsWindow(TApplication& app, RunLog& log, Owner& owner)
       limitBox(this, SheetHandle(optionsPage), layout::LimitBox),
       limitUnit(this, SheetHandle(optionsPage), layout::LimitUnit),
       limitMinimum(this, SheetHandle(optionsPage), layout::LimitMinimum),
+      copyItem(logMenu.Add(layout::CopyItem)),
       logList(this, SheetHandle(logPage), layout::LogList, layout::LogColumns, 4),
       closeButton(this, Handle(), layout::CloseButton),
       showProgramItem(trayMenu.Add(layout::ShowProgramItem)),
@@ -73,6 +74,10 @@ OptionsWindow::OptionsWindow(TApplication& app, RunLog& log, Owner& owner)
   char separator = DecimalSeparator();
   limitBox.AcceptChar = [separator](char c) { return LimitAcceptsChar(c, separator); };
   log_.OnChange = [this] { ShowLog(); };
+  // The log copies as a table; Copy is greyed while no row is selected.
+  logList.PopupMenu = &logMenu;
+  logMenu.OnPopup = [this] { copyItem.Enabled = logList.SelectedCount() > 0; };
+  copyItem.OnClick = [this] { logList.CopySelection(); };
   OnClose = [this](TCloseAction&) { owner_.OptionsWindowClosed(); };
   TForm::SetStayOnTop(true);
 }

@@ -53,6 +53,9 @@ class OptionsWindow : public TForm, public OptionState {
   TSpinEdit limitBox;
   TLabel limitUnit;
   TLabel limitMinimum;
+  // The menu outlives the list that opens it.
+  TPopupMenu logMenu;
+  TMenuItem& copyItem;
   TListView logList;
   TButton closeButton;
   // The menu outlives the icon that opens it.

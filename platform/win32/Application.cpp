@@ -64,11 +64,30 @@ void TApplication::Run() {
   while (!terminated_) {
     BOOL got = GetMessageA(&msg, nullptr, 0, 0);
     if (got == 0 || got == -1) break;
-    HWND dialogOwner = GetAncestor(msg.hwnd, GA_ROOT);
-    if (dialogOwner != nullptr && IsDialogMessageA(dialogOwner, &msg)) continue;
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    Dispatch(msg);
   }
+}
+
+// One message as the loop hands it on: the keyboard navigation of the
+// window it is for first, then the window itself.
+void TApplication::Dispatch(MSG& msg) {
+  HWND root = msg.hwnd != nullptr ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+  if (root != nullptr) {
+    for (TForm* form : forms_) {
+      if (form->Handle() != root) continue;
+      // This is the loop's own frame: an error of a key is shown here.
+      try {
+        if (form->HandleDialogKey(msg)) return;
+      } catch (...) {
+        ReportCurrentException();
+        return;
+      }
+      break;
+    }
+    if (IsDialogMessageA(root, &msg)) return;
+  }
+  TranslateMessage(&msg);
+  DispatchMessageA(&msg);
 }
 
 void TApplication::Terminate() {
@@ -84,8 +103,7 @@ void TApplication::ProcessMessages() {
       terminated_ = true;
       break;
     }
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    Dispatch(msg);
   }
 }
 
@@ -240,7 +258,7 @@ LRESULT TApplication::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       // The taskbar button activates this window: hand the focus on to the
       // form that had it.
       if (LOWORD(wParam) != WA_INACTIVE) {
-        TForm* target = activeForm_ != nullptr ? activeForm_ : mainForm_;
+        TForm* target = activeForm_ != nullptr && activeForm_->Visible() ? activeForm_ : mainForm_;
         if (target != nullptr && target->Visible()) SetActiveWindow(target->Handle());
       }
       return 0;

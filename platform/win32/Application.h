@@ -41,7 +41,7 @@ class TApplication : public TWindow {
   void Run();
   void Terminate();
   bool Terminated() const { return terminated_; }
-  // Dispatches waiting messages without blocking.
+  // Dispatches waiting messages without blocking, as the loop does.
   void ProcessMessages();
 
   void Minimize();
@@ -101,6 +101,7 @@ class TApplication : public TWindow {
 
  private:
   void Tick(UINT_PTR id);
+  void Dispatch(MSG& msg);
 
   std::string title_;
   HINSTANCE instance_ = nullptr;

@@ -21,14 +21,49 @@ TControl::TControl(TForm* form) : form_(form) {}
 void SetTabOrder(std::initializer_list<const TControl*> controls) {
   HWND after = HWND_TOP;
   for (const TControl* c : controls) {
-    SetWindowPos(c->Handle(), after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    after = c->Handle();
+    SetWindowPos(c->Frame(), after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    after = c->Frame();
   }
+}
+
+namespace {
+void CollectTabStops(HWND parent, std::vector<HWND>& stops) {
+  for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    LONG_PTR style = GetWindowLongPtrA(child, GWL_STYLE);
+    if ((style & WS_VISIBLE) == 0 || (style & WS_DISABLED) != 0) continue;
+    if ((style & WS_TABSTOP) != 0) stops.push_back(child);
+    if ((GetWindowLongPtrA(child, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) != 0) {
+      CollectTabStops(child, stops);
+    }
+  }
+}
+}  // namespace
+
+std::vector<HWND> TabStops(HWND parent) {
+  std::vector<HWND> stops;
+  CollectTabStops(parent, stops);
+  return stops;
+}
+
+void FocusByKeyboard(HWND control) {
+  if (SendMessageA(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) {
+    SendMessageA(control, EM_SETSEL, 0, -1);
+  }
+  ::SetFocus(control);
+  SendMessageA(GetAncestor(control, GA_ROOT), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS),
+               0);
 }
 
 TControl::~TControl() {
   if (form_ != nullptr) form_->RemoveControl(this);
-  if (window_) RemovePropA(window_.get(), kControlProperty);
+  DestroyHandle();
+}
+
+void TControl::DestroyHandle() {
+  if (!window_) return;
+  RemovePropA(window_.get(), kControlProperty);
+  window_.reset();
 }
 
 void TControl::CreateHandle(const char* className, DWORD style, DWORD exStyle, HWND parent,
@@ -57,13 +92,13 @@ void TControl::SetText(const std::string& text) { SetWindowTextA(Handle(), text.
 
 RECT TControl::BoundsRect() const {
   RECT r;
-  GetWindowRect(Handle(), &r);
-  MapWindowPoints(nullptr, GetParent(Handle()), reinterpret_cast<POINT*>(&r), 2);
+  GetWindowRect(Frame(), &r);
+  MapWindowPoints(nullptr, GetParent(Frame()), reinterpret_cast<POINT*>(&r), 2);
   return r;
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
-  SetWindowPos(Handle(), nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(Frame(), nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TControl::SetFocus() { ::SetFocus(Handle()); }

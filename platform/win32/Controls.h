@@ -8,6 +8,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "platform/win32/Handles.h"
 #include "platform/win32/Layout.h"
@@ -21,12 +22,16 @@ class TControl {
   TControl(const TControl&) = delete;
   TControl& operator=(const TControl&) = delete;
 
+  // The control's own window: its text, its focus, its messages.
   HWND Handle() const { return window_.get(); }
+  // The window placed in the parent: the control's own, or the frame it
+  // sits in together with its parts.
+  HWND Frame() const { return frame_ != nullptr ? frame_ : Handle(); }
   TForm* Form() const { return form_; }
 
   std::string Text() const;
   void SetText(const std::string& text);
-  // Place and size in the parent's client area.
+  // Place and size (of the frame) in the parent's client area.
   RECT BoundsRect() const;
   void SetBounds(int left, int top, int width, int height);
   void SetFocus();
@@ -45,6 +50,14 @@ class TControl {
     (void)dc;
     return nullptr;
   }
+  // A key pressed in the control's window before its keyboard navigation
+  // sees it, offered first to the control with the focus and those it sits
+  // in (focusInside), then to the others; true when taken.
+  virtual bool HandleDialogKey(WPARAM key, bool focusInside) {
+    (void)key;
+    (void)focusInside;
+    return false;
+  }
 
   static TControl* FromHandle(HWND hwnd);
 
@@ -52,15 +65,29 @@ class TControl {
   TControl(TForm* form);
   void CreateHandle(const char* className, DWORD style, DWORD exStyle, HWND parent,
                     const ControlLayout& layout);
+  void SetFrame(HWND frame) { frame_ = frame; }
+  // For a control whose window must go before the frame that holds it.
+  void DestroyHandle();
 
   TForm* form_;
 
  private:
   UniqueWindow window_;
+  HWND frame_ = nullptr;
 };
 
 // Puts the controls of one parent in this keyboard (Tab) order.
 void SetTabOrder(std::initializer_list<const TControl*> controls);
+
+// The keyboard's stops inside a window, in Tab order: its visible, enabled
+// children with WS_TABSTOP in their order, each followed by the stops
+// inside it when it is a control parent (WS_EX_CONTROLPARENT). So a tab
+// strip is a stop of its own and then leads into the page it shows.
+std::vector<HWND> TabStops(HWND parent);
+
+// Moves the focus to a control as the keyboard does: an edit box gets its
+// text selected, and the window shows its focus marks from then on.
+void FocusByKeyboard(HWND control);
 
 // The handler with which a container of other controls (a group box, a tab
 // control, a tab page) hands its children's notifications to the form.

@@ -72,6 +72,17 @@ void TForm::ApplyStayOnTop() {
     if (owner != nullptr) SetWindowPos(owner, HWND_BOTTOM, 0, 0, 0, 0, flags);
   }
   SetWindowPos(Handle(), topMost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, flags);
+  if (topMostSuspended_) {
+    // Among the normal windows it would still stand above the application
+    // that has just become the active one: it goes below that one's window.
+    HWND other = GetForegroundWindow();
+    DWORD process = 0;
+    if (other != nullptr) GetWindowThreadProcessId(other, &process);
+    if (process != 0 && process != GetCurrentProcessId() &&
+        (GetWindowLongPtrA(other, GWL_EXSTYLE) & WS_EX_TOPMOST) == 0) {
+      SetWindowPos(Handle(), other, 0, 0, 0, 0, flags);
+    }
+  }
 }
 
 void TForm::SetTopMostSuspended(bool suspended) {
@@ -80,7 +91,16 @@ void TForm::SetTopMostSuspended(bool suspended) {
   if (stayOnTop_ && Visible()) ApplyStayOnTop();
 }
 
-void TForm::Hide() { ShowWindow(Handle(), SW_HIDE); }
+void TForm::Hide() {
+  // The active window going would leave the activation to the system, which
+  // picks the owner (the application window, never seen) or another
+  // program's window: the main window takes it first, when it is showing.
+  TForm* main = App().MainForm();
+  if (main != nullptr && main != this && main->Visible() && GetActiveWindow() == Handle()) {
+    SetForegroundWindow(main->Handle());
+  }
+  ShowWindow(Handle(), SW_HIDE);
+}
 
 bool TForm::Visible() const { return IsWindowVisible(Handle()) != FALSE; }
 
@@ -207,6 +227,50 @@ bool TForm::RouteChildMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& r
     }
   });
   return handled;
+}
+
+bool TForm::HandleDialogKey(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN) return false;
+  HWND focus = GetFocus();
+  if (focus != Handle() && !IsChild(Handle(), focus)) return false;
+  for (HWND w = focus; w != nullptr && w != Handle(); w = GetParent(w)) {
+    TControl* control = TControl::FromHandle(w);
+    if (control != nullptr && control->Form() == this && control->HandleDialogKey(msg.wParam, true)) {
+      return true;
+    }
+  }
+  for (size_t i = 0; i < controls_.size(); ++i) {
+    HWND w = controls_[i]->Handle();
+    if (w == focus || IsChild(w, focus)) continue;  // asked above
+    if (controls_[i]->HandleDialogKey(msg.wParam, false)) return true;
+  }
+  if (msg.wParam != VK_TAB || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
+  if (focus != Handle()) {
+    LRESULT code = SendMessageA(focus, WM_GETDLGCODE, msg.wParam,
+                                reinterpret_cast<LPARAM>(const_cast<MSG*>(&msg)));
+    if (code & (DLGC_WANTTAB | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) return false;
+  }
+  SelectNext(focus, GetKeyState(VK_SHIFT) >= 0);
+  return true;
+}
+
+void TForm::SelectNext(HWND from, bool forward) {
+  std::vector<HWND> stops = TabStops(Handle());
+  if (stops.empty()) return;
+  // From the stop that holds the focus (a part of a control may have it).
+  auto at = stops.end();
+  for (HWND w = from; w != nullptr && w != Handle() && at == stops.end(); w = GetParent(w)) {
+    at = std::find(stops.begin(), stops.end(), w);
+  }
+  size_t n = stops.size();
+  size_t next;
+  if (at == stops.end()) {
+    next = forward ? 0 : n - 1;
+  } else {
+    size_t i = static_cast<size_t>(at - stops.begin());
+    next = forward ? (i + 1) % n : (i + n - 1) % n;
+  }
+  FocusByKeyboard(stops[next]);
 }
 
 void TForm::DoClose() {

@@ -54,6 +54,14 @@ class TForm : public TWindow {
   std::function<void()> OnActivate;
   std::function<void(TCloseAction&)> OnClose;
 
+  // The window's keyboard navigation, ahead of the system's dialog keys: the
+  // control with the focus (or one it sits in) may take a key first; then
+  // Tab and Shift+Tab walk the stops (TabStops), round and round. True when
+  // the message was taken. An error of a control's key comes out of it.
+  bool HandleDialogKey(const MSG& msg);
+  // Moves the focus to the next stop after from (or before it), wrapping.
+  void SelectNext(HWND from, bool forward);
+
   // Child controls announce themselves so the form can route notifications.
   void AddControl(TControl* control);
   void RemoveControl(TControl* control);

@@ -22,6 +22,9 @@ struct MenuDeleter {
 struct LibraryDeleter {
   void operator()(HMODULE module) const { FreeLibrary(module); }
 };
+struct GlobalDeleter {
+  void operator()(HGLOBAL memory) const { GlobalFree(memory); }
+};
 
 template <typename Handle, typename Deleter>
 using UniqueHandle = std::unique_ptr<std::remove_pointer_t<Handle>, Deleter>;
@@ -31,6 +34,7 @@ using UniqueFont = UniqueHandle<HFONT, GdiObjectDeleter>;
 using UniqueIcon = UniqueHandle<HICON, IconDeleter>;
 using UniqueMenu = UniqueHandle<HMENU, MenuDeleter>;
 using UniqueLibrary = UniqueHandle<HMODULE, LibraryDeleter>;
+using UniqueGlobal = UniqueHandle<HGLOBAL, GlobalDeleter>;
 
 // A window's device context for measuring or drawing outside WM_PAINT.
 class WindowDC {
@@ -41,6 +45,22 @@ class WindowDC {
   }
   WindowDC(const WindowDC&) = delete;
   WindowDC& operator=(const WindowDC&) = delete;
+  HDC Get() const { return dc_; }
+
+ private:
+  HWND window_;
+  HDC dc_;
+};
+
+// A window's device context for all of it, frame included.
+class WholeWindowDC {
+ public:
+  explicit WholeWindowDC(HWND window) : window_(window), dc_(GetWindowDC(window)) {}
+  ~WholeWindowDC() {
+    if (dc_ != nullptr) ReleaseDC(window_, dc_);
+  }
+  WholeWindowDC(const WholeWindowDC&) = delete;
+  WholeWindowDC& operator=(const WholeWindowDC&) = delete;
   HDC Get() const { return dc_; }
 
  private:

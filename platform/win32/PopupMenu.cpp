@@ -17,10 +17,12 @@ TMenuItem& TPopupMenu::Add(const std::string& caption, std::function<void()> onC
 void TPopupMenu::Popup(int x, int y, HWND owner) {
   // One menu per thread at a time: a second TrackPopupMenu would fail anyway.
   if (open_ || items_.empty()) return;
+  if (OnPopup) OnPopup();
   UniqueMenu menu(CreatePopupMenu());
   if (!menu) return;
   for (std::size_t i = 0; i < items_.size(); ++i) {
-    AppendMenuA(menu.get(), MF_STRING, CommandOf(i), items_[i]->Caption.c_str());
+    UINT flags = MF_STRING | (items_[i]->Enabled ? 0 : MF_GRAYED);
+    AppendMenuA(menu.get(), flags, CommandOf(i), items_[i]->Caption.c_str());
   }
 
   open_ = true;

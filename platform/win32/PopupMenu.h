@@ -13,6 +13,8 @@
 struct TMenuItem {
   std::string Caption;
   std::function<void()> OnClick;
+  // A disabled item shows greyed and cannot be chosen.
+  bool Enabled = true;
 };
 
 class TPopupMenu {
@@ -35,6 +37,8 @@ class TPopupMenu {
   // already open or has no items.
   void Popup(int x, int y, HWND owner);
   bool Open() const { return open_; }
+  // Runs just before the menu opens, to set its items for the moment.
+  std::function<void()> OnPopup;
 
  private:
   std::vector<std::unique_ptr<TMenuItem>> items_;

@@ -5,8 +5,10 @@
 #include <algorithm>
 
 #include "platform/win32/Application.h"
+#include "platform/win32/Clipboard.h"
 #include "platform/win32/Form.h"
 #include "platform/win32/Handles.h"
+#include "platform/win32/PopupMenu.h"
 
 // ---- check box --------------------------------------------------------
 
@@ -30,6 +32,9 @@ void TCheckBox::HandleCommand(WORD code) {
 TRadioButton::TRadioButton(TForm* form, HWND parent, const ControlLayout& layout)
     : TControl(form) {
   CreateHandle("BUTTON", BS_RADIOBUTTON, 0, parent, layout);
+  keys_.Attach(form->App(), Handle(), [this](UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    return KeyMessage(msg, wParam, lParam, result);
+  });
 }
 
 TRadioButton::~TRadioButton() = default;
@@ -59,8 +64,46 @@ void TRadioButton::SetChecked(bool checked) {
 }
 
 void TRadioButton::HandleCommand(WORD code) {
-  // The user can only check a radio button.
-  if (code == BN_CLICKED) SetChecked(true);
+  if (code == BN_CLICKED) Click();
+}
+
+// The next (or previous) radio button of the group in Tab order, wrapping;
+// hidden and disabled ones are passed over.
+TRadioButton* TRadioButton::Neighbour(bool forward) const {
+  std::vector<HWND> group;
+  size_t self = 0;
+  for (HWND child = GetWindow(GetParent(Handle()), GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    if (child == Handle()) {
+      self = group.size();
+    } else if (dynamic_cast<TRadioButton*>(TControl::FromHandle(child)) == nullptr ||
+               !IsWindowVisible(child) || !IsWindowEnabled(child)) {
+      continue;
+    }
+    group.push_back(child);
+  }
+  size_t n = group.size();
+  return static_cast<TRadioButton*>(
+      TControl::FromHandle(group[forward ? (self + 1) % n : (self + n - 1) % n]));
+}
+
+bool TRadioButton::KeyMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  bool arrow = wParam == VK_UP || wParam == VK_DOWN || wParam == VK_LEFT || wParam == VK_RIGHT;
+  if (msg == WM_GETDLGCODE) {
+    // The arrows are ours: the dialog keys would only move the focus.
+    result = keys_.CallOriginal(msg, wParam, lParam) | DLGC_WANTARROWS;
+    return true;
+  }
+  if (msg == WM_KEYDOWN && arrow) {
+    TRadioButton* next = Neighbour(wParam == VK_DOWN || wParam == VK_RIGHT);
+    if (next != this) {
+      FocusByKeyboard(next->Handle());
+      next->Click();
+    }
+    result = 0;
+    return true;
+  }
+  return false;
 }
 
 // ---- track bar --------------------------------------------------------
@@ -93,39 +136,148 @@ void TTrackBar::HandleScroll(WPARAM) {
   if (OnChange) OnChange();
 }
 
-// ---- spin edit --------------------------------------------------------
+// ---- containers -------------------------------------------------------
 
 namespace {
 const char kSpinButtonsClass[] = "TSpinButton";
+const char kSpinFrameClass[] = "TSpinEdit";
 const char kTabSheetClass[] = "TTabSheet";
 constexpr int kSpinButtonsWidth = 15;
 constexpr UINT_PTR kRepeatTimer = 1;
 }  // namespace
 
+TContainer::TContainer(TForm& form, const char* className, HWND parent, const RECT& place,
+                       DWORD style, DWORD exStyle, const char* caption)
+    : TWindow(form.App()), form_(form) {
+  RegisterWindowClass(className, 0, nullptr, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+  CreateHandle(exStyle, className, caption, style | WS_CHILD, place.left, place.top,
+               place.right - place.left, place.bottom - place.top, parent);
+}
+
+TContainer::~TContainer() { DestroyHandle(); }
+
+LRESULT TContainer::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = 0;
+  if (form_.RouteChildMessage(msg, wParam, lParam, result)) return result;
+  return DefaultProc(msg, wParam, lParam);
+}
+
+// ---- spin edit --------------------------------------------------------
+
+namespace {
+// The visual styles' functions, from uxtheme.dll where there is one (Windows
+// XP on); without it the classic border is drawn.
+struct ThemeFunctions {
+  using Open = HANDLE(WINAPI*)(HWND, LPCWSTR);
+  using Close = HRESULT(WINAPI*)(HANDLE);
+  using Draw = HRESULT(WINAPI*)(HANDLE, HDC, int, int, const RECT*, const RECT*);
+  UniqueLibrary library;
+  Open open = nullptr;
+  Close close = nullptr;
+  Draw draw = nullptr;
+
+  ThemeFunctions() : library(LoadLibraryA("uxtheme.dll")) {
+    if (!library) return;
+    open = reinterpret_cast<Open>(
+        reinterpret_cast<void*>(GetProcAddress(library.get(), "OpenThemeData")));
+    close = reinterpret_cast<Close>(
+        reinterpret_cast<void*>(GetProcAddress(library.get(), "CloseThemeData")));
+    draw = reinterpret_cast<Draw>(
+        reinterpret_cast<void*>(GetProcAddress(library.get(), "DrawThemeBackground")));
+  }
+  bool Usable() const { return open != nullptr && close != nullptr && draw != nullptr; }
+  static const ThemeFunctions& Get() {
+    static const ThemeFunctions functions;
+    return functions;
+  }
+};
+
+// The edit box part of the visual style and its states.
+constexpr int kEditTextPart = 1;
+constexpr int kEditNormal = 1;
+constexpr int kEditDisabled = 4;
+constexpr int kEditFocused = 5;
+}  // namespace
+
+TSpinFrame::TSpinFrame(TForm& form, HWND parent, const RECT& place)
+    : TContainer(form, kSpinFrameClass, parent, place, WS_VISIBLE,
+                 WS_EX_CLIENTEDGE | WS_EX_CONTROLPARENT) {}
+
+bool TSpinFrame::PaintThemedBorder() {
+  const ThemeFunctions& theme = ThemeFunctions::Get();
+  if (!theme.Usable()) return false;
+  // No theme data while the visual styles are off.
+  HANDLE data = theme.open(Handle(), L"Edit");
+  if (data == nullptr) return false;
+  HWND edit = GetWindow(Handle(), GW_CHILD);  // the box, created first
+  int state = kEditNormal;
+  if (edit != nullptr && !IsWindowEnabled(edit)) {
+    state = kEditDisabled;
+  } else if (edit != nullptr && GetFocus() == edit) {
+    state = kEditFocused;
+  }
+  RECT window;
+  GetWindowRect(Handle(), &window);
+  RECT client;
+  GetClientRect(Handle(), &client);
+  MapWindowPoints(Handle(), nullptr, reinterpret_cast<POINT*>(&client), 2);
+  OffsetRect(&client, -window.left, -window.top);
+  OffsetRect(&window, -window.left, -window.top);
+  {
+    WholeWindowDC dc(Handle());
+    // The box and the buttons cover the client area: only the border is ours.
+    ExcludeClipRect(dc.Get(), client.left, client.top, client.right, client.bottom);
+    theme.draw(data, dc.Get(), kEditTextPart, state, &window, nullptr);
+  }
+  theme.close(data);
+  return true;
+}
+
+// The classic edge looks the same whatever has the focus.
+void TSpinFrame::PaintBorder() { PaintThemedBorder(); }
+
+LRESULT TSpinFrame::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_NCPAINT && PaintThemedBorder()) return 0;
+  return TContainer::HandleMessage(msg, wParam, lParam);
+}
+
 TSpinButtons::TSpinButtons(TSpinEdit& edit) : TWindow(edit.Form()->App()), edit_(edit) {}
 
 TSpinButtons::~TSpinButtons() { DestroyHandle(); }
 
-void TSpinButtons::Create(HWND edit, int x, int y, int width, int height) {
+void TSpinButtons::Create(HWND parent, int x, int y, int width, int height) {
   RegisterWindowClass(kSpinButtonsClass, 0, nullptr, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
-  CreateHandle(0, kSpinButtonsClass, "", WS_CHILD | WS_VISIBLE, x, y, width, height, edit);
+  CreateHandle(0, kSpinButtonsClass, "", WS_CHILD | WS_VISIBLE, x, y, width, height, parent);
 }
 
-void TSpinButtons::Paint() {
+// which: +1 the up button, -1 the down button.
+RECT TSpinButtons::ButtonRect(int which) const {
   RECT r;
   GetClientRect(Handle(), &r);
   int half = r.bottom / 2;
+  if (which > 0) {
+    r.bottom = half;
+  } else {
+    r.top = half;
+  }
+  return r;
+}
+
+void TSpinButtons::Paint() {
   PaintDC dc(Handle());
-  RECT up = {0, 0, r.right, half};
-  RECT down = {0, half, r.right, r.bottom};
-  DrawFrameControl(dc.Get(), &up, DFC_SCROLL, DFCS_SCROLLUP | (pressed_ == 1 ? DFCS_PUSHED : 0));
+  RECT up = ButtonRect(1);
+  RECT down = ButtonRect(-1);
+  bool pushed = pressed_ != 0 && over_;
+  DrawFrameControl(dc.Get(), &up, DFC_SCROLL,
+                   DFCS_SCROLLUP | (pushed && pressed_ == 1 ? DFCS_PUSHED : 0));
   DrawFrameControl(dc.Get(), &down, DFC_SCROLL,
-                   DFCS_SCROLLDOWN | (pressed_ == -1 ? DFCS_PUSHED : 0));
+                   DFCS_SCROLLDOWN | (pushed && pressed_ == -1 ? DFCS_PUSHED : 0));
 }
 
 void TSpinButtons::Release() {
   if (pressed_ == 0) return;
   pressed_ = 0;
+  over_ = false;
   KillTimer(Handle(), kRepeatTimer);
   if (GetCapture() == Handle()) ReleaseCapture();
   InvalidateRect(Handle(), nullptr, FALSE);
@@ -138,10 +290,10 @@ LRESULT TSpinButtons::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
-      RECT r;
-      GetClientRect(Handle(), &r);
-      int y = static_cast<short>(HIWORD(lParam));
-      pressed_ = y < r.bottom / 2 ? 1 : -1;
+      POINT at = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+      RECT up = ButtonRect(1);
+      pressed_ = PtInRect(&up, at) ? 1 : -1;
+      over_ = true;
       SetCapture(Handle());
       ::SetFocus(edit_.Handle());
       InvalidateRect(Handle(), nullptr, FALSE);
@@ -150,10 +302,23 @@ LRESULT TSpinButtons::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       SetTimer(Handle(), kRepeatTimer, TSpinEdit::kRepeatDelay, nullptr);
       return 0;
     }
+    case WM_MOUSEMOVE:
+      // Held, the button steps only while the pointer is on it, and takes up
+      // stepping again when the pointer comes back, as the system's does.
+      if (pressed_ != 0) {
+        POINT at = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        RECT held = ButtonRect(pressed_);
+        bool over = PtInRect(&held, at) != FALSE;
+        if (over != over_) {
+          over_ = over;
+          InvalidateRect(Handle(), nullptr, FALSE);
+        }
+      }
+      return 0;
     case WM_TIMER:
       if (wParam == kRepeatTimer && pressed_ != 0) {
         SetTimer(Handle(), kRepeatTimer, TSpinEdit::kRepeatInterval, nullptr);
-        edit_.Step(pressed_);
+        if (over_) edit_.Step(pressed_);
       }
       return 0;
     case WM_LBUTTONUP:
@@ -165,17 +330,30 @@ LRESULT TSpinButtons::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 TSpinEdit::TSpinEdit(TForm* form, HWND parent, const ControlLayout& layout)
-    : TControl(form), buttons_(*this) {
-  CreateHandle("EDIT", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP | WS_CLIPCHILDREN, WS_EX_CLIENTEDGE,
-               parent, layout);
+    : TControl(form),
+      frame_(*form, parent,
+             RECT{layout.Left, layout.Top, layout.Left + layout.Width, layout.Top + layout.Height}),
+      buttons_(*this) {
   RECT client;
-  GetClientRect(Handle(), &client);
-  buttons_.Create(Handle(), client.right - kSpinButtonsWidth, 0, kSpinButtonsWidth, client.bottom);
-  SendMessageA(Handle(), EM_SETMARGINS, EC_RIGHTMARGIN, MAKELPARAM(0, kSpinButtonsWidth));
+  GetClientRect(frame_.Handle(), &client);
+  int editWidth = client.right - kSpinButtonsWidth;
+  ControlLayout edit = {0, 0, editWidth, client.bottom, layout.Text, layout.Color};
+  CreateHandle("EDIT", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP, 0, frame_.Handle(), edit);
+  SetFrame(frame_.Handle());
+  // The text stands where it stands in a bordered edit box of this width;
+  // one this narrow would get no margin from the font.
+  SendMessageA(Handle(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(1, 0));
+  buttons_.Create(frame_.Handle(), editWidth, 0, kSpinButtonsWidth, client.bottom);
   editHook_.Attach(form->App(), Handle(),
                    [this](UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
                      return EditMessage(msg, wParam, lParam, result);
                    });
+}
+
+// The edit goes first, while the frame that holds it is still there.
+TSpinEdit::~TSpinEdit() {
+  editHook_.Detach();
+  DestroyHandle();
 }
 
 void TSpinEdit::Step(int delta) {
@@ -206,11 +384,16 @@ bool TSpinEdit::EditMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& res
         return true;
       }
       return false;
+    case WM_SETFOCUS:
+      result = editHook_.CallOriginal(msg, wParam, lParam);
+      frame_.PaintBorder();
+      return true;
     case WM_KILLFOCUS: {
       // Leaving for another control of the same window commits the value;
       // the window merely losing the activation does not.
       HWND to = reinterpret_cast<HWND>(wParam);
       result = editHook_.CallOriginal(msg, wParam, lParam);
+      frame_.PaintBorder();
       if (to != nullptr && GetAncestor(to, GA_ROOT) == GetAncestor(Handle(), GA_ROOT) && OnExit) {
         form_->App().Guard(OnExit);
       }
@@ -234,25 +417,13 @@ TBevel::TBevel(TForm* form, HWND parent, const ControlLayout& layout, TBevelShap
 
 TTabSheet::TTabSheet(TForm& form, HWND pageControl, const std::string& caption,
                      const RECT& place)
-    : TWindow(form.App()), form_(form) {
-  RegisterWindowClass(kTabSheetClass, 0, nullptr, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
-  CreateHandle(WS_EX_CONTROLPARENT, kTabSheetClass, caption.c_str(), WS_CHILD | WS_CLIPSIBLINGS,
-               place.left, place.top, place.right - place.left, place.bottom - place.top,
-               pageControl);
-}
-
-TTabSheet::~TTabSheet() { DestroyHandle(); }
-
-LRESULT TTabSheet::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-  LRESULT result = 0;
-  if (form_.RouteChildMessage(msg, wParam, lParam, result)) return result;
-  return DefaultProc(msg, wParam, lParam);
-}
+    : TContainer(form, kTabSheetClass, pageControl, place, WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT,
+                 caption.c_str()) {}
 
 TPageControl::TPageControl(TForm* form, HWND parent, const ControlLayout& layout, int tabWidth)
     : TControl(form) {
-  CreateHandle(WC_TABCONTROLA, TCS_MULTILINE | TCS_FIXEDWIDTH | WS_TABSTOP | WS_CLIPCHILDREN, 0,
-               parent, layout);
+  CreateHandle(WC_TABCONTROLA, TCS_MULTILINE | TCS_FIXEDWIDTH | WS_TABSTOP | WS_CLIPCHILDREN,
+               WS_EX_CONTROLPARENT, parent, layout);
   // Keep the default tab height, set the width.
   TCITEMA probe = {};
   probe.mask = TCIF_TEXT;
@@ -294,11 +465,42 @@ void TPageControl::SetActivePageIndex(int index) {
   ShowActive();
 }
 
+// The page shown comes first; a focus inside a page that goes moves to the
+// first stop of the new one (the strip when it has none), so it is never
+// left on a hidden control.
 void TPageControl::ShowActive() {
-  int active = ActivePageIndex();
+  size_t active = static_cast<size_t>(ActivePageIndex());
+  if (active >= sheets_.size()) return;
+  HWND shown = sheets_[active]->Handle();
+  ShowWindow(shown, SW_SHOW);
+  HWND focus = GetFocus();
   for (size_t i = 0; i < sheets_.size(); ++i) {
-    ShowWindow(sheets_[i]->Handle(), static_cast<int>(i) == active ? SW_SHOW : SW_HIDE);
+    HWND sheet = sheets_[i]->Handle();
+    if (i == active || !IsChild(sheet, focus)) continue;
+    std::vector<HWND> stops = TabStops(shown);
+    FocusByKeyboard(stops.empty() ? Handle() : stops.front());
   }
+  for (size_t i = 0; i < sheets_.size(); ++i) {
+    if (i != active) ShowWindow(sheets_[i]->Handle(), SW_HIDE);
+  }
+}
+
+bool TPageControl::HandleDialogKey(WPARAM key, bool) {
+  if (GetKeyState(VK_CONTROL) >= 0 || GetKeyState(VK_MENU) < 0 || sheets_.size() < 2) return false;
+  bool shift = GetKeyState(VK_SHIFT) < 0;
+  int step;
+  if (key == VK_TAB) {
+    step = shift ? -1 : 1;
+  } else if (key == VK_NEXT && !shift) {
+    step = 1;
+  } else if (key == VK_PRIOR && !shift) {
+    step = -1;
+  } else {
+    return false;
+  }
+  int count = static_cast<int>(sheets_.size());
+  SetActivePageIndex((ActivePageIndex() + step + count) % count);
+  return true;
 }
 
 bool TPageControl::HandleNotify(NMHDR* header, LRESULT& result) {
@@ -315,8 +517,7 @@ bool TPageControl::HandleNotify(NMHDR* header, LRESULT& result) {
 TListView::TListView(TForm* form, HWND parent, const ControlLayout& layout,
                      const ListColumn* columns, size_t columnCount)
     : TControl(form) {
-  CreateHandle(WC_LISTVIEWA,
-               LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | WS_TABSTOP,
+  CreateHandle(WC_LISTVIEWA, LVS_REPORT | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | WS_TABSTOP,
                WS_EX_CLIENTEDGE, parent, layout);
   SendMessageA(Handle(), LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
                LVS_EX_FULLROWSELECT | LVS_EX_TRACKSELECT | LVS_EX_ONECLICKACTIVATE |
@@ -329,6 +530,9 @@ TListView::TListView(TForm* form, HWND parent, const ControlLayout& layout,
     column.iSubItem = static_cast<int>(i);
     SendMessageA(Handle(), LVM_INSERTCOLUMNA, i, reinterpret_cast<LPARAM>(&column));
   }
+  keys_.Attach(form->App(), Handle(), [this](UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    return ListMessage(msg, wParam, lParam, result);
+  });
 }
 
 void TListView::SetRows(const std::vector<std::vector<std::string>>& rows) {
@@ -365,6 +569,102 @@ std::string TListView::Cell(int row, int column) const {
   item.cchTextMax = sizeof(buffer);
   SendMessageA(Handle(), LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
   return buffer;
+}
+
+int TListView::SelectedCount() const {
+  return static_cast<int>(SendMessageA(Handle(), LVM_GETSELECTEDCOUNT, 0, 0));
+}
+
+void TListView::SelectAll() {
+  LVITEMA state = {};
+  state.stateMask = LVIS_SELECTED;
+  state.state = LVIS_SELECTED;
+  SendMessageA(Handle(), LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
+               reinterpret_cast<LPARAM>(&state));
+}
+
+int TListView::ColumnCount() const {
+  HWND header = reinterpret_cast<HWND>(SendMessageA(Handle(), LVM_GETHEADER, 0, 0));
+  return header != nullptr ? static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
+}
+
+std::string TListView::SelectedRowsText() const {
+  int columns = ColumnCount();
+  std::string text;
+  for (int c = 0; c < columns; ++c) {
+    char caption[260] = {};
+    LVCOLUMNA column = {};
+    column.mask = LVCF_TEXT;
+    column.pszText = caption;
+    column.cchTextMax = sizeof(caption);
+    SendMessageA(Handle(), LVM_GETCOLUMNA, c, reinterpret_cast<LPARAM>(&column));
+    if (c > 0) text += '\t';
+    text += caption;
+  }
+  text += "\r\n";
+  for (int row = -1; (row = static_cast<int>(SendMessageA(Handle(), LVM_GETNEXTITEM, row,
+                                                          LVNI_SELECTED))) != -1;) {
+    for (int c = 0; c < columns; ++c) {
+      if (c > 0) text += '\t';
+      text += Cell(row, c);
+    }
+    text += "\r\n";
+  }
+  return text;
+}
+
+void TListView::CopySelection() {
+  if (SelectedCount() == 0) return;
+  SetClipboardText(Handle(), SelectedRowsText());
+}
+
+// At the pointer for a right click; from the keyboard (-1, -1), below the
+// focused row, or at the list's corner when no row has the focus.
+void TListView::OpenPopupMenu(LPARAM at) {
+  POINT p = {static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+  if (at == -1) {
+    RECT r = {};
+    int focused = static_cast<int>(SendMessageA(Handle(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1),
+                                                LVNI_FOCUSED));
+    r.left = LVIR_BOUNDS;
+    if (focused < 0 ||
+        !SendMessageA(Handle(), LVM_GETITEMRECT, focused, reinterpret_cast<LPARAM>(&r))) {
+      SetRect(&r, 0, 0, 0, 0);
+    }
+    p = {r.left + 8, r.bottom};
+    ClientToScreen(Handle(), &p);
+  }
+  PopupMenu->Popup(p.x, p.y, GetAncestor(Handle(), GA_ROOT));
+}
+
+bool TListView::ListMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  bool ctrl = GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0;
+  switch (msg) {
+    case WM_KEYDOWN:
+      if (ctrl && (wParam == 'A' || wParam == 'C')) {
+        if (wParam == 'A') {
+          SelectAll();
+        } else {
+          CopySelection();
+        }
+        result = 0;
+        return true;
+      }
+      return false;
+    case WM_CHAR:
+      // Their characters (Ctrl+A, Ctrl+C) are no search for a row.
+      if (ctrl && (wParam == 1 || wParam == 3)) {
+        result = 0;
+        return true;
+      }
+      return false;
+    case WM_CONTEXTMENU:
+      if (PopupMenu == nullptr) return false;
+      OpenPopupMenu(lParam);
+      result = 0;
+      return true;
+  }
+  return false;
 }
 
 bool TListView::HandleNotify(NMHDR* header, LRESULT& result) {

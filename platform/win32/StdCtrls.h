@@ -27,19 +27,26 @@ class TCheckBox : public TControl {
 };
 
 // Radio buttons of one parent form a group: checking one clears the others.
-// A radio button is a tab stop exactly while it is checked.
+// A radio button is a tab stop exactly while it is checked. The arrow keys
+// go round the group in Tab order and check the button they reach, as a
+// click does.
 class TRadioButton : public TControl {
  public:
   TRadioButton(TForm* form, HWND parent, const ControlLayout& layout);
   ~TRadioButton() override;
   bool Checked() const { return checked_; }
   void SetChecked(bool checked);
+  // As the user's click: the user can only check a radio button.
+  void Click() { SetChecked(true); }
   std::function<void()> OnClick;
   void HandleCommand(WORD code) override;
 
  private:
   void Update(bool checked);
+  bool KeyMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+  TRadioButton* Neighbour(bool forward) const;
   bool checked_ = false;
+  TSubclass keys_;
 };
 
 class TTrackBar : public TControl {
@@ -58,31 +65,69 @@ class TTrackBar : public TControl {
   int position_;
 };
 
-class TSpinEdit;
-
-// The up and down buttons inside a spin edit: a window of ours that paints
-// the two arrows and steps while one is held down.
-class TSpinButtons : public TWindow {
+// A plain window of ours that holds other controls (a tab page, the frame
+// of a spin edit): it hands their notifications to the form. With
+// WS_EX_CONTROLPARENT the keyboard navigation walks into it.
+class TContainer : public TWindow {
  public:
-  explicit TSpinButtons(TSpinEdit& edit);
-  ~TSpinButtons() override;
-  void Create(HWND edit, int x, int y, int width, int height);
+  TContainer(TForm& form, const char* className, HWND parent, const RECT& place, DWORD style,
+             DWORD exStyle, const char* caption = "");
+  ~TContainer() override;
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  TForm& form_;
+};
+
+// The sunken frame around a spin edit's box and buttons, drawn as the
+// system draws an edit box's border: in the visual style's colours while
+// one is in use, otherwise the classic sunken edge.
+class TSpinFrame : public TContainer {
+ public:
+  TSpinFrame(TForm& form, HWND parent, const RECT& place);
+  // Draws the border now, for the state of the edit box inside.
+  void PaintBorder();
+
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  bool PaintThemedBorder();
+};
+
+class TSpinEdit;
+
+// The up and down buttons of a spin edit: a window of ours that paints the
+// two arrows and steps while one is held down and the pointer is on it.
+class TSpinButtons : public TWindow {
+ public:
+  explicit TSpinButtons(TSpinEdit& edit);
+  ~TSpinButtons() override;
+  void Create(HWND parent, int x, int y, int width, int height);
+
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  RECT ButtonRect(int which) const;
   void Paint();
   void Release();
   TSpinEdit& edit_;
-  int pressed_ = 0;  // +1 up, -1 down while a button is held
+  int pressed_ = 0;     // +1 up, -1 down while a button is held
+  bool over_ = false;   // the pointer is on the button held
 };
 
 // An edit box with up and down buttons. The text is what the user typed;
-// the rules of its value live with the options.
+// the rules of its value live with the options. The edit and the buttons
+// sit side by side in a sunken frame at the layout's place: inside the edit
+// the buttons would be painted over, since the system's edit class draws
+// with its parent's clipping (CS_PARENTDC).
 class TSpinEdit : public TControl {
  public:
   TSpinEdit(TForm* form, HWND parent, const ControlLayout& layout);
+  ~TSpinEdit() override;
   // Called for a step of the buttons or the arrow keys (+1 / -1).
   std::function<void(int delta)> OnStep;
   // Called when the focus leaves the edit box.
@@ -98,6 +143,7 @@ class TSpinEdit : public TControl {
   friend class TSpinButtons;
   bool EditMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
   void Step(int delta);
+  TSpinFrame frame_;
   TSubclass editHook_;
   TSpinButtons buttons_;
 };
@@ -108,20 +154,17 @@ class TBevel : public TControl {
   TBevel(TForm* form, HWND parent, const ControlLayout& layout, TBevelShape shape);
 };
 
-// A page of a page control: a window of ours, the container of its
-// controls. It goes with the page control's window.
-class TTabSheet : public TWindow {
+// A page of a page control: the container of its controls. It goes with
+// the page control's window.
+class TTabSheet : public TContainer {
  public:
   TTabSheet(TForm& form, HWND pageControl, const std::string& caption, const RECT& place);
-  ~TTabSheet() override;
-
- protected:
-  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
-
- private:
-  TForm& form_;
 };
 
+// The tab strip with its pages. It is a keyboard stop of its own and leads
+// into the page shown. Ctrl+Tab and Ctrl+Page Down go to the next page,
+// Ctrl+Shift+Tab and Ctrl+Page Up to the one before, round and round,
+// wherever the focus is in the window, as in a tabbed dialog.
 class TPageControl : public TControl {
  public:
   TPageControl(TForm* form, HWND parent, const ControlLayout& layout, int tabWidth);
@@ -131,6 +174,7 @@ class TPageControl : public TControl {
   void SetActivePageIndex(int index);
   TTabSheet* Sheet(int index) const { return sheets_[static_cast<size_t>(index)].get(); }
   bool HandleNotify(NMHDR* header, LRESULT& result) override;
+  bool HandleDialogKey(WPARAM key, bool focusInside) override;
 
  private:
   void ShowActive();
@@ -138,8 +182,12 @@ class TPageControl : public TControl {
   std::vector<std::unique_ptr<TTabSheet>> sheets_;
 };
 
+class TPopupMenu;
+
 // A read-only report list: whole-row selection, hot tracking with underline
-// and the hand pointer, header clicks doing nothing.
+// and the hand pointer, header clicks doing nothing. Its rows copy as text:
+// Ctrl+A selects them all, Ctrl+C copies the selected ones; a right click
+// (or the menu key) opens PopupMenu, when there is one.
 class TListView : public TControl {
  public:
   TListView(TForm* form, HWND parent, const ControlLayout& layout, const ListColumn* columns,
@@ -148,5 +196,23 @@ class TListView : public TControl {
   void SetRows(const std::vector<std::vector<std::string>>& rows);
   int RowCount() const;
   std::string Cell(int row, int column) const;
+  int SelectedCount() const;
+  void SelectAll();
+  // The column captions and then each selected row, in the list's order:
+  // the columns separated by tabs, every line ending in CR LF, so that it
+  // pastes into a spreadsheet as a table.
+  std::string SelectedRowsText() const;
+  // Puts SelectedRowsText on the clipboard; with nothing selected the
+  // clipboard is left as it is.
+  void CopySelection();
   bool HandleNotify(NMHDR* header, LRESULT& result) override;
+
+  // Borrowed; it must outlive the list.
+  TPopupMenu* PopupMenu = nullptr;
+
+ private:
+  bool ListMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+  void OpenPopupMenu(LPARAM at);
+  int ColumnCount() const;
+  TSubclass keys_;
 };

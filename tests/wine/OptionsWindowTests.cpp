@@ -36,14 +36,17 @@ struct OptionsWindowShown : ::testing::Test {
     for (char c : text) SendMessageA(o->limitBox.Handle(), WM_CHAR, static_cast<BYTE>(c), 0);
   }
   void LeaveLimitBox() { o->keepOnTop.SetFocus(); }
+  // The mouse presses a spin button, holds it and lets go.
   void PressSpin(bool up, DWORD holdMs) {
     HWND b = o->limitBox.UpDown();
     RECT r;
-    GetClientRect(b, &r);
-    LPARAM at = MAKELPARAM(r.right / 2, up ? 2 : r.bottom - 2);
-    SendMessageA(b, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    GetWindowRect(b, &r);
+    POINT at = {(r.left + r.right) / 2, up ? r.top + 3 : r.bottom - 3};
+    MouseAt(at, MOUSEEVENTF_LEFTDOWN);
+    ASSERT_TRUE(PumpUntil([&] { return GetCapture() == b; }));
     Pump(holdMs);
-    SendMessageA(b, WM_LBUTTONUP, 0, at);
+    MouseAt(at, MOUSEEVENTF_LEFTUP);
+    ASSERT_TRUE(PumpUntil([&] { return GetCapture() == nullptr; }));
   }
 };
 
@@ -170,6 +173,7 @@ TEST_F(OptionsWindowShown, KeyboardOrderReachesOnlyTheCheckedMode) {
 }
 
 TEST_F(OptionsWindowShown, LimitBoxTable) {
+  ShowOptions();
   struct Case {
     const char* typed;
     int readBefore;      // the value read before the focus leaves
@@ -197,6 +201,7 @@ TEST_F(OptionsWindowShown, LimitBoxTable) {
 }
 
 TEST_F(OptionsWindowShown, LimitBoxKeysFilterAndRepeat) {
+  ShowOptions();
   Type("3a0\r");
   EXPECT_EQ(o->limitBox.Text(), "30") << "a letter and Enter are refused";
   SendMessageA(o->limitBox.Handle(), WM_KEYDOWN, VK_UP, 0);

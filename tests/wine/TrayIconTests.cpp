@@ -14,15 +14,10 @@
 
 #include "platform/win32/PopupMenu.h"
 #include "platform/win32/TrayIcon.h"
+#include "MenuWatch.h"
 #include "WineTestSupport.h"
 
 namespace {
-
-std::string ClassOf(HWND hwnd) {
-  char name[256] = {};
-  GetClassNameA(hwnd, name, sizeof(name));
-  return name;
-}
 
 // Wine 8 names an icon's window "__winex11_tray_icon", Wine 10 "__wine_tray_icon".
 BOOL CALLBACK CollectIcon(HWND hwnd, LPARAM out) {
@@ -104,82 +99,6 @@ std::string ShownTip(HWND icon, const std::string& expected) {
   }
   SetCursorPos(700, 600);
   return text;
-}
-
-BOOL CALLBACK FindMenuWindow(HWND hwnd, LPARAM out) {
-  if (ClassOf(hwnd) == "#32768" && IsWindowVisible(hwnd)) {
-    *reinterpret_cast<HWND*>(out) = hwnd;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-HWND OpenMenuWindow() {
-  HWND menu = nullptr;
-  EnumThreadWindows(GetCurrentThreadId(), &FindMenuWindow, reinterpret_cast<LPARAM>(&menu));
-  return menu;
-}
-
-// Looks for an open pop-up menu of this thread from inside the menu's own
-// modal loop, where a thread timer keeps firing, and acts on each one that
-// opens: by default it closes it without a choice.
-class MenuWatch {
- public:
-  using Action = std::function<void(HWND menu)>;
-  explicit MenuWatch(Action onOpen = [](HWND) { EndMenu(); }) : onOpen_(std::move(onOpen)) {
-    current_ = this;
-    timer_ = SetTimer(nullptr, 0, 20, &MenuWatch::Tick);
-  }
-  ~MenuWatch() {
-    KillTimer(nullptr, timer_);
-    current_ = nullptr;
-  }
-
-  int opened = 0;
-  RECT lastRect = {};
-  UINT lastDefaultItem = 0;
-  std::vector<std::string> lastCaptions;
-
- private:
-  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-    MenuWatch* self = current_;
-    if (self == nullptr) return;
-    HWND menu = OpenMenuWindow();
-    if (menu == nullptr || menu == self->seen_) {
-      // A menu the action failed to close would hang the test.
-      if (menu != nullptr && GetTickCount() - self->seenAt_ > 3000) EndMenu();
-      if (menu == nullptr) self->seen_ = nullptr;
-      return;
-    }
-    self->seen_ = menu;
-    self->seenAt_ = GetTickCount();
-    ++self->opened;
-    GetWindowRect(menu, &self->lastRect);
-    HMENU handle = reinterpret_cast<HMENU>(SendMessageA(menu, MN_GETHMENU, 0, 0));
-    self->lastDefaultItem = GetMenuDefaultItem(handle, FALSE, 0);
-    self->lastCaptions.clear();
-    for (int i = 0; i < GetMenuItemCount(handle); ++i) {
-      char caption[256] = {};
-      GetMenuStringA(handle, i, caption, sizeof(caption), MF_BYPOSITION);
-      self->lastCaptions.push_back(caption);
-    }
-    self->onOpen_(menu);
-  }
-
-  static MenuWatch* current_;
-  Action onOpen_;
-  UINT_PTR timer_ = 0;
-  HWND seen_ = nullptr;
-  DWORD seenAt_ = 0;
-};
-MenuWatch* MenuWatch::current_ = nullptr;
-
-// Chooses the item at `index` with the keyboard, as a user would.
-MenuWatch::Action ChooseByKeyboard(int index) {
-  return [index](HWND menu) {
-    for (int i = 0; i <= index; ++i) PostMessageA(menu, WM_KEYDOWN, VK_DOWN, 0);
-    PostMessageA(menu, WM_KEYDOWN, VK_RETURN, 0);
-  };
 }
 
 void SendMouse(const TTrayIcon& tray, UINT mouseMessage) {

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -171,41 +172,143 @@ inline bool ActivateApplication(const TApplication& app, HWND window) {
   return PumpUntil([&] { return app.Active(); });
 }
 
-// Saves what the screen shows of a window as a BMP file in the build's
-// screenshots folder, for a person to look at.
+// What the screen shows of a rectangle (screen coordinates), read back from
+// the display, as a person would see it.
+class ScreenCapture {
+ public:
+  explicit ScreenCapture(const RECT& area)
+      : left_(area.left), top_(area.top), width_(area.right - area.left),
+        height_(area.bottom - area.top), stride_((width_ * 3 + 3) & ~3) {
+    bits_.resize(static_cast<size_t>(stride_) * height_);
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    BITMAPINFO bi = Info();
+    void* bits = nullptr;
+    HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    BitBlt(mem, 0, 0, width_, height_, screen, left_, top_, SRCCOPY);
+    GdiFlush();
+    memcpy(bits_.data(), bits, bits_.size());
+    SelectObject(mem, old);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+  }
+  static ScreenCapture Of(HWND window) {
+    RECT r;
+    GetWindowRect(window, &r);
+    return ScreenCapture(r);
+  }
+
+  // The colour at a screen point inside the area.
+  COLORREF At(int x, int y) const {
+    const BYTE* p = bits_.data() + static_cast<size_t>(height_ - 1 - (y - top_)) * stride_ +
+                    static_cast<size_t>(x - left_) * 3;
+    return RGB(p[2], p[1], p[0]);
+  }
+  // How many points of a screen rectangle (inside the area) have the colour.
+  int Count(const RECT& r, COLORREF colour) const {
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y) {
+      for (int x = r.left; x < r.right; ++x) n += At(x, y) == colour;
+    }
+    return n;
+  }
+
+  bool operator==(const ScreenCapture& other) const { return bits_ == other.bits_; }
+
+  // A BMP file in the build's screenshots folder, for a person to look at.
+  void Save(const std::string& name) const {
+    std::string dir = std::string("Z:") + HV_SCREENSHOTS;
+    CreateDirectoryA(dir.c_str(), nullptr);
+    BITMAPINFO bi = Info();
+    BITMAPFILEHEADER fh = {};
+    fh.bfType = 0x4D42;
+    fh.bfOffBits = sizeof(fh) + sizeof(bi.bmiHeader);
+    fh.bfSize = fh.bfOffBits + static_cast<DWORD>(bits_.size());
+    std::string path = dir + "\\" + name + ".bmp";
+    HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written;
+    WriteFile(f, &fh, sizeof(fh), &written, nullptr);
+    WriteFile(f, &bi.bmiHeader, sizeof(bi.bmiHeader), &written, nullptr);
+    WriteFile(f, bits_.data(), static_cast<DWORD>(bits_.size()), &written, nullptr);
+    CloseHandle(f);
+  }
+
+ private:
+  BITMAPINFO Info() const {
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = width_;
+    bi.bmiHeader.biHeight = height_;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 24;
+    return bi;
+  }
+  int left_, top_, width_, height_, stride_;
+  std::vector<BYTE> bits_;
+};
+
 inline void SaveScreenshot(HWND window, const std::string& name) {
-  std::string dir = std::string("Z:") + HV_SCREENSHOTS;
-  CreateDirectoryA(dir.c_str(), nullptr);
-  RECT r;
-  GetWindowRect(window, &r);
-  int w = r.right - r.left, h = r.bottom - r.top;
-  HDC screen = GetDC(nullptr);
-  HDC mem = CreateCompatibleDC(screen);
-  BITMAPINFO bi = {};
-  bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-  bi.bmiHeader.biWidth = w;
-  bi.bmiHeader.biHeight = h;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 24;
-  void* bits = nullptr;
-  HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(mem, bmp);
-  BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
-  GdiFlush();
-  DWORD stride = ((w * 3 + 3) & ~3);
-  BITMAPFILEHEADER fh = {};
-  fh.bfType = 0x4D42;
-  fh.bfOffBits = sizeof(fh) + sizeof(bi.bmiHeader);
-  fh.bfSize = fh.bfOffBits + stride * h;
-  std::string path = dir + "\\" + name + ".bmp";
-  HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  DWORD written;
-  WriteFile(f, &fh, sizeof(fh), &written, nullptr);
-  WriteFile(f, &bi.bmiHeader, sizeof(bi.bmiHeader), &written, nullptr);
-  WriteFile(f, bits, stride * h, &written, nullptr);
-  CloseHandle(f);
-  SelectObject(mem, old);
-  DeleteObject(bmp);
-  DeleteDC(mem);
-  ReleaseDC(nullptr, screen);
+  ScreenCapture::Of(window).Save(name);
 }
+
+// The program's own message loop, keyboard navigation included, until pred
+// holds or timeoutMs passes; returns pred().
+inline bool PumpProgramUntil(TApplication& app, const std::function<bool()>& pred,
+                             DWORD timeoutMs = 5000) {
+  DWORD start = GetTickCount();
+  while (!pred()) {
+    if (GetTickCount() - start > timeoutMs) return pred();
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    app.ProcessMessages();
+  }
+  return true;
+}
+
+// The screen over a window once it has stopped changing (two captures in a
+// row alike, the program's messages handled between them), or as it is
+// after timeoutMs.
+inline ScreenCapture SettledCapture(TApplication& app, HWND window, DWORD timeoutMs = 1500) {
+  ScreenCapture last = ScreenCapture::Of(window);
+  DWORD start = GetTickCount();
+  while (GetTickCount() - start < timeoutMs) {
+    DWORD pause = GetTickCount();
+    PumpProgramUntil(app, [&] { return GetTickCount() - pause >= 60; });
+    ScreenCapture now = ScreenCapture::Of(window);
+    if (now == last) break;
+    last = now;
+  }
+  return last;
+}
+
+// Real input through the system's input queue, as the user's keyboard and
+// mouse give it: a key pressed with modifiers held.
+inline void PressKey(WORD key, const std::vector<WORD>& modifiers = {}) {
+  std::vector<INPUT> inputs;
+  auto add = [&](WORD vk, bool up) {
+    INPUT in = {};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    inputs.push_back(in);
+  };
+  for (WORD m : modifiers) add(m, false);
+  add(key, false);
+  add(key, true);
+  for (auto m = modifiers.end(); m != modifiers.begin();) add(*--m, true);
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+// The mouse moved to a screen point; flags adds button presses there.
+inline void MouseAt(POINT p, DWORD flags = 0) {
+  INPUT in = {};
+  in.type = INPUT_MOUSE;
+  int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+  in.mi.dx = (p.x * 65536 + w / 2) / w;
+  in.mi.dy = (p.y * 65536 + h / 2) / h;
+  in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | flags;
+  SendInput(1, &in, sizeof(INPUT));
+}
+
+inline POINT CentreOf(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
