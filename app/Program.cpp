@@ -3,10 +3,39 @@
 #include "core/Settings.h"
 #include "core/StartWithWindows.h"
 #include "platform/Clock.h"
+#include "platform/Exception.h"
 #include "platform/FileSystem.h"
 #include "platform/win32/IniFile.h"
 #include "platform/win32/Registry.h"
+#include "platform/win32/SingleInstance.h"
 #include "platform/win32/WindowsFolder.h"
+
+namespace {
+// A copy that finds another running gives it this long to answer.
+constexpr DWORD kFirstCopyAnswerMs = 3000;
+}  // namespace
+
+int Program::Main(Environment environment) {
+  // One copy per log-on: a later one brings the running one forward and
+  // ends before it has read or written anything.
+  TSingleInstance instance(kInstanceName);
+  if (!instance.First()) {
+    TSingleInstance::ShowFirstCopy(kFirstCopyAnswerMs);
+    return 0;
+  }
+  Program program(std::move(environment));
+  try {
+    program.Start();
+    program.Run();
+    return 0;
+  } catch (...) {
+    // Nothing may leave the entry unseen: the system's end of an uncaught
+    // exception would say nothing to the user. The windows then go in
+    // order, with the program.
+    program.Application().ReportCurrentException();
+  }
+  return 1;
+}
 
 Program::Program(Environment environment) : environment_(std::move(environment)) {
   if (!environment_.windowsFolder) environment_.windowsFolder = &GetWindowsFolder;
@@ -18,6 +47,8 @@ void Program::Start() {
   // 1, 2: the application, titled.
   application_.Initialize();
   application_.SetTitle("Hourvane");
+  // A later copy started in this session asks for the program.
+  application_.OnShowRequest = [this] { ShowProgram(); };
 
   // 3: the main window, the first form and so the main form; its timer
   // starts while its layout is made. Then its creation event, the run start.
@@ -33,6 +64,7 @@ void Program::Start() {
   OptionsWindow::Owner& optionsOwner = *this;
   optionsWindow_ = std::make_unique<OptionsWindow>(application_, log_, optionsOwner);
   application_.Guard([this] { LoadLogAndSettings(); });
+  started_ = true;
 }
 
 // 5: the main window shown, then the message loop.
@@ -57,7 +89,7 @@ void Program::LoadLogAndSettings() {
     // damaged log is reported, and the settings are still read: otherwise
     // the next close would write the defaults over the user's options.
     auto show = std::move(log_.OnChange);
-    application_.Guard([&] { ListViewLoadFromFile(log_, path); });
+    application_.Guard([&] { recorder_.LoadLog(log_, path); });
     log_.OnChange = std::move(show);
     if (log_.OnChange) log_.OnChange();
   }
@@ -98,7 +130,30 @@ void Program::ShowOptionsWindow() {
   if (optionsWindow_) optionsWindow_->Show();
 }
 
+void Program::ShowProgram() {
+  // Before the options window and its tray icon exist (an error box of the
+  // start is open), the application just comes to the front.
+  if (optionsWindow_ && optionsWindow_->showProgramItem.OnClick) {
+    optionsWindow_->showProgramItem.OnClick();
+  } else {
+    application_.BringToFront();
+  }
+}
+
 void Program::MainWindowClosing() { RecordRun(); }
+
+// The log is saved every minute, so a crash or a forced end loses at most
+// the last minute of the run.
+void Program::MinuteCarried() {
+  if (!started_ || !optionsWindow_) return;
+  try {
+    recorder_.SaveProgress(log_, *optionsWindow_, runStart_, RunningTimeText(*mainWindow_),
+                           SystemClock());
+  } catch (...) {
+    // No box: it is tried again at the next carry, and the close reports
+    // what still fails then.
+  }
+}
 
 void Program::LevelChanged(int level) { mainWindow_->SetTransparencyLevel(level); }
 

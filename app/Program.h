@@ -23,6 +23,12 @@ class Program : private MainWindow::Owner, private OptionsWindow::Owner {
     std::function<void(const std::string& text)> errorSink;
   };
 
+  // The program's entry: one copy per log-on session, then the start and
+  // the message loop. An error that reaches it is shown in the standard
+  // error box and the program ends in order. Returns the exit code: 0, or 1
+  // after such an error.
+  static int Main(Environment environment = {});
+
   explicit Program(Environment environment = {});
   ~Program() override;
   Program(const Program&) = delete;
@@ -45,6 +51,8 @@ class Program : private MainWindow::Owner, private OptionsWindow::Owner {
 
   // settings.ini beside the executable.
   static std::string SettingsPath();
+  // The name of the session's mutex that the running copy holds.
+  static constexpr const char* kInstanceName = "Hourvane";
 
  private:
   // The options window's creation: the log file, then the settings file.
@@ -52,11 +60,14 @@ class Program : private MainWindow::Owner, private OptionsWindow::Owner {
   void WriteSettings();
   void RecordRun();
   void RecordAtSessionEnd();
+  // What the tray menu's "Show Program" does.
+  void ShowProgram();
 
   // MainWindow::Owner
   const OptionState& CurrentOptions() const override;
   void ShowOptionsWindow() override;
   void MainWindowClosing() override;
+  void MinuteCarried() override;
 
   // OptionsWindow::Owner
   void LevelChanged(int level) override;
@@ -74,4 +85,7 @@ class Program : private MainWindow::Owner, private OptionsWindow::Owner {
   const PlainOptionState designOptions_;
   std::unique_ptr<MainWindow> mainWindow_;
   std::unique_ptr<OptionsWindow> optionsWindow_;
+  // Set once the log and the settings are read: a minute save before that
+  // would trim by the design limit instead of the user's.
+  bool started_ = false;
 };

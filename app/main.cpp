@@ -4,9 +4,4 @@
 
 #include "app/Program.h"
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  Program program;
-  program.Start();
-  program.Run();
-  return 0;
-}
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return Program::Main(); }

@@ -97,6 +97,23 @@ void RunLog::Clear() {
   Changed();
 }
 
+void RunLog::TakeItems(RunLog& other) {
+  if (&other == this) return;
+  items_ = std::move(other.items_);
+  nextAge_ = other.nextAge_;
+  unsortedTail_ = other.unsortedTail_;
+  other.items_.clear();
+  other.unsortedTail_ = 0;
+  if (other.compare_ != compare_ && !items_.empty()) {
+    // Sorted again by this list's comparison, the whole list as one that
+    // has not been sorted yet.
+    unsortedTail_ = items_.size();
+    Sort(items_.size() - 1);
+  }
+  other.Changed();
+  Changed();
+}
+
 bool RunLog::Contains(const LogItem* item) const { return IndexOf(item) < items_.size(); }
 
 const LogItem* RunLog::Oldest() const {

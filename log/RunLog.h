@@ -47,6 +47,9 @@ class RunLog {
   void Delete(const LogItem* item);
   void DeleteAt(size_t index);
   void Clear();
+  // Takes other's items, in their age order, in place of its own; other is
+  // left empty. One change for a view to follow.
+  void TakeItems(RunLog& other);
   bool Contains(const LogItem* item) const;
 
   // The item added longest ago, or nullptr when empty.

@@ -29,6 +29,11 @@ class FileSystem {
   virtual std::unique_ptr<Stream> OpenRead(const std::string& path) = 0;
   // Starts the replacement of path. Raises EFCreateError naming path.
   virtual std::unique_ptr<ReplacementFile> CreateReplacement(const std::string& path) = 0;
+  // Copies the file at from, byte for byte, to a new file at to and puts the
+  // copy on disk. Returns false, touching nothing, when something of that
+  // name exists already. Raises EFOpenError for from, EFCreateError naming
+  // to, or EWriteError; a failed copy leaves no file at to.
+  virtual bool CopyToNew(const std::string& from, const std::string& to) = 0;
 };
 
 // The file system of the platform the program is built for.

@@ -30,7 +30,7 @@ MainWindow::MainWindow(TApplication& app, Owner& owner)
 void MainWindow::Tick() {
   clockLine.SetCaption("Current time: " + SystemClock().LongTimeText());
   tickTimer.SetInterval(kTickInterval);
-  CountTick(counter, *this);
+  if (CountTick(counter, *this)) owner_.MinuteCarried();
 }
 
 void MainWindow::WindowActivated() {

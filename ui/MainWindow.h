@@ -24,6 +24,8 @@ class MainWindow : public TForm, public MainWindowControl, public CounterLabels 
     virtual void ShowOptionsWindow() = 0;
     // The close sequence; an error in it keeps the window open.
     virtual void MainWindowClosing() = 0;
+    // Every minute carry of the counter, once the labels show it.
+    virtual void MinuteCarried() = 0;
   };
 
   // Created in its design state, translucent at the design level; its timer

@@ -173,6 +173,41 @@ class PosixFileSystem : public FileSystem {
     file->Create();
     return file;
   }
+
+  bool CopyToNew(const std::string& from, const std::string& to) override {
+    std::unique_ptr<Stream> source = OpenRead(from);
+    FdStream copy;
+    int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) return false;
+      throw EFCreateError(FCreateErrorText(to, ErrnoText(errno)));
+    }
+    copy.Adopt(fd);
+    // Whatever goes wrong from here, no half copy stays behind.
+    struct Unfinished {
+      FdStream& copy;
+      const std::string& path;
+      bool done = false;
+      ~Unfinished() {
+        if (done) return;
+        copy.CloseNow();
+        ::unlink(path.c_str());
+      }
+    } unfinished{copy, to};
+    char buffer[65536];
+    for (;;) {
+      size_t got = source->Read(buffer, sizeof buffer);
+      if (got == 0) break;
+      copy.WriteBuffer(buffer, got);
+    }
+    if (source->Position() != source->Size()) throw EReadError("Stream read error");
+    int error = ::fsync(copy.Fd()) != 0 ? errno : 0;
+    int closeError = copy.CloseNow();
+    if (error == 0) error = closeError;
+    if (error != 0) throw EFCreateError(FCreateErrorText(to, ErrnoText(error)));
+    unfinished.done = true;
+    return true;
+  }
 };
 
 }  // namespace

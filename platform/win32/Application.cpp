@@ -7,11 +7,8 @@
 #include <new>
 
 #include "platform/win32/Form.h"
+#include "platform/win32/SingleInstance.h"
 #include "platform/win32/Timer.h"
-
-namespace {
-const char kAppClass[] = "TApplication";
-}
 
 TApplication::TApplication() : TWindow(*this) {}
 
@@ -24,14 +21,14 @@ void TApplication::Initialize() {
   icon_ = LoadIconA(instance_, MAKEINTRESOURCEA(1));
   if (icon_ == nullptr) icon_ = LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
 
-  RegisterWindowClass(kAppClass, 0, icon_, nullptr);
+  RegisterWindowClass(kWindowClass, 0, icon_, nullptr);
   RegisterFormClass(icon_);
 
   // A zero-sized window at the centre of the screen: it carries the taskbar
   // button and owns the forms, which therefore get no button of their own.
   int x = GetSystemMetrics(SM_CXSCREEN) / 2;
   int y = GetSystemMetrics(SM_CYSCREEN) / 2;
-  CreateHandle(0, kAppClass, title_.c_str(),
+  CreateHandle(0, kWindowClass, title_.c_str(),
                WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, x, y, 0, 0,
                nullptr);
 }
@@ -285,6 +282,12 @@ LRESULT TApplication::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
       Tick(wParam);
       return 0;
+  }
+  UINT showRequest = TSingleInstance::ShowRequestMessage();
+  if (showRequest != 0 && msg == showRequest) {
+    // Answered also when showing fails, so the later copy stops asking.
+    if (OnShowRequest) Guard(OnShowRequest);
+    return TSingleInstance::kShowRequestAnswer;
   }
   return DefaultProc(msg, wParam, lParam);
 }

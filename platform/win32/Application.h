@@ -19,6 +19,10 @@ class TTimer;
 
 class TApplication : public TWindow {
  public:
+  // The class of the application window, by which a later copy of the
+  // program finds the first (TSingleInstance).
+  static constexpr const char* kWindowClass = "TApplication";
+
   TApplication();
   ~TApplication() override;
 
@@ -79,6 +83,8 @@ class TApplication : public TWindow {
 
   std::function<void()> OnMinimize;
   std::function<void()> OnRestore;
+  // A later copy of the program asks this one to show itself.
+  std::function<void()> OnShowRequest;
 
   void AddEvents(TApplicationEvents* events);
   void RemoveEvents(TApplicationEvents* events);

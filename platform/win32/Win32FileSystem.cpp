@@ -88,6 +88,38 @@ class Win32FileSystem : public FileSystem {
     file->Create();
     return file;
   }
+
+  bool CopyToNew(const std::string& from, const std::string& to) override {
+    if (GetFileAttributesA(to.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+    std::unique_ptr<FileStream> source = FileStream::OpenRead(from);
+    std::unique_ptr<FileStream> copy = FileStream::Open(to, GENERIC_WRITE, 0, CREATE_NEW);
+    if (!copy) {
+      DWORD error = GetLastError();
+      if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return false;
+      RaiseCreateError(to, error);
+    }
+    // Whatever goes wrong from here, no half copy stays behind.
+    struct Unfinished {
+      FileStream& copy;
+      const std::string& path;
+      bool done = false;
+      ~Unfinished() {
+        if (done) return;
+        copy.Close();
+        DeleteFileA(path.c_str());
+      }
+    } unfinished{*copy, to};
+    char buffer[65536];
+    for (;;) {
+      size_t got = source->Read(buffer, sizeof buffer);
+      if (got == 0) break;
+      copy->WriteBuffer(buffer, got);
+    }
+    if (source->Position() != source->Size()) throw EReadError("Stream read error");
+    if (!copy->FlushAndClose()) RaiseCreateError(to, GetLastError());
+    unfinished.done = true;
+    return true;
+  }
 };
 
 }  // namespace

@@ -96,6 +96,12 @@ std::string DrivenExe() {
   return n > 0 && n < MAX_PATH ? std::string(buffer, n) : std::string("hourvane.exe");
 }
 
+std::string BesideDrivenExe(const std::string& name) {
+  std::string exe = DrivenExe();
+  size_t slash = exe.find_last_of("\\/:");
+  return (slash == std::string::npos ? std::string() : exe.substr(0, slash + 1)) + name;
+}
+
 std::string DrivenExeDescription() {
   std::string exe = DrivenExe();
   char full[MAX_PATH];
@@ -134,12 +140,21 @@ LogFileGuard::LogFileGuard() : path_(WindowsLogPath()), backup_(path_ + ".e2e-ba
   hadLog_ = FileExists(path_);
   if (hadLog_) MoveFileExA(path_.c_str(), backup_.c_str(), MOVEFILE_REPLACE_EXISTING);
   DeleteFileA((path_ + ".tmp").c_str());
+  for (int n = 0; n < kDamagedCopiesCleaned; ++n) hadDamagedCopy_[n] = FileExists(DamagedCopyPath(n));
 }
 
 LogFileGuard::~LogFileGuard() {
   DeleteFileA(path_.c_str());
   DeleteFileA((path_ + ".tmp").c_str());
+  for (int n = 0; n < kDamagedCopiesCleaned; ++n) {
+    if (!hadDamagedCopy_[n]) DeleteFileA(DamagedCopyPath(n).c_str());
+  }
   if (hadLog_) MoveFileExA(backup_.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING);
+}
+
+std::string LogFileGuard::DamagedCopyPath(int number) {
+  std::string path = WindowsLogPath() + ".damaged";
+  return number == 0 ? path : path + "." + std::to_string(number);
 }
 
 HeldFile::HeldFile(const std::string& path)
@@ -151,7 +166,7 @@ void HeldFile::Release() {
   handle_ = INVALID_HANDLE_VALUE;
 }
 
-Program::Program() {
+Program::Program(const std::string& exe) {
   static int serial = 0;
   char temp[MAX_PATH];
   DWORD n = GetTempPathA(MAX_PATH, temp);
@@ -162,7 +177,7 @@ Program::Program() {
                 GetTickCount());
   folder_ = base + name;
   CreateDirectoryA(folder_.c_str(), nullptr);
-  CopyFileA(DrivenExe().c_str(), ExePath().c_str(), FALSE);
+  CopyFileA(exe.c_str(), ExePath().c_str(), FALSE);
 }
 
 Program::~Program() {
@@ -171,7 +186,9 @@ Program::~Program() {
   RemoveFolder(folder_);
 }
 
-bool Program::Start(DWORD timeoutMs) {
+bool Program::Start(DWORD timeoutMs) { return Launch() && WaitForMainWindow(timeoutMs); }
+
+bool Program::Launch() {
   if (!FileExists(ExePath())) return false;
   STARTUPINFOA si = {};
   si.cb = sizeof(si);
@@ -182,6 +199,10 @@ bool Program::Start(DWORD timeoutMs) {
   }
   CloseHandle(info_.hThread);
   info_.hThread = nullptr;
+  return true;
+}
+
+bool Program::WaitForMainWindow(DWORD timeoutMs) const {
   return WaitFor(
       [this] {
         HWND main = MainWindow();

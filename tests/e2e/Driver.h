@@ -28,12 +28,15 @@ SYSTEMTIME Now();
 // folder. The description adds its full path and its build.
 std::string DrivenExe();
 std::string DrivenExeDescription();
+// Another program built beside the driven exe, by the same compilers.
+std::string BesideDrivenExe(const std::string& name);
 
 std::string ClassOf(HWND hwnd);
 std::string TextOf(HWND hwnd);
 
 // Moves an existing Windows log aside and puts it back afterwards, so a test
-// starts with no log and whatever it writes is removed.
+// starts with no log and whatever it writes is removed, damaged logs kept
+// aside by the program included.
 class LogFileGuard {
  public:
   LogFileGuard();
@@ -41,10 +44,15 @@ class LogFileGuard {
   LogFileGuard(const LogFileGuard&) = delete;
   LogFileGuard& operator=(const LogFileGuard&) = delete;
 
+  // timelg.tlf.damaged, then .damaged.1, .damaged.2, ...
+  static std::string DamagedCopyPath(int number);
+  static constexpr int kDamagedCopiesCleaned = 10;
+
  private:
   std::string path_;
   std::string backup_;
   bool hadLog_ = false;
+  bool hadDamagedCopy_[kDamagedCopiesCleaned] = {};
 };
 
 // Holds a file open for writing and shares it with nobody, as another
@@ -67,7 +75,8 @@ class HeldFile {
 // temporary folder, so that settings.ini beside it belongs to this run.
 class Program {
  public:
-  Program();
+  // exe: what is copied and started, the driven exe unless another is named.
+  explicit Program(const std::string& exe = DrivenExe());
   // Kills a run still going and removes the folder with what it holds.
   ~Program();
   Program(const Program&) = delete;
@@ -76,6 +85,10 @@ class Program {
   // Starts the copy and waits for its main window (an emulated i686 exe
   // takes seconds).
   bool Start(DWORD timeoutMs = 30000);
+  // Starts the copy and returns at once.
+  bool Launch();
+  // Waits until the main window is shown.
+  bool WaitForMainWindow(DWORD timeoutMs = 30000) const;
   bool Running() const;
   DWORD ProcessId() const { return info_.dwProcessId; }
 
@@ -108,6 +121,9 @@ class Program {
   // and returns false.
   bool WaitForExit(DWORD timeoutMs);
   DWORD ExitCode() const;
+  // Ends the process from outside with TerminateProcess, as Task Manager
+  // does, and waits until it is gone.
+  void Kill();
 
   // An open error box of the process ("#32770", caption "Hourvane").
   HWND ErrorBox() const;
@@ -117,8 +133,6 @@ class Program {
   static bool PressOk(HWND box, DWORD timeoutMs = 5000);
 
  private:
-  void Kill();
-
   std::string folder_;
   PROCESS_INFORMATION info_ = {};
 };

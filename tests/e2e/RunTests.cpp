@@ -2,6 +2,7 @@
 // way of ending a run leaves in the Windows log.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <commctrl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -63,6 +64,25 @@ void SeedLog(const std::vector<Entry>& entries) {
   }
 }
 
+std::string ReadBytes(const std::string& path) {
+  std::string bytes;
+  HANDLE f = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                         nullptr);
+  if (f == INVALID_HANDLE_VALUE) return bytes;
+  char buffer[4096];
+  DWORD got = 0;
+  while (ReadFile(f, buffer, sizeof(buffer), &got, nullptr) && got > 0) bytes.append(buffer, got);
+  CloseHandle(f);
+  return bytes;
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  DWORD written = 0;
+  WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  CloseHandle(f);
+}
+
 // Old runs, days deliberately out of order so that display order and file
 // order differ.
 std::vector<Entry> OldRuns(int count) {
@@ -117,6 +137,75 @@ bool TicksOn(const Program& program) {
   std::string now = program.LabelText(7);
   return e2e::WaitFor([&] { return program.LabelText(7) != now; }, kTickMs);
 }
+
+SYSTEMTIME Shifted(SYSTEMTIME at, int seconds) {
+  FILETIME ft;
+  SystemTimeToFileTime(&at, &ft);
+  ULONGLONG t = (static_cast<ULONGLONG>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+  t += static_cast<LONGLONG>(seconds) * 10000000;
+  ft = {static_cast<DWORD>(t), static_cast<DWORD>(t >> 32)};
+  FileTimeToSystemTime(&ft, &at);
+  return at;
+}
+
+// Whole seconds of a running-time text "H Hrs : M Mins : SSec"; -1 when it
+// is not one.
+int RunningSeconds(const std::string& text) {
+  int hours = 0, minutes = 0, seconds = 0;
+  char tail[4] = {};
+  if (std::sscanf(text.c_str(), "%d Hrs : %d Mins : %d%3s", &hours, &minutes, &seconds, tail) != 4 ||
+      std::string(tail) != "Sec") {
+    return -1;
+  }
+  return hours * 3600 + minutes * 60 + seconds;
+}
+
+// The rows of the options window's log list, read from outside.
+int LogListRows(const Program& program) {
+  HWND list = nullptr;
+  EnumChildWindows(
+      program.OptionsWindow(),
+      [](HWND child, LPARAM out) -> BOOL {
+        if (lstrcmpiA(e2e::ClassOf(child).c_str(), "SysListView32") != 0) return TRUE;
+        *reinterpret_cast<HWND*>(out) = child;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&list));
+  return list != nullptr ? static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)) : -1;
+}
+
+// The main windows of every copy of the program in the session.
+int MainWindowsInSession() {
+  int count = 0;
+  EnumWindows(
+      [](HWND hwnd, LPARAM out) -> BOOL {
+        if (lstrcmpiA(e2e::ClassOf(hwnd).c_str(), "HourvaneForm") == 0 &&
+            e2e::TextOf(hwnd) == "Hourvane") {
+          ++*reinterpret_cast<int*>(out);
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&count));
+  return count;
+}
+
+// A window of the test's own in front, as another program's would be.
+class OtherWindowInFront {
+ public:
+  OtherWindowInFront()
+      : window_(CreateWindowExA(0, "STATIC", "another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                10, 10, 200, 100, nullptr, nullptr, GetModuleHandleA(nullptr),
+                                nullptr)) {
+    SetForegroundWindow(window_);
+  }
+  ~OtherWindowInFront() { DestroyWindow(window_); }
+  OtherWindowInFront(const OtherWindowInFront&) = delete;
+  OtherWindowInFront& operator=(const OtherWindowInFront&) = delete;
+  HWND Handle() const { return window_; }
+
+ private:
+  HWND window_;
+};
 
 class RunTest : public ::testing::Test {
  protected:
@@ -292,6 +381,203 @@ TEST_F(RunTest, LogOffThatCannotSaveExitsWithoutABox) {
   ASSERT_NO_FATAL_FAILURE(ExpectExit(program, times));
   held.Release();
   EXPECT_EQ(ReadLog(), old);
+}
+
+// Ended from outside a little after its first minute: the log holds the run
+// up to that minute, and the next run adds its own entry beside it.
+TEST_F(RunTest, KilledRunIsInTheLogUpToItsLastMinute) {
+  const std::vector<Entry> old = OldRuns(2);
+  ASSERT_NO_FATAL_FAILURE(SeedLog(old));
+  RunTimes killed;
+  {
+    Program program;
+    killed.beforeStart = e2e::Now();
+    ASSERT_TRUE(program.Start()) << "no main window";
+    killed.started = e2e::Now();
+    ASSERT_TRUE(program.WaitForLabel(5, "1", 90000)) << "no minute carry";
+    // While it runs, the log already holds the run; the list still shows
+    // finished runs only. Read once the carry's tick is over: a reader
+    // that has the log open while the program replaces it fails that save.
+    // (The carry shows the minute a moment before the seconds go to 0.)
+    ASSERT_TRUE(e2e::WaitFor(
+        [&] {
+          int seconds = SecondsShown(program);
+          return seconds >= 2 && seconds < 30;
+        },
+        10000));
+    std::vector<Entry> during = ReadLog();
+    ASSERT_EQ(during.size(), old.size() + 1);
+    EXPECT_EQ(std::vector<Entry>(during.begin(), during.end() - 1), old);
+    EXPECT_EQ(during.back().subItems.at(2), "00 Hrs : 1 Mins : 0Sec");
+    EXPECT_EQ(LogListRows(program), static_cast<int>(old.size()));
+
+    ASSERT_TRUE(e2e::WaitFor([&] { return SecondsShown(program) >= 5; }, 10000));
+    killed.beforeEnd = e2e::Now();
+    program.Kill();
+    killed.exited = e2e::Now();
+    EXPECT_FALSE(program.Running());
+  }
+
+  std::vector<Entry> afterKill = ReadLog();
+  ASSERT_EQ(afterKill.size(), old.size() + 1);
+  const Entry run = afterKill.back();
+  EXPECT_TRUE(run.date == e2e::ShortDateAt(killed.beforeStart) ||
+              run.date == e2e::ShortDateAt(killed.started));
+  ASSERT_EQ(run.subItems.size(), 3u);
+  EXPECT_TRUE(Contains(e2e::LongTimesBetween(killed.beforeStart, killed.started), run.subItems[0]))
+      << "started " << run.subItems[0];
+  EXPECT_TRUE(Contains(e2e::LongTimesBetween(Shifted(killed.beforeEnd, -60), killed.exited),
+                       run.subItems[1]))
+      << "stopped " << run.subItems[1] << ", not within a minute of the kill";
+  EXPECT_GE(RunningSeconds(run.subItems[2]), 60) << run.subItems[2];
+
+  Program next;
+  RunTimes times;
+  ASSERT_NO_FATAL_FAILURE(StartAndCount(next, times, 1));
+  EXPECT_EQ(LogListRows(next), static_cast<int>(old.size() + 1));
+  times.beforeEnd = e2e::Now();
+  int seconds = SecondsShown(next);
+  next.Close();
+  ASSERT_NO_FATAL_FAILURE(ExpectExit(next, times));
+  std::vector<Entry> log = ReadLog();
+  ASSERT_EQ(log.size(), old.size() + 2);
+  EXPECT_EQ(std::vector<Entry>(log.begin(), log.end() - 1), afterKill);
+  ExpectRunEntry(log.back(), times, seconds);
+}
+
+// A log the program could not read at start-up is not written over: held by
+// another program, it is read again once released; damaged, it is kept aside
+// as it is before the new log is written.
+TEST_F(RunTest, LogHeldAtStartIsReadOnceReleasedAndKeepsItsRuns) {
+  const std::vector<Entry> old = OldRuns(20);
+  ASSERT_NO_FATAL_FAILURE(SeedLog(old));
+  e2e::HeldFile held(e2e::WindowsLogPath());
+  ASSERT_TRUE(held.Held());
+
+  Program program;
+  RunTimes times;
+  times.beforeStart = e2e::Now();
+  ASSERT_TRUE(program.Launch());
+  HWND box = program.WaitForErrorBox(30000);
+  ASSERT_NE(box, nullptr) << "no error box for the held log";
+  const std::string expected = "Cannot open file \"" + e2e::WindowsLogPath() + "\". ";
+  std::string text = Program::ErrorBoxText(box);
+  EXPECT_EQ(text.compare(0, expected.size(), expected), 0) << text;
+  held.Release();
+  ASSERT_TRUE(Program::PressOk(box));
+  ASSERT_TRUE(program.WaitForMainWindow());
+  times.started = e2e::Now();
+  ASSERT_TRUE(program.WaitForLabel(7, "1", kTickMs));
+
+  times.beforeEnd = e2e::Now();
+  int seconds = SecondsShown(program);
+  program.Close();
+  ASSERT_NO_FATAL_FAILURE(ExpectExit(program, times));
+  std::vector<Entry> log = ReadLog();
+  ASSERT_EQ(log.size(), 20u);
+  EXPECT_EQ(std::vector<Entry>(log.begin(), log.end() - 1),
+            std::vector<Entry>(old.begin() + 1, old.end()))
+      << "the 19 newest old runs";
+  ExpectRunEntry(log.back(), times, seconds);
+}
+
+TEST_F(RunTest, DamagedLogIsKeptAsideAndWhatWasReadIsKept) {
+  const std::string path = e2e::WindowsLogPath();
+  ASSERT_NO_FATAL_FAILURE(SeedLog(OldRuns(6)));
+  std::string damaged = ReadBytes(path);
+  damaged.resize(damaged.size() / 2);  // the compressed records end early
+  WriteBytes(path, damaged);
+  // What a reader gets out of it before the damage stops it.
+  std::vector<Entry> read;
+  {
+    RunLog list;
+    EXPECT_ANY_THROW(ListViewLoadFromFile(list, path));
+    for (const LogItem* item : list.AgeOrder()) read.push_back({item->Caption, item->SubItems});
+  }
+  ASSERT_FALSE(read.empty());
+
+  Program program;
+  RunTimes times;
+  times.beforeStart = e2e::Now();
+  ASSERT_TRUE(program.Launch());
+  HWND box = program.WaitForErrorBox(30000);
+  ASSERT_NE(box, nullptr) << "no error box for the damaged log";
+  ASSERT_TRUE(Program::PressOk(box));
+  ASSERT_TRUE(program.WaitForMainWindow());
+  times.started = e2e::Now();
+  ASSERT_TRUE(program.WaitForLabel(7, "1", kTickMs));
+  EXPECT_EQ(ReadBytes(path), damaged) << "nothing is written before the close";
+
+  times.beforeEnd = e2e::Now();
+  int seconds = SecondsShown(program);
+  program.Close();
+  ASSERT_NO_FATAL_FAILURE(ExpectExit(program, times));
+  EXPECT_EQ(ReadBytes(e2e::LogFileGuard::DamagedCopyPath(0)), damaged) << "byte for byte";
+  std::vector<Entry> log = ReadLog();
+  ASSERT_EQ(log.size(), read.size() + 1);
+  EXPECT_EQ(std::vector<Entry>(log.begin(), log.end() - 1), read);
+  ExpectRunEntry(log.back(), times, seconds);
+}
+
+// A second start in the same session, from another folder: the running copy
+// comes to the front, shown or from the tray, and the second ends at once
+// having written nothing.
+TEST_F(RunTest, SecondStartShowsTheRunningCopyAndEnds) {
+  Program first;
+  RunTimes times;
+  ASSERT_NO_FATAL_FAILURE(StartAndCount(first, times, 1));
+  HWND main = first.MainWindow();
+  for (bool inTray : {false, true}) {
+    SCOPED_TRACE(inTray ? "in the tray" : "behind another window");
+    OtherWindowInFront other;
+    ASSERT_TRUE(e2e::WaitFor([&] { return GetForegroundWindow() == other.Handle(); }, 5000));
+    if (inTray) {
+      PostMessageA(first.AppWindow(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+      ASSERT_TRUE(e2e::WaitFor([&] { return !IsWindowVisible(main); }, 5000));
+    }
+
+    Program second;
+    ASSERT_TRUE(second.Launch());
+    EXPECT_TRUE(second.WaitForExit(5000)) << "still running after 5 s";
+    EXPECT_EQ(second.ExitCode(), 0u);
+    EXPECT_EQ(GetFileAttributesA(second.SettingsPath().c_str()), INVALID_FILE_ATTRIBUTES);
+
+    EXPECT_TRUE(IsWindowVisible(main));
+    EXPECT_FALSE(IsIconic(main));
+    EXPECT_TRUE(e2e::WaitFor([&] { return GetForegroundWindow() == main; }, 2000))
+        << "not in front";
+    EXPECT_EQ(MainWindowsInSession(), 1);
+    EXPECT_EQ(first.ErrorBox(), nullptr);
+  }
+  EXPECT_EQ(GetFileAttributesA(e2e::WindowsLogPath().c_str()), INVALID_FILE_ATTRIBUTES)
+      << "nothing written yet";
+
+  times.beforeEnd = e2e::Now();
+  int seconds = SecondsShown(first);
+  first.Close();
+  ASSERT_NO_FATAL_FAILURE(ExpectExit(first, times));
+  std::vector<Entry> log = ReadLog();
+  ASSERT_EQ(log.size(), 1u);
+  ExpectRunEntry(log[0], times, seconds);
+}
+
+// The system refuses the main window's timer while the window is made: the
+// error reaches the program's entry, is shown in the standard box, and the
+// program then ends in order, with no crash and nothing written.
+TEST_F(RunTest, RefusedTimerAtStartIsShownAndTheProgramEnds) {
+  Program program(e2e::BesideDrivenExe("hourvane-refused-timer.exe"));
+  ASSERT_TRUE(program.Launch()) << "no " << program.ExePath();
+  HWND box = program.WaitForErrorBox(30000);
+  ASSERT_NE(box, nullptr) << "no error box";
+  EXPECT_EQ(Program::ErrorBoxText(box), "Not enough timers available.");
+  EXPECT_TRUE(program.Running()) << "ended before the box was answered";
+  HWND main = program.MainWindow();
+  EXPECT_TRUE(main == nullptr || !IsWindowVisible(main));
+  ASSERT_TRUE(Program::PressOk(box));
+  ASSERT_TRUE(program.WaitForExit(kExitMs)) << "still running after the box";
+  EXPECT_EQ(program.ExitCode(), 1u) << "not the program's own end";
+  EXPECT_EQ(GetFileAttributesA(e2e::WindowsLogPath().c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetFileAttributesA(program.SettingsPath().c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 // How the run ends once the log can be written again.

@@ -13,6 +13,7 @@
 #include <map>
 #include <random>
 
+#include "MemoryFileSystem.h"
 #include "platform/Exception.h"
 
 namespace {
@@ -190,6 +191,30 @@ TEST(RunLog, AgeOrderSurvivesSortingAndDeletes) {
   list.Clear();
   EXPECT_EQ(list.Oldest(), nullptr);
   EXPECT_TRUE(list.AgeOrder().empty());
+}
+
+// A list loaded elsewhere takes the place of this one's items: its ages come
+// along (trimming drops its oldest), in this list's order, with one change.
+TEST(RunLog, TakeItemsKeepsTheirAgesInThisListsOrder) {
+  for (bool sameOrder : {true, false}) {
+    SCOPED_TRACE(sameOrder ? "same comparison" : "reversed comparison");
+    RunLog list;
+    Fill(list, {{"old", {}}});
+    RunLog loaded(sameOrder ? DefaultCaptionCompare()
+                            : [](const char* a, const char* b) { return -std::strcmp(a, b); });
+    Fill(loaded, {{"b", {}}, {"c", {}}, {"a", {}}});
+    int calls = 0;
+    list.OnChange = [&] { ++calls; };
+    list.TakeItems(loaded);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(loaded.Count(), 0u);
+    EXPECT_EQ(Captions(Shown(list)), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(Captions(ByAge(list)), (std::vector<std::string>{"b", "c", "a"}));
+    LogItem* added = list.Add();
+    list.SetCaption(added, "bb");
+    EXPECT_EQ(Captions(Shown(list)), (std::vector<std::string>{"a", "b", "bb", "c"}));
+    EXPECT_EQ(ByAge(list).back().caption, "bb") << "the newest";
+  }
 }
 
 TEST(RunLog, OnChangeFollowsEveryChange) {
@@ -463,53 +488,6 @@ TEST(LogFile, HugeCountsAllocateOnlyWhatIsThere) {
 
 // ---------------------------------------------------------------------------
 
-// Files in memory; a replacement takes `room` bytes and then refuses more.
-class MemoryFileSystem : public FileSystem {
- public:
-  std::map<std::string, Bytes> files;
-  size_t room = SIZE_MAX;
-  bool failCommit = false;
-  int open = 0;  // replacements alive
-
-  bool FileExists(const std::string& path) override { return files.count(path) != 0; }
-  std::unique_ptr<Stream> OpenRead(const std::string& path) override {
-    if (files.count(path) == 0) throw EFOpenError(FOpenErrorText(path, "missing"));
-    return std::unique_ptr<Stream>(new MemoryStream(files[path]));
-  }
-  std::unique_ptr<ReplacementFile> CreateReplacement(const std::string& path) override;
-};
-
-class MemoryReplacement : public ReplacementFile {
- public:
-  MemoryReplacement(MemoryFileSystem& fs, std::string path) : fs_(fs), path_(std::move(path)) {
-    ++fs_.open;
-  }
-  ~MemoryReplacement() override { --fs_.open; }
-  size_t Read(void* b, size_t n) override { return bytes_.Read(b, n); }
-  size_t Write(const void* b, size_t n) override {
-    size_t take = std::min(n, fs_.room - std::min(fs_.room, taken_));
-    taken_ += take;
-    return take == 0 ? 0 : bytes_.Write(b, take);
-  }
-  int64_t Position() const override { return bytes_.Position(); }
-  void SetPosition(int64_t p) override { bytes_.SetPosition(p); }
-  int64_t Size() const override { return bytes_.Size(); }
-  void Commit() override {
-    if (fs_.failCommit) throw EFCreateError(FCreateErrorText(path_, "refused"));
-    fs_.files[path_] = bytes_.Bytes();
-  }
-
- private:
-  MemoryFileSystem& fs_;
-  std::string path_;
-  MemoryStream bytes_;
-  size_t taken_ = 0;
-};
-
-std::unique_ptr<ReplacementFile> MemoryFileSystem::CreateReplacement(const std::string& path) {
-  return std::unique_ptr<ReplacementFile>(new MemoryReplacement(*this, path));
-}
-
 TEST(LogFileSave, FailingAtAnyByteLeavesTheOldLogWhole) {
   const Bytes oldLog = PlainFile({{"old", {"run"}}});
   RunLog list;
@@ -556,9 +534,9 @@ TEST(LogFileLoad, MissingOrUnopenableFileLeavesTheList) {
   EXPECT_FALSE(ListViewLoadFromFile(list, "none", fs));
   EXPECT_EQ(list.Count(), 1u);
 
-  class Locked : public MemoryFileSystem {
-    bool FileExists(const std::string&) override { return true; }
-  } locked;
+  MemoryFileSystem locked;
+  locked.files["log"] = CompressedFile(kSample);
+  locked.held.insert("log");
   EXPECT_THROW(ListViewLoadFromFile(list, "log", locked), EFOpenError);
   EXPECT_EQ(list.Count(), 1u);
 
@@ -654,6 +632,24 @@ TEST(PosixFiles, FailuresNameTheLogAndLeaveNothingBehind) {
   }
   EXPECT_FALSE(Exists(log + ".tmp"));
   EXPECT_EQ(ReadAll(log), before);
+}
+
+TEST(PosixFiles, CopyToNewCopiesExactlyAndNeverOverwrites) {
+  TempFolder dir;
+  const std::string log = dir / "run.log";
+  RunLog list;
+  Fill(list, kSample);
+  ASSERT_TRUE(ListViewSaveToFile(list, log, false));
+  const Bytes original = ReadAll(log);
+  ASSERT_TRUE(DefaultFileSystem().CopyToNew(log, dir / "copy"));
+  EXPECT_EQ(ReadAll(dir / "copy"), original);
+
+  EXPECT_FALSE(DefaultFileSystem().CopyToNew(log, dir / "copy")) << "an earlier copy stays";
+  ASSERT_EQ(mkdir((dir / "folder").c_str(), 0700), 0);
+  EXPECT_FALSE(DefaultFileSystem().CopyToNew(log, dir / "folder"));
+  EXPECT_THROW(DefaultFileSystem().CopyToNew(dir / "missing", dir / "other"), EFOpenError);
+  EXPECT_FALSE(Exists(dir / "other"));
+  EXPECT_THROW(DefaultFileSystem().CopyToNew(log, dir / "no/copy"), EFCreateError);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "MemoryFileSystem.h"
 #include "core/RunTiming.h"
 #include "platform/Exception.h"
 
@@ -117,6 +118,9 @@ class Folder : public FileSystem {
     if (failSaves) throw EFCreateError(FCreateErrorText(p, "Access denied."));
     return DefaultFileSystem().CreateReplacement(p);
   }
+  bool CopyToNew(const std::string& from, const std::string& to) override {
+    return DefaultFileSystem().CopyToNew(from, to);
+  }
 
  private:
   std::string path_;
@@ -152,9 +156,24 @@ struct CloseFixture : ::testing::Test {
       ++settingsWrites;
     }, folder);
   }
+  void SaveProgress(const std::string& now, const std::string& running) {
+    clock.time = now;
+    recorder.SaveProgress(log, options, run, running, clock, folder);
+  }
   std::vector<const LogItem*> Saved(RunLog& into) {
     EXPECT_TRUE(ListViewLoadFromFile(into, LogFilePath(run)));
     return into.AgeOrder();
+  }
+  std::string SavedBytes() {
+    std::unique_ptr<Stream> in = folder.OpenRead(LogFilePath(run));
+    std::string bytes(static_cast<size_t>(in->Size()), '\0');
+    in->ReadBuffer(&bytes[0], bytes.size());
+    return bytes;
+  }
+  std::vector<std::string> Captions() const {
+    std::vector<std::string> captions;
+    for (size_t i = 0; i < log.Count(); ++i) captions.push_back(log.Item(i).Caption);
+    return captions;
   }
 };
 
@@ -255,6 +274,233 @@ TEST_F(CloseFixture, RunAcrossMidnightIsRecordedUnderItsStartDate) {
   ASSERT_EQ(log.Count(), 1u);
   EXPECT_EQ(log.Item(0).Caption, "2026-12-16");
   EXPECT_EQ(log.Item(0).SubItems[1], "00:10:00");
+}
+
+// A minute save writes the file the close would write at that moment, byte
+// for byte, and leaves the list as it was.
+TEST_F(CloseFixture, MinuteSaveWritesWhatTheCloseWouldAndLeavesTheList) {
+  struct Case {
+    const char* name;
+    int seeded;
+    const char* limit;
+    bool failedCloseBefore;  // a close failed earlier, its entry is in the list
+  } cases[] = {
+      {"short log", 3, "20", false},
+      {"full log", 25, "20", false},
+      {"limit typed", 10, "5", false},
+      {"after a failed close", 20, "20", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string closed, saved;
+    for (bool minuteSave : {false, true}) {
+      log.Clear();
+      recorder = RunRecorder();
+      Seed(c.seeded);
+      options.TypeLimit(c.limit);
+      if (c.failedCloseBefore) {
+        folder.failSaves = true;
+        EXPECT_THROW(Close("10:00:00", "earlier"), EFCreateError);
+        folder.failSaves = false;
+      }
+      std::vector<std::string> before = Captions();
+      if (minuteSave) {
+        SaveProgress("11:00:00", "2 Hrs : 0 Mins : 0Sec");
+        EXPECT_EQ(Captions(), before) << "the list is neither trimmed nor given the run";
+        EXPECT_EQ(settingsWrites, 0);
+        EXPECT_FALSE(recorder.Recorded());
+        saved = SavedBytes();
+      } else {
+        Close("11:00:00", "2 Hrs : 0 Mins : 0Sec");
+        closed = SavedBytes();
+        settingsWrites = 0;
+      }
+    }
+    EXPECT_EQ(saved, closed);
+  }
+}
+
+TEST_F(CloseFixture, CloseAfterMinuteSavesReplacesTheirEntry) {
+  Seed(25);
+  SaveProgress("10:00:00", "00 Hrs : 1 Mins : 0Sec");
+  // The limit raised after a minute save: the close keeps what it allows.
+  options.SetLimit(40);
+  SaveProgress("10:01:00", "00 Hrs : 2 Mins : 0Sec");
+  Close("10:01:30", "00 Hrs : 2 Mins : 30Sec");
+  RunLog saved;
+  auto items = Saved(saved);
+  ASSERT_EQ(items.size(), 26u) << "every old run and one entry for this run";
+  EXPECT_EQ(items.front()->SubItems[0], "age 0");
+  EXPECT_EQ(items.back()->SubItems,
+            (std::vector<std::string>{"09:00:00", "10:01:30", "00 Hrs : 2 Mins : 30Sec"}));
+
+  // Recorded: a carry that still comes before the program ends writes nothing.
+  SaveProgress("10:02:00", "00 Hrs : 3 Mins : 0Sec");
+  RunLog again;
+  EXPECT_EQ(Saved(again).back()->SubItems[1], "10:01:30");
+}
+
+TEST_F(CloseFixture, FailedMinuteSaveRaisesAndKeepsTheLog) {
+  Seed(2);
+  SaveProgress("10:00:00", "00 Hrs : 1 Mins : 0Sec");
+  folder.failSaves = true;
+  EXPECT_THROW(SaveProgress("10:01:00", "00 Hrs : 2 Mins : 0Sec"), EFCreateError);
+  folder.failSaves = false;
+  RunLog saved;
+  auto items = Saved(saved);
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items.back()->SubItems[1], "10:00:00") << "the last whole save stays";
+  EXPECT_EQ(log.Count(), 2u);
+}
+
+TEST(Counter, TickReportsEachMinuteCarry) {
+  RunCounter counter;
+  Labels labels;
+  std::vector<int> carries;
+  for (int tick = 1; tick <= 3 * 3600 + 5; ++tick) {
+    if (CountTick(counter, labels)) carries.push_back(tick);
+  }
+  ASSERT_EQ(carries.size(), 180u);
+  for (size_t i = 0; i < carries.size(); ++i) EXPECT_EQ(carries[i], 60 * static_cast<int>(i + 1));
+}
+
+// A log the start could not read, and the saves after it: the file is loaded
+// again first, so nothing in it is lost.
+struct UnreadLogFixture : ::testing::Test {
+  MemoryFileSystem fs;
+  FixedClock clock;
+  PlainOptionState options;
+  RunStartData run{"2026-12-16", "09:00:00", "C:\\WINDOWS\\"};
+  const std::string path = "C:\\WINDOWS\\timelg.tlf";
+  RunLog log;
+  RunRecorder recorder;
+
+  // Old runs as another day's program saved them: "day 0" is the oldest.
+  static std::vector<uint8_t> OldLog(int count) {
+    RunLog old;
+    for (int i = 0; i < count; ++i) {
+      LogItem* item = old.Add();
+      old.SetCaption(item, "day " + std::to_string(100 - i));
+      old.AddSubItem(item, "run " + std::to_string(i));
+    }
+    MemoryStream bytes;
+    ListViewSaveToStream(old, &bytes, true);
+    return bytes.Bytes();
+  }
+  void Start() {
+    try {
+      recorder.LoadLog(log, path, fs);
+    } catch (const Exception&) {
+      // Shown in a box at start-up; the run goes on.
+    }
+  }
+  void Close(const std::string& stopped) {
+    clock.time = stopped;
+    recorder.Record(log, options, run, "running", clock, nullptr, fs);
+  }
+  // An entry cut short by the damage may have none.
+  static std::string FirstSubItem(const LogItem& item) {
+    return item.SubItems.empty() ? item.Caption : item.SubItems[0];
+  }
+  std::vector<std::string> SavedRuns(const std::string& file) {
+    RunLog saved;
+    MemoryStream bytes(fs.files.at(file));
+    EXPECT_TRUE(ListViewLoadFromStream(saved, &bytes));
+    std::vector<std::string> runs;
+    for (const LogItem* item : saved.AgeOrder()) runs.push_back(FirstSubItem(*item));
+    return runs;
+  }
+  static std::vector<std::string> Runs(int from, int to) {
+    std::vector<std::string> runs;
+    for (int i = from; i < to; ++i) runs.push_back("run " + std::to_string(i));
+    return runs;
+  }
+  static std::vector<std::string> Plus(std::vector<std::string> runs) {
+    runs.push_back("09:00:00");
+    return runs;
+  }
+};
+
+TEST_F(UnreadLogFixture, HeldAtStartIsLoadedAgainByTheSaveThatCanOpenIt) {
+  fs.files[path] = OldLog(20);
+  fs.held.insert(path);
+  Start();
+  EXPECT_TRUE(recorder.LogUnread());
+  EXPECT_EQ(log.Count(), 0u);
+
+  // Still held: the minute save and the close fail, and nothing is written.
+  const std::vector<uint8_t> original = fs.files[path];
+  EXPECT_THROW(recorder.SaveProgress(log, options, run, "1 min", clock, fs), EFOpenError);
+  EXPECT_THROW(Close("17:00:00"), EFOpenError);
+  EXPECT_EQ(fs.files[path], original);
+  EXPECT_EQ(log.Count(), 0u);
+  EXPECT_TRUE(recorder.LogUnread());
+
+  fs.held.clear();
+  Close("17:05:00");
+  EXPECT_FALSE(recorder.LogUnread());
+  EXPECT_EQ(SavedRuns(path), Plus(Runs(1, 20))) << "the 19 newest old runs and this one";
+  EXPECT_EQ(log.Count(), 20u);
+}
+
+TEST_F(UnreadLogFixture, MinuteSaveLoadsTheReleasedLogAndTheListShowsIt) {
+  fs.files[path] = OldLog(5);
+  fs.held.insert(path);
+  Start();
+  fs.held.clear();
+  int changes = 0;
+  log.OnChange = [&] { ++changes; };
+  recorder.SaveProgress(log, options, run, "1 min", clock, fs);
+  EXPECT_EQ(changes, 1) << "the list is shown once, with the log's entries";
+  EXPECT_EQ(log.Count(), 5u) << "finished runs only";
+  EXPECT_EQ(SavedRuns(path), Plus(Runs(0, 5)));
+  Close("17:00:00");
+  EXPECT_EQ(SavedRuns(path), Plus(Runs(0, 5))) << "one entry for the run";
+}
+
+TEST_F(UnreadLogFixture, DamagedLogIsKeptAsideUntouchedAndWhatWasReadIsSaved) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> earlierCopies;  // already beside the log
+    const char* copy;                        // where this one goes
+  } cases[] = {
+      {"first", {}, ".damaged"},
+      {"after two others", {".damaged", ".damaged.1"}, ".damaged.2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs.files.clear();
+    log.Clear();
+    recorder = RunRecorder();
+    std::vector<uint8_t> damaged = OldLog(8);
+    damaged.resize(damaged.size() / 2);  // the zlib stream ends early
+    fs.files[path] = damaged;
+    for (const std::string& earlier : c.earlierCopies) fs.files[path + earlier] = {1, 2, 3};
+    Start();
+    ASSERT_TRUE(recorder.LogUnread());
+    std::vector<std::string> read;
+    for (const LogItem* item : log.AgeOrder()) read.push_back(FirstSubItem(*item));
+    ASSERT_FALSE(read.empty()) << "half the file holds whole entries";
+    ASSERT_LT(read.size(), 8u);
+
+    Close("17:00:00");
+    EXPECT_EQ(fs.files.at(path + c.copy), damaged) << "byte for byte";
+    for (const std::string& earlier : c.earlierCopies) {
+      EXPECT_EQ(fs.files.at(path + earlier), (std::vector<uint8_t>{1, 2, 3})) << earlier;
+    }
+    EXPECT_EQ(SavedRuns(path), Plus(read));
+    EXPECT_EQ(fs.files.size(), c.earlierCopies.size() + 2);
+  }
+}
+
+TEST_F(UnreadLogFixture, LogLoadedAtStartIsNotReadAgain) {
+  fs.files[path] = OldLog(3);
+  Start();
+  EXPECT_FALSE(recorder.LogUnread());
+  fs.files[path] = OldLog(1);  // changed behind the program's back
+  Close("17:00:00");
+  EXPECT_EQ(SavedRuns(path), Plus(Runs(0, 3)));
+  EXPECT_EQ(fs.files.size(), 1u) << "nothing kept aside";
 }
 
 }  // namespace

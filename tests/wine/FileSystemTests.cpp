@@ -202,6 +202,38 @@ TEST(Win32Files, LogIsGuardedWhileTheReplacementIsWritten) {
   EXPECT_TRUE(writer.Valid());  // the guard is gone with the replacement
 }
 
+TEST(Win32Files, CopyToNewCopiesExactlyAndNeverOverwrites) {
+  TempFolder dir;
+  const std::string log = dir / "run.log";
+  std::string bytes;
+  for (int i = 0; i < 150000; ++i) bytes.push_back(static_cast<char>(i * 7 + i / 251));
+  WriteAll(log, bytes);
+  ASSERT_TRUE(DefaultFileSystem().CopyToNew(log, dir / "copy"));
+  EXPECT_EQ(ReadAll(dir / "copy"), Bytes(bytes.begin(), bytes.end()));
+  EXPECT_EQ(ReadAll(log), Bytes(bytes.begin(), bytes.end()));
+
+  WriteAll(dir / "taken", "earlier");
+  EXPECT_FALSE(DefaultFileSystem().CopyToNew(log, dir / "taken"));
+  EXPECT_EQ(ReadAll(dir / "taken"), (Bytes{'e', 'a', 'r', 'l', 'i', 'e', 'r'}));
+  CreateDirectoryA((dir / "folder").c_str(), nullptr);
+  EXPECT_FALSE(DefaultFileSystem().CopyToNew(log, dir / "folder"));
+  RemoveDirectoryA((dir / "folder").c_str());
+
+  {
+    OtherHandle holder(log, GENERIC_READ | GENERIC_WRITE, 0);
+    ASSERT_TRUE(holder.Valid());
+    EXPECT_THROW(DefaultFileSystem().CopyToNew(log, dir / "held"), EFOpenError);
+    EXPECT_FALSE(Exists(dir / "held"));
+  }
+  const std::string nowhere = dir / "missing\\copy";
+  try {
+    DefaultFileSystem().CopyToNew(log, nowhere);
+    ADD_FAILURE() << "copied into a missing folder";
+  } catch (const EFCreateError& e) {
+    ExpectErrorText(e.Message(), "Cannot create file \"" + nowhere + "\". ", ERROR_PATH_NOT_FOUND);
+  }
+}
+
 TEST(Win32Files, FileStreamReadsWritesAndSeeks) {
   TempFolder dir;
   const std::string path = dir / "data.bin";

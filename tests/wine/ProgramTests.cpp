@@ -3,8 +3,12 @@
 // a session.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+
 #include "log/RunLog.h"
 #include "platform/Clock.h"
+#include "platform/win32/SingleInstance.h"
 #include "platform/win32/Timer.h"
 #include "WineTestSupport.h"
 
@@ -48,10 +52,53 @@ TEST(Program, TicksCountAndFirstTickComesAtOnce) {
 TEST(Program, ErrorInAHandlerIsShownAndTheProgramCarriesOn) {
   ProgramFixture program;
   program.Start();
-  program.mainWindow->optionsButton.OnClick = [] { throw EWriteError("Stream write error"); };
-  SendMessageA(program.mainWindow->optionsButton.Handle(), BM_CLICK, 0, 0);
-  ASSERT_EQ(program.errors, std::vector<std::string>{"Stream write error."});
-  ASSERT_TRUE(PumpUntil([&] { return program.mainWindow->secondsText.Caption() == "1"; }));
+  MainWindow& main = *program.mainWindow;
+  // A button of the main window's own, and one in its group box, whose
+  // clicks come through the group box's hook.
+  TButton inGroup(&main, main.timeGroup.Handle(), {4, 4, 40, 16, "x", CLR_INVALID});
+  const struct {
+    const char* boundary;
+    TButton& button;
+  } boundaries[] = {{"window procedure", main.optionsButton}, {"subclass", inGroup}};
+  const struct {
+    const char* kind;
+    std::function<void()> fail;
+    const char* shown;
+  } errors[] = {
+      {"ours", [] { throw EWriteError("Stream write error"); }, "Stream write error."},
+      {"the library's", [] { throw std::runtime_error("bad state"); }, "bad state."},
+      {"anything", [] { throw 42; }, "Unexpected error."},
+  };
+  for (const auto& b : boundaries) {
+    for (const auto& e : errors) {
+      SCOPED_TRACE(std::string(b.boundary) + ", " + e.kind);
+      program.errors.clear();
+      b.button.OnClick = e.fail;
+      SendMessageA(b.button.Handle(), BM_CLICK, 0, 0);
+      EXPECT_EQ(program.errors, std::vector<std::string>{e.shown});
+    }
+  }
+  std::string seconds = main.secondsText.Caption();
+  EXPECT_TRUE(PumpUntil([&] { return main.secondsText.Caption() != seconds; }, 3000))
+      << "the program stopped";
+}
+
+// An error that reaches the entry (the system refuses the main window's
+// timer while the window is made) is shown, and the program ends in order.
+TEST(Program, ErrorAtTheEntryIsShownAndEndsTheProgram) {
+  ProgramFixture program;
+  std::vector<std::string> shown;
+  Program::Environment environment;
+  environment.errorSink = [&](const std::string& text) { shown.push_back(text); };
+  TTimer::RefuseNextStart = true;
+  EXPECT_EQ(Program::Main(environment), 1);
+  TTimer::RefuseNextStart = false;
+  EXPECT_EQ(shown, std::vector<std::string>{"Not enough timers available."});
+  EXPECT_EQ(GetFileAttributesA(program.logPath.c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetFileAttributesA(program.settingsPath.c_str()), INVALID_FILE_ATTRIBUTES);
+  // In order: no window of the program is left.
+  EXPECT_EQ(FindWindowA("HourvaneForm", nullptr), nullptr);
+  EXPECT_EQ(FindWindowA(TApplication::kWindowClass, "Hourvane"), nullptr);
 }
 
 TEST(Timer, SameIntervalLeavesItRunningAndARefusalIsReported) {
@@ -129,6 +176,40 @@ TEST(Program, ClosingRecordsTheRunAndEndsTheLoop) {
   EXPECT_EQ(log.Item(0).SubItems[2], "00 Hrs : 00 Mins : 1Sec");
 }
 
+TEST(Program, MinuteCarrySavesTheRunWithoutTouchingListOrSettings) {
+  ProgramFixture program;
+  program.Start();
+  for (int tick = 0; tick < 60; ++tick) program.mainWindow->Tick();
+  {
+    RunLog log;
+    ASSERT_TRUE(ListViewLoadFromFile(log, program.logPath));
+    ASSERT_EQ(log.Count(), 1u);
+    EXPECT_EQ(log.Item(0).Caption, program.instance->RunStart().RunStartDate);
+    EXPECT_EQ(log.Item(0).SubItems[2], "00 Hrs : 1 Mins : 0Sec");
+  }
+  EXPECT_EQ(program.instance->Log().Count(), 0u) << "the list shows finished runs only";
+  EXPECT_EQ(GetFileAttributesA(program.settingsPath.c_str()), INVALID_FILE_ATTRIBUTES)
+      << "a minute save writes no settings";
+
+  // Held by another program: no box, and the next carry saves again.
+  HANDLE lock = CreateFileA(program.logPath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+  for (int tick = 0; tick < 60; ++tick) program.mainWindow->Tick();
+  CloseHandle(lock);
+  EXPECT_TRUE(program.errors.empty()) << program.errors.front();
+  for (int tick = 0; tick < 60; ++tick) program.mainWindow->Tick();
+  RunLog log;
+  ASSERT_TRUE(ListViewLoadFromFile(log, program.logPath));
+  ASSERT_EQ(log.Count(), 1u);
+  EXPECT_EQ(log.Item(0).SubItems[2], "00 Hrs : 3 Mins : 0Sec");
+
+  SendMessageA(program.mainWindow->Handle(), WM_CLOSE, 0, 0);
+  ASSERT_TRUE(ListViewLoadFromFile(log, program.logPath));
+  EXPECT_EQ(log.Count(), 1u) << "the close replaces the minute's entry";
+  EXPECT_TRUE(program.app->Terminated());
+}
+
 TEST(Program, SessionEndRecordsTheRunOnceWithoutABox) {
   ProgramFixture program;
   program.Start();
@@ -172,6 +253,42 @@ TEST(Program, SessionEndAfterAFailedCloseShowsNothingAndKeepsOneEntry) {
   EXPECT_EQ(program.errors.size(), 1u);
   CloseHandle(lock);
   EXPECT_EQ(program.instance->Log().Count(), 1u) << "one entry for the run";
+}
+
+TEST(SingleInstance, OneCopyPerSessionName) {
+  {
+    TSingleInstance first("HourvaneTest.Instance");
+    EXPECT_TRUE(first.First());
+    TSingleInstance second("HourvaneTest.Instance");
+    EXPECT_FALSE(second.First());
+    TSingleInstance other("HourvaneTest.Other");
+    EXPECT_TRUE(other.First());
+  }
+  TSingleInstance again("HourvaneTest.Instance");
+  EXPECT_TRUE(again.First()) << "free again once the first has ended";
+}
+
+TEST(SingleInstance, LaterCopyBringsTheProgramBackFromTheTrayOrMinimized) {
+  ProgramFixture program;
+  program.Start();
+  MainWindow& main = *program.mainWindow;
+  const struct {
+    const char* name;
+    std::function<void()> away;
+  } ways[] = {
+      {"tray", [&] { program.optionsWindow->trayIcon.HideMainWindow(); }},
+      {"minimized", [&] { program.app->Minimize(); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    way.away();
+    ASSERT_FALSE(IsWindowVisible(main.Handle()));
+    EXPECT_TRUE(TSingleInstance::ShowFirstCopy(1000));
+    EXPECT_TRUE(IsWindowVisible(main.Handle()));
+    EXPECT_FALSE(program.app->Minimized());
+    EXPECT_TRUE(program.app->TaskbarButtonVisible());
+  }
+  EXPECT_TRUE(program.errors.empty());
 }
 
 }  // namespace

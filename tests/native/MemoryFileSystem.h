@@ -1,0 +1,72 @@
+// Files in memory for the native tests: a replacement takes `room` bytes
+// and then refuses more; a path in `held` is open in another program that
+// shares it with nobody.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/Exception.h"
+#include "platform/FileSystem.h"
+#include "platform/Stream.h"
+
+class MemoryFileSystem : public FileSystem {
+ public:
+  std::map<std::string, std::vector<uint8_t>> files;
+  std::set<std::string> held;
+  size_t room = SIZE_MAX;
+  bool failCommit = false;
+  int open = 0;  // replacements alive
+
+  bool FileExists(const std::string& path) override { return files.count(path) != 0; }
+  std::unique_ptr<Stream> OpenRead(const std::string& path) override {
+    if (files.count(path) == 0) throw EFOpenError(FOpenErrorText(path, "missing"));
+    if (held.count(path) != 0) throw EFOpenError(FOpenErrorText(path, "in use"));
+    return std::unique_ptr<Stream>(new MemoryStream(files[path]));
+  }
+  std::unique_ptr<ReplacementFile> CreateReplacement(const std::string& path) override;
+  bool CopyToNew(const std::string& from, const std::string& to) override {
+    std::unique_ptr<Stream> source = OpenRead(from);
+    if (files.count(to) != 0) return false;
+    if (held.count(to) != 0) throw EFCreateError(FCreateErrorText(to, "in use"));
+    files[to] = files[from];
+    return true;
+  }
+};
+
+class MemoryReplacement : public ReplacementFile {
+ public:
+  MemoryReplacement(MemoryFileSystem& fs, std::string path) : fs_(fs), path_(std::move(path)) {
+    ++fs_.open;
+  }
+  ~MemoryReplacement() override { --fs_.open; }
+  size_t Read(void* b, size_t n) override { return bytes_.Read(b, n); }
+  size_t Write(const void* b, size_t n) override {
+    size_t take = std::min(n, fs_.room - std::min(fs_.room, taken_));
+    taken_ += take;
+    return take == 0 ? 0 : bytes_.Write(b, take);
+  }
+  int64_t Position() const override { return bytes_.Position(); }
+  void SetPosition(int64_t p) override { bytes_.SetPosition(p); }
+  int64_t Size() const override { return bytes_.Size(); }
+  void Commit() override {
+    if (fs_.failCommit) throw EFCreateError(FCreateErrorText(path_, "refused"));
+    fs_.files[path_] = bytes_.Bytes();
+  }
+
+ private:
+  MemoryFileSystem& fs_;
+  std::string path_;
+  MemoryStream bytes_;
+  size_t taken_ = 0;
+};
+
+inline std::unique_ptr<ReplacementFile> MemoryFileSystem::CreateReplacement(
+    const std::string& path) {
+  if (held.count(path) != 0) throw EFCreateError(FCreateErrorText(path, "in use"));
+  return std::unique_ptr<ReplacementFile>(new MemoryReplacement(*this, path));
+}
