@@ -36,17 +36,20 @@ struct OptionsWindowShown : ::testing::Test {
     for (char c : text) SendMessageA(o->limitBox.Handle(), WM_CHAR, static_cast<BYTE>(c), 0);
   }
   void LeaveLimitBox() { o->keepOnTop.SetFocus(); }
-  // The mouse presses a spin button, holds it and lets go.
-  void PressSpin(bool up, DWORD holdMs) {
+  // The mouse presses a spin button, holds it about holdMs and lets go.
+  // Returns how long the button held the mouse, as far as the test saw.
+  DWORD PressSpin(bool up, DWORD holdMs) {
     HWND b = o->limitBox.UpDown();
     RECT r;
     GetWindowRect(b, &r);
     POINT at = {(r.left + r.right) / 2, up ? r.top + 3 : r.bottom - 3};
     MouseAt(at, MOUSEEVENTF_LEFTDOWN);
-    ASSERT_TRUE(PumpUntil([&] { return GetCapture() == b; }));
+    EXPECT_TRUE(PumpUntil([&] { return GetCapture() == b; }));
+    DWORD pressed = GetTickCount();
     Pump(holdMs);
     MouseAt(at, MOUSEEVENTF_LEFTUP);
-    ASSERT_TRUE(PumpUntil([&] { return GetCapture() == nullptr; }));
+    EXPECT_TRUE(PumpUntil([&] { return GetCapture() == nullptr; }));
+    return GetTickCount() - pressed;
   }
 };
 
@@ -225,14 +228,23 @@ TEST_F(OptionsWindowShown, LimitBoxKeysFilterAndRepeat) {
   }
 
   // Held down: one step at once, the next after 400 ms, then one per 100 ms.
-  o->limitBox.SetText("20");
-  PressSpin(true, 250);
-  EXPECT_EQ(o->limitBox.Text(), "21") << "no repeat before 400 ms";
-  o->limitBox.SetText("20");
-  PressSpin(true, 1020);
-  int steps = LimitValue(o->limitBox.Text()) - 20;
-  EXPECT_GE(steps, 6);
-  EXPECT_LE(steps, 8);
+  // Counted against the time it was really held (the press and the release
+  // take their time to arrive, more so under emulation), give or take a
+  // step, or two for repeats that a busy machine delays.
+  auto stepsFor = [](DWORD held) {
+    const DWORD delay = TSpinEdit::kRepeatDelay, interval = TSpinEdit::kRepeatInterval;
+    return held < delay ? 1 : 2 + static_cast<int>((held - delay) / interval);
+  };
+  for (DWORD hold : {150u, 1020u}) {
+    o->limitBox.SetText("20");
+    DWORD held = PressSpin(true, hold);
+    int steps = LimitValue(o->limitBox.Text()) - 20;
+    EXPECT_GE(steps, stepsFor(held) - 2) << "held " << held << " ms";
+    EXPECT_LE(steps, stepsFor(held) + 1) << "held " << held << " ms";
+    if (held < 300) {
+      EXPECT_EQ(steps, 1) << "no repeat before 400 ms";
+    }
+  }
 }
 
 TEST_F(OptionsWindowShown, ClosingAppliesTheOptions) {
