@@ -58,18 +58,6 @@ LogItem* AppendRunEntry(RunLog& log, const RunStartData& run, const std::string&
   return entry;
 }
 
-}  // namespace
-
-void RunRecorder::LoadLog(RunLog& log, const std::string& path, FileSystem& fs) {
-  // Marked before the load, so a save that comes while the load's error box
-  // is open already knows.
-  logUnread_ = true;
-  ListViewLoadFromFile(log, path, fs);
-  logUnread_ = false;
-}
-
-namespace {
-
 constexpr int kMaxDamagedCopies = 1000;
 
 // The damaged log, kept as it is beside the log; an earlier copy is never
@@ -83,6 +71,14 @@ void KeepDamagedLog(const std::string& path, FileSystem& fs) {
 }
 
 }  // namespace
+
+void RunRecorder::LoadLog(RunLog& log, const std::string& path, FileSystem& fs) {
+  // Marked before the load, so a save that comes while the load's error box
+  // is open already knows.
+  logUnread_ = true;
+  ListViewLoadFromFile(log, path, fs);
+  logUnread_ = false;
+}
 
 void RunRecorder::ReloadUnreadLog(RunLog& log, const std::string& path, FileSystem& fs) {
   if (!logUnread_) return;
