@@ -37,19 +37,16 @@ struct OptionsWindowShown : ::testing::Test {
   }
   void LeaveLimitBox() { o->keepOnTop.SetFocus(); }
   // The mouse presses a spin button, holds it about holdMs and lets go.
-  // Returns how long the button held the mouse, as far as the test saw.
-  DWORD PressSpin(bool up, DWORD holdMs) {
+  void PressSpin(bool up, DWORD holdMs) {
     HWND b = o->limitBox.UpDown();
     RECT r;
     GetWindowRect(b, &r);
     POINT at = {(r.left + r.right) / 2, up ? r.top + 3 : r.bottom - 3};
     MouseAt(at, MOUSEEVENTF_LEFTDOWN);
-    EXPECT_TRUE(PumpUntil([&] { return GetCapture() == b; }));
-    DWORD pressed = GetTickCount();
+    ASSERT_TRUE(PumpUntil([&] { return GetCapture() == b; }));
     Pump(holdMs);
     MouseAt(at, MOUSEEVENTF_LEFTUP);
-    EXPECT_TRUE(PumpUntil([&] { return GetCapture() == nullptr; }));
-    return GetTickCount() - pressed;
+    ASSERT_TRUE(PumpUntil([&] { return GetCapture() == nullptr; }));
   }
 };
 
@@ -228,23 +225,29 @@ TEST_F(OptionsWindowShown, LimitBoxKeysFilterAndRepeat) {
   }
 
   // Held down: one step at once, the next after 400 ms, then one per 100 ms.
-  // Counted against the time it was really held (the press and the release
-  // take their time to arrive, more so under emulation), give or take a
-  // step, or two for repeats that a busy machine delays.
-  auto stepsFor = [](DWORD held) {
-    const DWORD delay = TSpinEdit::kRepeatDelay, interval = TSpinEdit::kRepeatInterval;
-    return held < delay ? 1 : 2 + static_cast<int>((held - delay) / interval);
+  // Timed by the steps themselves: a busy machine delays what the test sees
+  // of the press and the release, not the program's own timer.
+  std::vector<DWORD> stepTimes;
+  auto step = o->limitBox.OnStep;
+  o->limitBox.OnStep = [&](int delta) {
+    stepTimes.push_back(GetTickCount());
+    step(delta);
   };
-  for (DWORD hold : {150u, 1020u}) {
-    o->limitBox.SetText("20");
-    DWORD held = PressSpin(true, hold);
-    int steps = LimitValue(o->limitBox.Text()) - 20;
-    EXPECT_GE(steps, stepsFor(held) - 2) << "held " << held << " ms";
-    EXPECT_LE(steps, stepsFor(held) + 1) << "held " << held << " ms";
-    if (held < 300) {
-      EXPECT_EQ(steps, 1) << "no repeat before 400 ms";
-    }
+  o->limitBox.SetText("20");
+  PressSpin(true, 150);
+  ASSERT_FALSE(stepTimes.empty());
+  for (size_t i = 1; i < stepTimes.size(); ++i) {
+    EXPECT_GE(stepTimes[i] - stepTimes[0], 390u) << "no repeat before 400 ms";
   }
+  stepTimes.clear();
+  o->limitBox.SetText("20");
+  PressSpin(true, 1020);
+  ASSERT_GE(stepTimes.size(), 3u) << "held for a second, it repeats";
+  EXPECT_GE(stepTimes[1] - stepTimes[0], 390u) << "the first repeat after 400 ms";
+  for (size_t i = 2; i < stepTimes.size(); ++i) {
+    EXPECT_GE(stepTimes[i] - stepTimes[i - 1], 90u) << "then one per 100 ms";
+  }
+  EXPECT_EQ(LimitValue(o->limitBox.Text()), 20 + static_cast<int>(stepTimes.size()));
 }
 
 TEST_F(OptionsWindowShown, ClosingAppliesTheOptions) {
