@@ -59,8 +59,9 @@ void Program::Start() {
     PerformRunStart(*mainWindow_, SystemClock(), environment_.windowsFolder, runStart_);
   });
 
-  // 4: the options window, hidden; its tray icon is put in place while its
-  // layout is made. Then its creation event: the log and the settings.
+  // 4: the options window, hidden, with its tray icon in place; its controls
+  // wait for its first show. Then its creation event: the log and the
+  // settings, which it holds until then.
   OptionsWindow::Owner& optionsOwner = *this;
   optionsWindow_ = std::make_unique<OptionsWindow>(application_, log_, optionsOwner);
   application_.Guard([this] { LoadLogAndSettings(); });

@@ -1,4 +1,5 @@
-// The eight user options. They live in the options window's controls; this
+// The eight user options. They live in the options window: in its controls
+// once it has been shown, in plain fields (PlainOptionState) until then; this
 // interface is how the run, the settings file and ApplyOptions read and set
 // them. Setting an option by program fires the same reactions as a change by
 // the user (the level reaches the main window, the start-with-Windows box
@@ -70,7 +71,8 @@ void SetRadio(bool (&group)[3], int index, bool checked);
 void ApplyOptions(const OptionState& options, MainWindowControl& window);
 
 // The options held in plain fields, with the same rules as the controls and
-// their design defaults. The main window falls back on it while the options
+// their design defaults. The options window holds the options in one until
+// its controls are made; the main window falls back on one while the options
 // window does not exist yet; tests use it in place of the controls.
 class PlainOptionState : public OptionState {
  public:

@@ -1,5 +1,5 @@
 // The settings file: the eight options, read once at start-up into the
-// option controls and written at the end of every close.
+// options window's state and written at the end of every close.
 #pragma once
 
 #include <functional>

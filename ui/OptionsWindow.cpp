@@ -20,52 +20,90 @@ namespace layout = OptionsWindowLayout;
 
 OptionsWindow::OptionsWindow(TApplication& app, RunLog& log, Owner& owner)
     : TForm(app, layout::Window, TBorderStyle::ToolWindow),
-      pages(this, Handle(), layout::Pages, layout::TabWidth),
-      optionsPage(pages.AddSheet(layout::OptionsPage)),
-      logPage(pages.AddSheet(layout::LogPage)),
-      optionsFrame(this, SheetHandle(optionsPage), layout::OptionsFrame, TBevelShape::Frame),
-      modeCaption(this, SheetHandle(optionsPage), layout::ModeCaption),
-      modeAlways(this, SheetHandle(optionsPage), layout::ModeAlways),
-      modeNever(this, SheetHandle(optionsPage), layout::ModeNever),
-      modeWhenInactive(this, SheetHandle(optionsPage), layout::ModeWhenInactive),
-      levelCaption(this, SheetHandle(optionsPage), layout::LevelCaption),
-      levelSlider(this, SheetHandle(optionsPage), layout::LevelSlider, kMinLevel, kMaxLevel, 15,
-                  1, 2),
-      invisibleCaption(this, SheetHandle(optionsPage), layout::InvisibleCaption),
-      visibleCaption(this, SheetHandle(optionsPage), layout::VisibleCaption),
-      transparencyNote(this, SheetHandle(optionsPage), layout::TransparencyNote),
-      optionsDivider(this, SheetHandle(optionsPage), layout::OptionsDivider,
-                     TBevelShape::VerticalLine),
-      startWithWindows(this, SheetHandle(optionsPage), layout::StartWithWindows),
-      keepOnTop(this, SheetHandle(optionsPage), layout::KeepOnTop),
-      hideTaskbar(this, SheetHandle(optionsPage), layout::HideTaskbar),
-      limitCaption(this, SheetHandle(optionsPage), layout::LimitCaption),
-      limitBox(this, SheetHandle(optionsPage), layout::LimitBox),
-      limitUnit(this, SheetHandle(optionsPage), layout::LimitUnit),
-      limitMinimum(this, SheetHandle(optionsPage), layout::LimitMinimum),
-      copyItem(logMenu.Add(layout::CopyItem)),
-      logList(this, SheetHandle(logPage), layout::LogList, layout::LogColumns, 4),
-      closeButton(this, Handle(), layout::CloseButton),
       showProgramItem(trayMenu.Add(layout::ShowProgramItem)),
       trayIcon(app, app.Icon(), layout::TrayHint, &trayMenu),
       log_(log),
-      owner_(owner) {
-  // Design state: the defaults of the options.
-  modeWhenInactive.SetChecked(true);
-  levelSlider.SetPosition(kDefaultLevel);
-  keepOnTop.SetChecked(true);
-  pages.SetActivePageIndex(1);
-  SetTabOrder({&startWithWindows, &limitBox, &modeAlways, &modeWhenInactive, &modeNever,
-               &levelSlider, &keepOnTop, &hideTaskbar});
-
+      owner_(owner),
+      options_(&heldOptions_) {
   // In the tray from start-up to the end; minimizing goes to the tray.
   trayIcon.SetMinimizeToTray(true);
   trayIcon.SetVisible(true);
   showProgramItem.OnClick = [this] { trayIcon.ShowMainWindow(); };
 
-  levelSlider.OnChange = [this] { owner_.LevelChanged(levelSlider.Position()); };
-  startWithWindows.OnClick = [this] { owner_.StartWithWindowsChanged(startWithWindows.Checked()); };
-  closeButton.OnClick = [this] { Close(); };
+  // The held options react as the controls do.
+  heldOptions_.OnLevelChange = [this](int level) { owner_.LevelChanged(level); };
+  heldOptions_.OnStartWithWindowsChange = [this](bool checked) {
+    owner_.StartWithWindowsChanged(checked);
+  };
+  // The list follows the log once it exists; until then the log is all.
+  log_.OnChange = [this] {
+    if (controls_) ShowLog();
+  };
+  OnClose = [this](TCloseAction&) { owner_.OptionsWindowClosed(); };
+  TForm::SetStayOnTop(true);
+}
+
+// The log outlives the window; its changes must not reach a list that is gone.
+OptionsWindow::~OptionsWindow() { log_.OnChange = nullptr; }
+
+OptionsWindow::Controls& OptionsWindow::MakeControls() {
+  if (!controls_) {
+    controls_ = std::make_unique<Controls>(*this);
+    options_ = controls_.get();
+    ShowLog();
+  }
+  return *controls_;
+}
+
+// Made in the state the held options have now; the reactions are wired only
+// after it is taken over, so taking it over repeats none of them (the Run
+// value was written when the option was set).
+OptionsWindow::Controls::Controls(OptionsWindow& window)
+    : pages(&window, window.Handle(), layout::Pages, layout::TabWidth),
+      optionsPage(pages.AddSheet(layout::OptionsPage)),
+      logPage(pages.AddSheet(layout::LogPage)),
+      optionsFrame(&window, SheetHandle(optionsPage), layout::OptionsFrame, TBevelShape::Frame),
+      modeCaption(&window, SheetHandle(optionsPage), layout::ModeCaption),
+      modeAlways(&window, SheetHandle(optionsPage), layout::ModeAlways),
+      modeNever(&window, SheetHandle(optionsPage), layout::ModeNever),
+      modeWhenInactive(&window, SheetHandle(optionsPage), layout::ModeWhenInactive),
+      levelCaption(&window, SheetHandle(optionsPage), layout::LevelCaption),
+      levelSlider(&window, SheetHandle(optionsPage), layout::LevelSlider, kMinLevel, kMaxLevel, 15,
+                  1, 2),
+      invisibleCaption(&window, SheetHandle(optionsPage), layout::InvisibleCaption),
+      visibleCaption(&window, SheetHandle(optionsPage), layout::VisibleCaption),
+      transparencyNote(&window, SheetHandle(optionsPage), layout::TransparencyNote),
+      optionsDivider(&window, SheetHandle(optionsPage), layout::OptionsDivider,
+                     TBevelShape::VerticalLine),
+      startWithWindows(&window, SheetHandle(optionsPage), layout::StartWithWindows),
+      keepOnTop(&window, SheetHandle(optionsPage), layout::KeepOnTop),
+      hideTaskbar(&window, SheetHandle(optionsPage), layout::HideTaskbar),
+      limitCaption(&window, SheetHandle(optionsPage), layout::LimitCaption),
+      limitBox(&window, SheetHandle(optionsPage), layout::LimitBox),
+      limitUnit(&window, SheetHandle(optionsPage), layout::LimitUnit),
+      limitMinimum(&window, SheetHandle(optionsPage), layout::LimitMinimum),
+      copyItem(logMenu.Add(layout::CopyItem)),
+      logList(&window, SheetHandle(logPage), layout::LogList, layout::LogColumns, 4),
+      closeButton(&window, window.Handle(), layout::CloseButton) {
+  const OptionState& held = window.heldOptions_;
+  modeAlways.SetChecked(held.Always());
+  modeWhenInactive.SetChecked(held.WhenNotActive());
+  modeNever.SetChecked(held.Never());
+  levelSlider.SetPosition(held.Level());
+  startWithWindows.SetChecked(held.StartWithWindows());
+  keepOnTop.SetChecked(held.KeepOnTop());
+  hideTaskbar.SetChecked(held.HideTaskbar());
+  limitBox.SetText(held.LimitText());
+  pages.SetActivePageIndex(1);
+  SetTabOrder({&startWithWindows, &limitBox, &modeAlways, &modeWhenInactive, &modeNever,
+               &levelSlider, &keepOnTop, &hideTaskbar});
+
+  Owner& owner = window.owner_;
+  levelSlider.OnChange = [this, &owner] { owner.LevelChanged(levelSlider.Position()); };
+  startWithWindows.OnClick = [this, &owner] {
+    owner.StartWithWindowsChanged(startWithWindows.Checked());
+  };
+  closeButton.OnClick = [&window] { window.Close(); };
   limitBox.OnStep = [this](int delta) { limitBox.SetText(SteppedLimitText(LimitText(), delta)); };
   limitBox.OnExit = [this] {
     std::string committed = CommittedLimitText(LimitText());
@@ -73,17 +111,11 @@ OptionsWindow::OptionsWindow(TApplication& app, RunLog& log, Owner& owner)
   };
   char separator = DecimalSeparator();
   limitBox.AcceptChar = [separator](char c) { return LimitAcceptsChar(c, separator); };
-  log_.OnChange = [this] { ShowLog(); };
   // The log copies as a table; Copy is greyed while no row is selected.
   logList.PopupMenu = &logMenu;
   logMenu.OnPopup = [this] { copyItem.Enabled = logList.SelectedCount() > 0; };
   copyItem.OnClick = [this] { logList.CopySelection(); };
-  OnClose = [this](TCloseAction&) { owner_.OptionsWindowClosed(); };
-  TForm::SetStayOnTop(true);
 }
-
-// The log outlives the window; its changes must not reach a list that is gone.
-OptionsWindow::~OptionsWindow() { log_.OnChange = nullptr; }
 
 void OptionsWindow::ShowLog() {
   std::vector<std::vector<std::string>> rows;
@@ -95,5 +127,5 @@ void OptionsWindow::ShowLog() {
     row.insert(row.end(), item.SubItems.begin(), item.SubItems.end());
     rows.push_back(std::move(row));
   }
-  logList.SetRows(rows);
+  controls_->logList.SetRows(rows);
 }

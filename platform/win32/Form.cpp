@@ -55,6 +55,7 @@ std::string TForm::Caption() const {
 }
 
 void TForm::Show() {
+  BeforeShow();
   if (!placed_) CenterOnScreen();
   ShowWindow(Handle(), SW_SHOW);
   ApplyStayOnTop();

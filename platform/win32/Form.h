@@ -71,6 +71,9 @@ class TForm : public TWindow {
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  // Called by Show while the window is still hidden: a form that makes its
+  // controls only when it is first needed makes them here.
+  virtual void BeforeShow() {}
   // The close request: OnClose, then hide, or terminate for the main form.
   virtual void DoClose();
 

@@ -251,6 +251,21 @@ bool Program::WaitForLabel(int number, const std::string& text, DWORD timeoutMs)
   return WaitFor([&] { return LabelText(number) == text; }, timeoutMs);
 }
 
+HWND Program::OpenOptionsWindow(DWORD timeoutMs) const {
+  HWND button = FindWindowExA(MainWindow(), nullptr, "Button", "Options and Logs");
+  if (button == nullptr) return nullptr;
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutA(button, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, timeoutMs, &ignored);
+  HWND options = nullptr;
+  WaitFor(
+      [&] {
+        options = OptionsWindow();
+        return options != nullptr && IsWindowVisible(options);
+      },
+      timeoutMs);
+  return options != nullptr && IsWindowVisible(options) ? options : nullptr;
+}
+
 void Program::Close() const { PostMessageA(MainWindow(), WM_CLOSE, 0, 0); }
 
 void Program::LogOff(bool sessionEnds, std::vector<LRESULT>* answers) const {

@@ -101,6 +101,10 @@ class Program {
   HWND MainWindow() const { return FindTopLevel("HourvaneForm", "Hourvane"); }
   HWND OptionsWindow() const { return FindTopLevel("HourvaneForm", "Options and Logs"); }
   HWND AppWindow() const { return FindTopLevel("TApplication", nullptr); }
+  // Opens the options window as the user does, with the main window's
+  // "Options and Logs" button, and waits until it shows; nullptr when it
+  // does not come up.
+  HWND OpenOptionsWindow(DWORD timeoutMs = 10000) const;
 
   // The "Time:" group box's labels, 1 to 7 in creation order; nullptr when
   // there is no such label.

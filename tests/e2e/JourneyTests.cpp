@@ -126,8 +126,14 @@ TEST(Journey, StartWithWindowsOnThenOff) {
   EXPECT_NE(shown.find("\"" + program.ExePath() + "\""), std::string::npos)
       << "the quoted path of this copy: " << shown;
 
-  HWND box = FindChildByText(program.OptionsWindow(), "Load when Windows Starts");
+  // The options window's controls are made when it is first shown.
+  ASSERT_NE(program.OptionsWindow(), nullptr);
+  EXPECT_EQ(GetWindow(program.OptionsWindow(), GW_CHILD), nullptr);
+  HWND options = program.OpenOptionsWindow();
+  ASSERT_NE(options, nullptr);
+  HWND box = FindChildByText(options, "Load when Windows Starts");
   ASSERT_NE(box, nullptr);
+  EXPECT_EQ(SendMessageA(box, BM_GETCHECK, 0, 0), BST_CHECKED) << "as the settings file says";
   SendMessageA(box, BM_CLICK, 0, 0);
   EXPECT_EQ(RegQuery().find("REG_SZ"), std::string::npos) << "removed at once";
   program.Close();

@@ -160,11 +160,14 @@ int RunningSeconds(const std::string& text) {
   return hours * 3600 + minutes * 60 + seconds;
 }
 
-// The rows of the options window's log list, read from outside.
+// The rows of the options window's log list, read from outside once the
+// window is open; -1 when there is no list.
 int LogListRows(const Program& program) {
+  HWND options = program.OpenOptionsWindow();
+  if (options == nullptr) return -1;
   HWND list = nullptr;
   EnumChildWindows(
-      program.OptionsWindow(),
+      options,
       [](HWND child, LPARAM out) -> BOOL {
         if (lstrcmpiA(e2e::ClassOf(child).c_str(), "SysListView32") != 0) return TRUE;
         *reinterpret_cast<HWND*>(out) = child;
@@ -261,6 +264,7 @@ TEST_F(RunTest, FirstRunShowsItsWindowsCountsAndRecordsOneEntryOnClose) {
   EXPECT_EQ(GetWindow(main, GW_OWNER), app);
   EXPECT_EQ(GetWindow(options, GW_OWNER), app);
   EXPECT_FALSE(IsWindowVisible(options));
+  EXPECT_EQ(GetWindow(options, GW_CHILD), nullptr) << "its controls wait for its first show";
   RECT client;
   GetClientRect(main, &client);
   EXPECT_EQ(client.right, 291);

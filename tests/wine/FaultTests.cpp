@@ -99,8 +99,20 @@ TEST(Faults, LogHeldOpenAtStartIsShownAndTheSettingsStillCount) {
   EXPECT_EQ(program.errors[0].rfind("Cannot open file \"" + program.logPath + "\". ", 0), 0u)
       << program.errors[0];
   EXPECT_EQ(program.instance->Log().Count(), 0u) << "the list is left as it was";
-  EXPECT_EQ(program.optionsWindow->limitBox.Text(), "33");
-  EXPECT_TRUE(program.optionsWindow->hideTaskbar.Checked());
+  EXPECT_EQ(program.optionsWindow->LimitText(), "33");
+  EXPECT_TRUE(program.optionsWindow->HideTaskbar());
+
+  // The minute's save reads the log it could not read at start; the list,
+  // made later, shows it.
+  for (int tick = 0; tick < 60; ++tick) program.mainWindow->Tick();
+  EXPECT_EQ(program.instance->Log().Count(), 2u);
+  EXPECT_FALSE(program.optionsWindow->ControlsMade());
+  OptionsWindow::Controls* c = program.OpenOptionsWindow();
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->logList.RowCount(), 2);
+  EXPECT_EQ(c->logList.Cell(0, 0), "C1000");
+  EXPECT_EQ(c->limitBox.Text(), "33");
+  EXPECT_TRUE(c->hideTaskbar.Checked());
 }
 
 TEST(Faults, SettingsFullOfOddValuesStartWithinRange) {
@@ -110,15 +122,14 @@ TEST(Faults, SettingsFullOfOddValuesStartWithinRange) {
       "[Settings]\r\nStartup=\r\nKeepOntop=0x\r\nTaskbar=$0\r\n"
       "[LogFile]\r\nLimitto=-2147483648\r\n[Transperant]\r\nValue=12\r\n");
   program.Start();
-  OptionsWindow& o = *program.optionsWindow;
-  EXPECT_TRUE(o.Never());
-  EXPECT_FALSE(o.Always() || o.WhenNotActive());
-  EXPECT_EQ(o.levelSlider.Position(), 175) << "out of 32 bits: not a number, the default";
-  EXPECT_FALSE(o.startWithWindows.Checked());
-  EXPECT_TRUE(o.keepOnTop.Checked());
-  EXPECT_FALSE(o.hideTaskbar.Checked());
-  EXPECT_EQ(o.limitBox.Text(), "20");
+  // The level out of 32 bits: not a number, the default.
+  const std::string read =
+      "Always=0 Active=0 Never=1 Value=175 Startup=0 KeepOntop=1 Taskbar=0 Limitto=20";
+  EXPECT_EQ(OptionsText(*program.optionsWindow), read);
   EXPECT_TRUE(program.errors.empty());
+  OptionsWindow::Controls* c = program.OpenOptionsWindow();
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(ShownOptionsText(*c), read);
 }
 
 }  // namespace

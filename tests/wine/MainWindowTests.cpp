@@ -138,7 +138,7 @@ TEST_F(MainWindowShown, MovingToTheOptionsWindowAndBackKeepsHeightAndTransparenc
   ASSERT_TRUE(Translucent(f->Handle()));
   int height = f->Height();
 
-  o.hideTaskbar.SetChecked(true);  // "Don't show on task bar", not applied yet
+  o.SetHideTaskbar(true);  // "Don't show on task bar", not applied yet
   SendMessageA(f->optionsButton.Handle(), BM_CLICK, 0, 0);
   ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == o.Handle(); }));
   EXPECT_TRUE(program.app->Active());
@@ -150,7 +150,7 @@ TEST_F(MainWindowShown, MovingToTheOptionsWindowAndBackKeepsHeightAndTransparenc
   EXPECT_EQ(f->Height(), height);
   EXPECT_TRUE(Translucent(f->Handle()));
 
-  o.hideTaskbar.SetChecked(false);
+  o.SetHideTaskbar(false);
   SetForegroundWindow(o.Handle());
   ASSERT_TRUE(PumpUntil([&] { return program.app->ActiveForm() == &o; }));
   SetForegroundWindow(f->Handle());
@@ -159,7 +159,7 @@ TEST_F(MainWindowShown, MovingToTheOptionsWindowAndBackKeepsHeightAndTransparenc
 }
 
 TEST_F(MainWindowShown, ComingBackFromAnotherApplicationDoesNotRunTheFocusReaction) {
-  program.optionsWindow->hideTaskbar.SetChecked(true);  // would hide the button if the reaction ran
+  program.optionsWindow->SetHideTaskbar(true);  // would hide the button if the reaction ran
   ASSERT_TRUE(DeactivateApplication(*program.app));
   ASSERT_TRUE(ActivateApplication(*program.app, f->Handle()));
   EXPECT_TRUE(program.app->TaskbarButtonVisible());

@@ -16,6 +16,8 @@ bool Layered(HWND w) { return (GetWindowLongA(w, GWL_EXSTYLE) & WS_EX_LAYERED) !
 struct OptionsWindowShown : ::testing::Test {
   ProgramFixture program;
   OptionsWindow* o = nullptr;
+  // Its controls, once it has been shown.
+  OptionsWindow::Controls* controls = nullptr;
   MainWindow* m = nullptr;
   void SetUp() override {
     program.Start();
@@ -26,19 +28,21 @@ struct OptionsWindowShown : ::testing::Test {
   void ShowOptions() {
     SendMessageA(m->optionsButton.Handle(), BM_CLICK, 0, 0);
     ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == o->Handle(); }));
+    ASSERT_TRUE(o->ControlsMade());
+    controls = &o->MakeControls();
   }
   // The user types into the limit box.
   void Type(const std::string& text) {
-    o->pages.SetActivePageIndex(0);
-    o->limitBox.SetFocus();
-    SendMessageA(o->limitBox.Handle(), EM_SETSEL, 0, -1);
-    SendMessageA(o->limitBox.Handle(), WM_CHAR, VK_BACK, 0);
-    for (char c : text) SendMessageA(o->limitBox.Handle(), WM_CHAR, static_cast<BYTE>(c), 0);
+    controls->pages.SetActivePageIndex(0);
+    controls->limitBox.SetFocus();
+    SendMessageA(controls->limitBox.Handle(), EM_SETSEL, 0, -1);
+    SendMessageA(controls->limitBox.Handle(), WM_CHAR, VK_BACK, 0);
+    for (char c : text) SendMessageA(controls->limitBox.Handle(), WM_CHAR, static_cast<BYTE>(c), 0);
   }
-  void LeaveLimitBox() { o->keepOnTop.SetFocus(); }
+  void LeaveLimitBox() { controls->keepOnTop.SetFocus(); }
   // The mouse presses a spin button, holds it about holdMs and lets go.
   void PressSpin(bool up, DWORD holdMs) {
-    HWND b = o->limitBox.UpDown();
+    HWND b = controls->limitBox.UpDown();
     RECT r;
     GetWindowRect(b, &r);
     POINT at = {(r.left + r.right) / 2, up ? r.top + 3 : r.bottom - 3};
@@ -72,27 +76,27 @@ TEST_F(OptionsWindowShown, LayoutAndDesignState) {
     const ControlLayout& layout;
     const char* name;
   } rows[] = {
-      {&o->pages, Pages, "pages"},
-      {&o->modeCaption, ModeCaption, "modeCaption"},
-      {&o->modeAlways, ModeAlways, "modeAlways"},
-      {&o->modeNever, ModeNever, "modeNever"},
-      {&o->modeWhenInactive, ModeWhenInactive, "modeWhenInactive"},
-      {&o->levelCaption, LevelCaption, "levelCaption"},
-      {&o->levelSlider, LevelSlider, "levelSlider"},
-      {&o->invisibleCaption, InvisibleCaption, "invisibleCaption"},
-      {&o->visibleCaption, VisibleCaption, "visibleCaption"},
-      {&o->transparencyNote, TransparencyNote, "transparencyNote"},
-      {&o->optionsFrame, OptionsFrame, "optionsFrame"},
-      {&o->optionsDivider, OptionsDivider, "optionsDivider"},
-      {&o->startWithWindows, StartWithWindows, "startWithWindows"},
-      {&o->keepOnTop, KeepOnTop, "keepOnTop"},
-      {&o->hideTaskbar, HideTaskbar, "hideTaskbar"},
-      {&o->limitCaption, LimitCaption, "limitCaption"},
-      {&o->limitBox, LimitBox, "limitBox"},
-      {&o->limitUnit, LimitUnit, "limitUnit"},
-      {&o->limitMinimum, LimitMinimum, "limitMinimum"},
-      {&o->logList, LogList, "logList"},
-      {&o->closeButton, CloseButton, "closeButton"},
+      {&controls->pages, Pages, "pages"},
+      {&controls->modeCaption, ModeCaption, "modeCaption"},
+      {&controls->modeAlways, ModeAlways, "modeAlways"},
+      {&controls->modeNever, ModeNever, "modeNever"},
+      {&controls->modeWhenInactive, ModeWhenInactive, "modeWhenInactive"},
+      {&controls->levelCaption, LevelCaption, "levelCaption"},
+      {&controls->levelSlider, LevelSlider, "levelSlider"},
+      {&controls->invisibleCaption, InvisibleCaption, "invisibleCaption"},
+      {&controls->visibleCaption, VisibleCaption, "visibleCaption"},
+      {&controls->transparencyNote, TransparencyNote, "transparencyNote"},
+      {&controls->optionsFrame, OptionsFrame, "optionsFrame"},
+      {&controls->optionsDivider, OptionsDivider, "optionsDivider"},
+      {&controls->startWithWindows, StartWithWindows, "startWithWindows"},
+      {&controls->keepOnTop, KeepOnTop, "keepOnTop"},
+      {&controls->hideTaskbar, HideTaskbar, "hideTaskbar"},
+      {&controls->limitCaption, LimitCaption, "limitCaption"},
+      {&controls->limitBox, LimitBox, "limitBox"},
+      {&controls->limitUnit, LimitUnit, "limitUnit"},
+      {&controls->limitMinimum, LimitMinimum, "limitMinimum"},
+      {&controls->logList, LogList, "logList"},
+      {&controls->closeButton, CloseButton, "closeButton"},
   };
   for (const Row& row : rows) {
     RECT b = row.control->BoundsRect();
@@ -102,57 +106,58 @@ TEST_F(OptionsWindowShown, LayoutAndDesignState) {
       EXPECT_EQ(b.right - b.left, row.layout.Width) << row.name;
       EXPECT_EQ(b.bottom - b.top, row.layout.Height) << row.name;
     }
-    if (row.layout.Text != nullptr && row.control != &o->limitBox) {
+    if (row.layout.Text != nullptr && row.control != &controls->limitBox) {
       EXPECT_EQ(row.control->Text(), row.layout.Text) << row.name;
     }
   }
   // Tabs 180 wide, "Program Log File" selected first.
   RECT tab;
-  SendMessageA(o->pages.Handle(), TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&tab));
+  SendMessageA(controls->pages.Handle(), TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&tab));
   EXPECT_EQ(tab.right - tab.left, 180);
-  EXPECT_EQ(o->pages.ActivePageIndex(), 1);
+  EXPECT_EQ(controls->pages.ActivePageIndex(), 1);
   Pump(150);
   SaveScreenshot(w, "options-log");
   // A tick every 15 from 0 to 255.
-  EXPECT_EQ(SendMessageA(o->levelSlider.Handle(), TBM_GETNUMTICS, 0, 0), 18);
+  EXPECT_EQ(SendMessageA(controls->levelSlider.Handle(), TBM_GETNUMTICS, 0, 0), 18);
 
   // The list: four columns, whole-row select, hot tracking, no sorting header.
   const int widths[] = {80, 80, 80, 140};
   const char* titles[] = {"Date", "Time Started", "Time Stopped", "Time Running"};
   for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(SendMessageA(o->logList.Handle(), LVM_GETCOLUMNWIDTH, i, 0), widths[i]);
+    EXPECT_EQ(SendMessageA(controls->logList.Handle(), LVM_GETCOLUMNWIDTH, i, 0), widths[i]);
     char text[64] = {};
     LVCOLUMNA col = {};
     col.mask = LVCF_TEXT;
     col.pszText = text;
     col.cchTextMax = sizeof(text);
-    SendMessageA(o->logList.Handle(), LVM_GETCOLUMNA, i, reinterpret_cast<LPARAM>(&col));
+    SendMessageA(controls->logList.Handle(), LVM_GETCOLUMNA, i, reinterpret_cast<LPARAM>(&col));
     EXPECT_STREQ(text, titles[i]);
   }
-  DWORD ex = static_cast<DWORD>(SendMessageA(o->logList.Handle(), LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0));
+  DWORD ex = static_cast<DWORD>(
+      SendMessageA(controls->logList.Handle(), LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0));
   EXPECT_TRUE(ex & LVS_EX_FULLROWSELECT);
   EXPECT_TRUE(ex & LVS_EX_UNDERLINEHOT);
   EXPECT_TRUE(ex & LVS_EX_ONECLICKACTIVATE);
-  EXPECT_TRUE(GetWindowLongA(o->logList.Handle(), GWL_STYLE) & LVS_NOSORTHEADER);
+  EXPECT_TRUE(GetWindowLongA(controls->logList.Handle(), GWL_STYLE) & LVS_NOSORTHEADER);
 
-  o->pages.SetActivePageIndex(0);
+  controls->pages.SetActivePageIndex(0);
   Pump(100);
   SaveScreenshot(w, "options-options");
 
   // Defaults with no settings file.
-  EXPECT_TRUE(o->modeWhenInactive.Checked());
-  EXPECT_FALSE(o->modeAlways.Checked() || o->modeNever.Checked());
-  EXPECT_TRUE(o->keepOnTop.Checked());
-  EXPECT_FALSE(o->startWithWindows.Checked() || o->hideTaskbar.Checked());
-  EXPECT_EQ(o->levelSlider.Position(), 175);
-  EXPECT_EQ(o->limitBox.Text(), "20");
+  EXPECT_TRUE(controls->modeWhenInactive.Checked());
+  EXPECT_FALSE(controls->modeAlways.Checked() || controls->modeNever.Checked());
+  EXPECT_TRUE(controls->keepOnTop.Checked());
+  EXPECT_FALSE(controls->startWithWindows.Checked() || controls->hideTaskbar.Checked());
+  EXPECT_EQ(controls->levelSlider.Position(), 175);
+  EXPECT_EQ(controls->limitBox.Text(), "20");
   EXPECT_FALSE(Layered(w)) << "the options window is never translucent";
 }
 
 TEST_F(OptionsWindowShown, KeyboardOrderReachesOnlyTheCheckedMode) {
   ShowOptions();
-  o->pages.SetActivePageIndex(0);
-  HWND sheet = o->optionsPage->Handle();
+  controls->pages.SetActivePageIndex(0);
+  HWND sheet = controls->optionsPage->Handle();
   auto order = [&] {
     std::vector<HWND> seen;
     HWND first = GetNextDlgTabItem(sheet, nullptr, FALSE);
@@ -163,13 +168,15 @@ TEST_F(OptionsWindowShown, KeyboardOrderReachesOnlyTheCheckedMode) {
     }
     return seen;
   };
-  EXPECT_EQ(order(), (std::vector<HWND>{o->startWithWindows.Handle(), o->limitBox.Handle(),
-                                        o->modeWhenInactive.Handle(), o->levelSlider.Handle(),
-                                        o->keepOnTop.Handle(), o->hideTaskbar.Handle()}));
+  EXPECT_EQ(order(),
+            (std::vector<HWND>{controls->startWithWindows.Handle(), controls->limitBox.Handle(),
+                               controls->modeWhenInactive.Handle(), controls->levelSlider.Handle(),
+                               controls->keepOnTop.Handle(), controls->hideTaskbar.Handle()}));
   o->SetNever(true);
-  EXPECT_EQ(order()[2], o->modeNever.Handle());
+  EXPECT_EQ(order()[2], controls->modeNever.Handle());
   o->SetNever(false);
-  EXPECT_EQ(order()[2], o->levelSlider.Handle()) << "none checked: no radio button in the order";
+  EXPECT_EQ(order()[2], controls->levelSlider.Handle())
+      << "none checked: no radio button in the order";
 }
 
 TEST_F(OptionsWindowShown, LimitBoxTable) {
@@ -187,28 +194,28 @@ TEST_F(OptionsWindowShown, LimitBoxTable) {
   };
   for (const Case& c : cases) {
     Type(c.typed);
-    EXPECT_EQ(o->limitBox.Text(), c.typed);
+    EXPECT_EQ(controls->limitBox.Text(), c.typed);
     EXPECT_EQ(o->Limit(), c.readBefore) << c.typed;
     LeaveLimitBox();
-    EXPECT_EQ(o->limitBox.Text(), c.after) << c.typed;
-    std::string left = o->limitBox.Text();
+    EXPECT_EQ(controls->limitBox.Text(), c.after) << c.typed;
+    std::string left = controls->limitBox.Text();
     PressSpin(true, 0);
-    EXPECT_EQ(o->limitBox.Text(), c.up) << c.typed;
-    o->limitBox.SetText(left);
+    EXPECT_EQ(controls->limitBox.Text(), c.up) << c.typed;
+    controls->limitBox.SetText(left);
     PressSpin(false, 0);
-    EXPECT_EQ(o->limitBox.Text(), c.down) << c.typed;
+    EXPECT_EQ(controls->limitBox.Text(), c.down) << c.typed;
   }
 }
 
 TEST_F(OptionsWindowShown, LimitBoxKeysFilterAndRepeat) {
   ShowOptions();
   Type("3a0\r");
-  EXPECT_EQ(o->limitBox.Text(), "30") << "a letter and Enter are refused";
-  SendMessageA(o->limitBox.Handle(), WM_KEYDOWN, VK_UP, 0);
-  EXPECT_EQ(o->limitBox.Text(), "31");
-  SendMessageA(o->limitBox.Handle(), WM_KEYDOWN, VK_DOWN, 0);
-  SendMessageA(o->limitBox.Handle(), WM_KEYDOWN, VK_DOWN, 0);
-  EXPECT_EQ(o->limitBox.Text(), "29");
+  EXPECT_EQ(controls->limitBox.Text(), "30") << "a letter and Enter are refused";
+  SendMessageA(controls->limitBox.Handle(), WM_KEYDOWN, VK_UP, 0);
+  EXPECT_EQ(controls->limitBox.Text(), "31");
+  SendMessageA(controls->limitBox.Handle(), WM_KEYDOWN, VK_DOWN, 0);
+  SendMessageA(controls->limitBox.Handle(), WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(controls->limitBox.Text(), "29");
 
   // Pasting inserts any text; it is read as typed.
   if (OpenClipboard(o->Handle())) {
@@ -218,9 +225,9 @@ TEST_F(OptionsWindowShown, LimitBoxKeysFilterAndRepeat) {
     GlobalUnlock(mem);
     SetClipboardData(CF_TEXT, mem);
     CloseClipboard();
-    SendMessageA(o->limitBox.Handle(), EM_SETSEL, 0, -1);
-    SendMessageA(o->limitBox.Handle(), WM_PASTE, 0, 0);
-    EXPECT_EQ(o->limitBox.Text(), "4x2");
+    SendMessageA(controls->limitBox.Handle(), EM_SETSEL, 0, -1);
+    SendMessageA(controls->limitBox.Handle(), WM_PASTE, 0, 0);
+    EXPECT_EQ(controls->limitBox.Text(), "4x2");
     EXPECT_EQ(o->Limit(), 20);
   }
 
@@ -228,26 +235,26 @@ TEST_F(OptionsWindowShown, LimitBoxKeysFilterAndRepeat) {
   // Timed by the steps themselves: a busy machine delays what the test sees
   // of the press and the release, not the program's own timer.
   std::vector<DWORD> stepTimes;
-  auto step = o->limitBox.OnStep;
-  o->limitBox.OnStep = [&](int delta) {
+  auto step = controls->limitBox.OnStep;
+  controls->limitBox.OnStep = [&](int delta) {
     stepTimes.push_back(GetTickCount());
     step(delta);
   };
-  o->limitBox.SetText("20");
+  controls->limitBox.SetText("20");
   PressSpin(true, 150);
   ASSERT_FALSE(stepTimes.empty());
   for (size_t i = 1; i < stepTimes.size(); ++i) {
     EXPECT_GE(stepTimes[i] - stepTimes[0], 390u) << "no repeat before 400 ms";
   }
   stepTimes.clear();
-  o->limitBox.SetText("20");
+  controls->limitBox.SetText("20");
   PressSpin(true, 1020);
   ASSERT_GE(stepTimes.size(), 3u) << "held for a second, it repeats";
   EXPECT_GE(stepTimes[1] - stepTimes[0], 390u) << "the first repeat after 400 ms";
   for (size_t i = 2; i < stepTimes.size(); ++i) {
     EXPECT_GE(stepTimes[i] - stepTimes[i - 1], 90u) << "then one per 100 ms";
   }
-  EXPECT_EQ(LimitValue(o->limitBox.Text()), 20 + static_cast<int>(stepTimes.size()));
+  EXPECT_EQ(LimitValue(controls->limitBox.Text()), 20 + static_cast<int>(stepTimes.size()));
 }
 
 TEST_F(OptionsWindowShown, ClosingAppliesTheOptions) {
@@ -263,14 +270,16 @@ TEST_F(OptionsWindowShown, ClosingAppliesTheOptions) {
   for (const Case& c : cases) {
     ShowOptions();
     std::string mode = c.mode;
-    if (mode == "Always") SendMessageA(o->modeAlways.Handle(), BM_CLICK, 0, 0);
-    if (mode == "Never") SendMessageA(o->modeNever.Handle(), BM_CLICK, 0, 0);
-    if (mode == "Active") SendMessageA(o->modeWhenInactive.Handle(), BM_CLICK, 0, 0);
-    if (o->keepOnTop.Checked() != c.keepOnTop) SendMessageA(o->keepOnTop.Handle(), BM_CLICK, 0, 0);
+    if (mode == "Always") SendMessageA(controls->modeAlways.Handle(), BM_CLICK, 0, 0);
+    if (mode == "Never") SendMessageA(controls->modeNever.Handle(), BM_CLICK, 0, 0);
+    if (mode == "Active") SendMessageA(controls->modeWhenInactive.Handle(), BM_CLICK, 0, 0);
+    if (controls->keepOnTop.Checked() != c.keepOnTop) {
+      SendMessageA(controls->keepOnTop.Handle(), BM_CLICK, 0, 0);
+    }
     if (c.closeBox) {
       SendMessageA(o->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
     } else {
-      SendMessageA(o->closeButton.Handle(), BM_CLICK, 0, 0);
+      SendMessageA(controls->closeButton.Handle(), BM_CLICK, 0, 0);
     }
     EXPECT_FALSE(o->Visible()) << c.mode;
     EXPECT_EQ(m->AlphaBlend(), c.translucent) << c.mode;
@@ -282,27 +291,27 @@ TEST_F(OptionsWindowShown, ClosingAppliesTheOptions) {
 }
 
 TEST_F(OptionsWindowShown, SliderActsAtOnceAndTheWindowKeepsItsPlaceAndTab) {
-  SendMessageA(o->modeAlways.Handle(), BM_CLICK, 0, 0);
+  o->SetAlways(true);
   ApplyOptions(*o, *m);
   ShowOptions();
-  o->pages.SetActivePageIndex(0);
-  o->levelSlider.SetFocus();
-  SendMessageA(o->levelSlider.Handle(), WM_KEYDOWN, VK_LEFT, 0);
-  EXPECT_EQ(o->levelSlider.Position(), 174);
+  controls->pages.SetActivePageIndex(0);
+  controls->levelSlider.SetFocus();
+  SendMessageA(controls->levelSlider.Handle(), WM_KEYDOWN, VK_LEFT, 0);
+  EXPECT_EQ(controls->levelSlider.Position(), 174);
   EXPECT_EQ(m->AlphaBlendValue(), 174);
-  SendMessageA(o->levelSlider.Handle(), WM_KEYDOWN, VK_PRIOR, 0);
-  EXPECT_EQ(o->levelSlider.Position(), 172) << "Page keys move by 2";
+  SendMessageA(controls->levelSlider.Handle(), WM_KEYDOWN, VK_PRIOR, 0);
+  EXPECT_EQ(controls->levelSlider.Position(), 172) << "Page keys move by 2";
   EXPECT_EQ(m->AlphaBlendValue(), 172);
   EXPECT_FALSE(Layered(o->Handle()));
 
   SetWindowPos(o->Handle(), nullptr, 10, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-  SendMessageA(o->closeButton.Handle(), BM_CLICK, 0, 0);
+  SendMessageA(controls->closeButton.Handle(), BM_CLICK, 0, 0);
   ShowOptions();
   RECT r;
   GetWindowRect(o->Handle(), &r);
   EXPECT_EQ(r.left, 10);
   EXPECT_EQ(r.top, 20);
-  EXPECT_EQ(o->pages.ActivePageIndex(), 0) << "the tab last selected";
+  EXPECT_EQ(controls->pages.ActivePageIndex(), 0) << "the tab last selected";
 }
 
 TEST_F(OptionsWindowShown, StaysOnTopOnlyWhileTheApplicationIsActive) {
@@ -315,7 +324,7 @@ TEST_F(OptionsWindowShown, StaysOnTopOnlyWhileTheApplicationIsActive) {
   EXPECT_TRUE(TopMost(o->Handle()));
 }
 
-TEST(OptionsWindowLog, ShowsTheLoadedEntriesInDateOrder) {
+TEST(OptionsWindowLog, ShowsTheLoadedEntriesInDateOrderAndFollowsTheLog) {
   ProgramFixture program;
   {
     RunLog seed;
@@ -330,13 +339,28 @@ TEST(OptionsWindowLog, ShowsTheLoadedEntriesInDateOrder) {
     ASSERT_TRUE(ListViewSaveToFile(seed, program.logPath, true));
   }
   program.Start();
-  TListView& list = program.optionsWindow->logList;
+  EXPECT_FALSE(program.optionsWindow->ControlsMade());
+  EXPECT_EQ(program.instance->Log().Count(), 3u);
+  OptionsWindow::Controls* controls = program.OpenOptionsWindow();
+  ASSERT_NE(controls, nullptr);
+  TListView& list = controls->logList;
   ASSERT_EQ(list.RowCount(), 3);
   EXPECT_EQ(list.Cell(0, 0), "2026-12-01");
   EXPECT_EQ(list.Cell(1, 0), "2026-12-02");
   EXPECT_EQ(list.Cell(2, 0), "2026-12-03");
   EXPECT_EQ(list.Cell(0, 3), "3 Hrs : 59 Mins : 0Sec");
   EXPECT_EQ(list.Cell(2, 1), "08:00:00");
+
+  // The close records the run: the list, made by now, shows it too.
+  SendMessageA(program.mainWindow->Handle(), WM_CLOSE, 0, 0);
+  ASSERT_TRUE(program.app->Terminated());
+  ASSERT_EQ(list.RowCount(), 4);
+  bool shown = false;
+  for (int row = 0; row < 4; ++row) {
+    shown |= list.Cell(row, 0) == program.instance->RunStart().RunStartDate &&
+             list.Cell(row, 1) == program.instance->RunStart().RunStartTime;
+  }
+  EXPECT_TRUE(shown) << "the run's entry";
 }
 
 }  // namespace

@@ -25,6 +25,8 @@ const char* const kLogRows[][4] = {
 struct OptionsWindowInUse : ::testing::Test {
   ProgramFixture program;
   OptionsWindow* o = nullptr;
+  // Its controls, once it has been shown.
+  OptionsWindow::Controls* controls = nullptr;
   MainWindow* m = nullptr;
   std::map<HWND, std::string> names;
 
@@ -40,22 +42,6 @@ struct OptionsWindowInUse : ::testing::Test {
     o = program.optionsWindow;
     m = program.mainWindow;
     ASSERT_TRUE(PumpUntil([&] { return program.app->Active(); }));
-    names = {{o->Handle(), "the options window"},
-             {m->Handle(), "the main window"},
-             {program.app->Handle(), "the application window"},
-             {o->pages.Handle(), "the tab strip"},
-             {o->optionsPage->Handle(), "the options page"},
-             {o->logPage->Handle(), "the log page"},
-             {o->startWithWindows.Handle(), "Load when Windows Starts"},
-             {o->limitBox.Handle(), "the limit box"},
-             {o->modeAlways.Handle(), "Always"},
-             {o->modeWhenInactive.Handle(), "When not 'active'"},
-             {o->modeNever.Handle(), "Never"},
-             {o->levelSlider.Handle(), "the slider"},
-             {o->keepOnTop.Handle(), "Keep program ontop"},
-             {o->hideTaskbar.Handle(), "Don't show on task bar"},
-             {o->logList.Handle(), "the log list"},
-             {o->closeButton.Handle(), "Close"}};
     // The pointer rests where it selects nothing of ours.
     MouseAt({1010, 758});
   }
@@ -70,6 +56,24 @@ struct OptionsWindowInUse : ::testing::Test {
     SendMessageA(m->optionsButton.Handle(), BM_CLICK, 0, 0);
     ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == o->Handle(); }));
     SetWindowPos(o->Handle(), nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_TRUE(o->ControlsMade());
+    controls = &o->MakeControls();
+    names = {{o->Handle(), "the options window"},
+             {m->Handle(), "the main window"},
+             {program.app->Handle(), "the application window"},
+             {controls->pages.Handle(), "the tab strip"},
+             {controls->optionsPage->Handle(), "the options page"},
+             {controls->logPage->Handle(), "the log page"},
+             {controls->startWithWindows.Handle(), "Load when Windows Starts"},
+             {controls->limitBox.Handle(), "the limit box"},
+             {controls->modeAlways.Handle(), "Always"},
+             {controls->modeWhenInactive.Handle(), "When not 'active'"},
+             {controls->modeNever.Handle(), "Never"},
+             {controls->levelSlider.Handle(), "the slider"},
+             {controls->keepOnTop.Handle(), "Keep program ontop"},
+             {controls->hideTaskbar.Handle(), "Don't show on task bar"},
+             {controls->logList.Handle(), "the log list"},
+             {controls->closeButton.Handle(), "Close"}};
   }
   bool Until(const std::function<bool()>& pred, DWORD ms = 2000) {
     return PumpProgramUntil(*program.app, pred, ms);
@@ -81,27 +85,28 @@ struct OptionsWindowInUse : ::testing::Test {
     where = Name(GetFocus());
     return ok;
   }
-  int LimitNow() const { return LimitValue(o->limitBox.Text()); }
+  int LimitNow() const { return LimitValue(controls->limitBox.Text()); }
 };
 
 // ---- keyboard -----------------------------------------------------------
 
 TEST_F(OptionsWindowInUse, TabWalksTheStripThePageShownAndClose) {
   ShowOptions();
-  HWND strip = o->pages.Handle();
+  HWND strip = controls->pages.Handle();
   struct Walk {
     int page;
     std::vector<HWND> stops;
   } walks[] = {
       {0,
-       {strip, o->startWithWindows.Handle(), o->limitBox.Handle(), o->modeWhenInactive.Handle(),
-        o->levelSlider.Handle(), o->keepOnTop.Handle(), o->hideTaskbar.Handle(),
-        o->closeButton.Handle()}},
-      {1, {strip, o->logList.Handle(), o->closeButton.Handle()}},
+       {strip, controls->startWithWindows.Handle(), controls->limitBox.Handle(),
+        controls->modeWhenInactive.Handle(), controls->levelSlider.Handle(),
+        controls->keepOnTop.Handle(), controls->hideTaskbar.Handle(),
+        controls->closeButton.Handle()}},
+      {1, {strip, controls->logList.Handle(), controls->closeButton.Handle()}},
   };
   for (const Walk& walk : walks) {
-    o->pages.SetActivePageIndex(walk.page);
-    o->pages.SetFocus();
+    controls->pages.SetActivePageIndex(walk.page);
+    controls->pages.SetFocus();
     const size_t n = walk.stops.size();
     std::string where;
     // Twice round forwards, then twice round backwards.
@@ -125,8 +130,8 @@ TEST_F(OptionsWindowInUse, TabWalksTheStripThePageShownAndClose) {
 
 TEST_F(OptionsWindowInUse, CtrlTabAndCtrlPageKeysSwitchTabs) {
   ShowOptions();
-  o->pages.SetActivePageIndex(0);
-  o->pages.SetFocus();
+  controls->pages.SetActivePageIndex(0);
+  controls->pages.SetFocus();
   struct Step {
     WORD key;
     std::vector<WORD> modifiers;
@@ -142,42 +147,47 @@ TEST_F(OptionsWindowInUse, CtrlTabAndCtrlPageKeysSwitchTabs) {
     ++index;
     PressKey(s.key, s.modifiers);
     EXPECT_TRUE(Until([&] {
-      return o->pages.ActivePageIndex() == s.page &&
-             IsWindowVisible(o->pages.Sheet(s.page)->Handle()) &&
-             !IsWindowVisible(o->pages.Sheet(1 - s.page)->Handle());
-    })) << "step " << index << ": page " << o->pages.ActivePageIndex();
-    EXPECT_EQ(GetFocus(), o->pages.Handle()) << "step " << index << ": at " << Name(GetFocus());
+      return controls->pages.ActivePageIndex() == s.page &&
+             IsWindowVisible(controls->pages.Sheet(s.page)->Handle()) &&
+             !IsWindowVisible(controls->pages.Sheet(1 - s.page)->Handle());
+    })) << "step " << index << ": page " << controls->pages.ActivePageIndex();
+    EXPECT_EQ(GetFocus(), controls->pages.Handle())
+        << "step " << index << ": at " << Name(GetFocus());
   }
 
   // From inside the page shown, the focus goes to the first control of the
   // new one; the slider that had it does not take the key.
-  o->levelSlider.SetFocus();
+  controls->levelSlider.SetFocus();
   std::string where;
-  EXPECT_TRUE(FocusAfter(VK_NEXT, {VK_CONTROL}, o->logList.Handle(), where)) << where;
-  EXPECT_EQ(o->pages.ActivePageIndex(), 1);
-  EXPECT_TRUE(FocusAfter(VK_PRIOR, {VK_CONTROL}, o->startWithWindows.Handle(), where)) << where;
-  EXPECT_EQ(o->pages.ActivePageIndex(), 0);
-  EXPECT_EQ(o->levelSlider.Position(), 175);
+  EXPECT_TRUE(FocusAfter(VK_NEXT, {VK_CONTROL}, controls->logList.Handle(), where)) << where;
+  EXPECT_EQ(controls->pages.ActivePageIndex(), 1);
+  EXPECT_TRUE(FocusAfter(VK_PRIOR, {VK_CONTROL}, controls->startWithWindows.Handle(), where))
+      << where;
+  EXPECT_EQ(controls->pages.ActivePageIndex(), 0);
+  EXPECT_EQ(controls->levelSlider.Position(), 175);
 
   // From "Close" too; the focus stays there.
-  o->closeButton.SetFocus();
+  controls->closeButton.SetFocus();
   PressKey(VK_TAB, {VK_CONTROL});
-  EXPECT_TRUE(Until([&] { return o->pages.ActivePageIndex() == 1; }));
-  EXPECT_EQ(GetFocus(), o->closeButton.Handle()) << Name(GetFocus());
+  EXPECT_TRUE(Until([&] { return controls->pages.ActivePageIndex() == 1; }));
+  EXPECT_EQ(GetFocus(), controls->closeButton.Handle()) << Name(GetFocus());
 }
 
 TEST_F(OptionsWindowInUse, ArrowKeysSelectTheModeTheyReach) {
   ShowOptions();
-  o->pages.SetActivePageIndex(0);
-  o->modeWhenInactive.SetFocus();
-  TRadioButton* modes[] = {&o->modeAlways, &o->modeWhenInactive, &o->modeNever};
+  controls->pages.SetActivePageIndex(0);
+  controls->modeWhenInactive.SetFocus();
+  TRadioButton* modes[] = {&controls->modeAlways, &controls->modeWhenInactive,
+                           &controls->modeNever};
   struct Step {
     WORD key;
     TRadioButton* reached;
   } steps[] = {
-      {VK_DOWN, &o->modeNever},          {VK_DOWN, &o->modeAlways}, {VK_RIGHT, &o->modeWhenInactive},
-      {VK_UP, &o->modeAlways},           {VK_LEFT, &o->modeNever},  {VK_LEFT, &o->modeWhenInactive},
-      {VK_RIGHT, &o->modeNever},         {VK_UP, &o->modeWhenInactive}, {VK_UP, &o->modeAlways},
+      {VK_DOWN, &controls->modeNever},         {VK_DOWN, &controls->modeAlways},
+      {VK_RIGHT, &controls->modeWhenInactive}, {VK_UP, &controls->modeAlways},
+      {VK_LEFT, &controls->modeNever},         {VK_LEFT, &controls->modeWhenInactive},
+      {VK_RIGHT, &controls->modeNever},        {VK_UP, &controls->modeWhenInactive},
+      {VK_UP, &controls->modeAlways},
   };
   int index = 0;
   for (const Step& s : steps) {
@@ -196,7 +206,7 @@ TEST_F(OptionsWindowInUse, ArrowKeysSelectTheModeTheyReach) {
   }
   // As with a click, the main window follows only when the window closes.
   EXPECT_FALSE(m->AlphaBlend()) << "no ApplyOptions while the window is open";
-  SendMessageA(o->closeButton.Handle(), BM_CLICK, 0, 0);
+  SendMessageA(controls->closeButton.Handle(), BM_CLICK, 0, 0);
   EXPECT_TRUE(m->AlphaBlend()) << "\"Always\" applied at the close";
 }
 
@@ -245,10 +255,10 @@ TEST_F(OptionsWindowInUse, AfterCloseTheMainWindowIsTheActiveWindow) {
   for (bool hideTaskbar : {false, true}) {
     for (int round = 0; round < 3; ++round) {
       ShowOptions();
-      if (o->hideTaskbar.Checked() != hideTaskbar) {
-        SendMessageA(o->hideTaskbar.Handle(), BM_CLICK, 0, 0);
+      if (controls->hideTaskbar.Checked() != hideTaskbar) {
+        SendMessageA(controls->hideTaskbar.Handle(), BM_CLICK, 0, 0);
       }
-      SendMessageA(o->closeButton.Handle(), BM_CLICK, 0, 0);
+      SendMessageA(controls->closeButton.Handle(), BM_CLICK, 0, 0);
       EXPECT_TRUE(PumpUntil(
           [&] {
             return GetActiveWindow() == m->Handle() && GetForegroundWindow() == m->Handle();
@@ -282,9 +292,9 @@ bool SpinButtonsDrawn(const ScreenCapture& shot, HWND buttons) {
 
 TEST_F(OptionsWindowInUse, SpinButtonsStayDrawn) {
   ShowOptions();
-  o->pages.SetActivePageIndex(0);
-  o->startWithWindows.SetFocus();
-  HWND buttons = o->limitBox.UpDown();
+  controls->pages.SetActivePageIndex(0);
+  controls->startWithWindows.SetFocus();
+  HWND buttons = controls->limitBox.UpDown();
   auto drawn = [&] { return SpinButtonsDrawn(ScreenCapture::Of(o->Handle()), buttons); };
   ASSERT_TRUE(Until(drawn)) << "drawn when first shown";
   RECT b;
@@ -296,31 +306,31 @@ TEST_F(OptionsWindowInUse, SpinButtonsStayDrawn) {
     std::function<void()> act;
     std::function<bool()> done;
   } steps[] = {
-      {"tabbed-in", [&] { PressKey(VK_TAB); }, [&] { return o->limitBox.Focused(); }},
-      {"up-key", [&] { PressKey(VK_UP); }, [&] { return o->limitBox.Text() == "21"; }},
+      {"tabbed-in", [&] { PressKey(VK_TAB); }, [&] { return controls->limitBox.Focused(); }},
+      {"up-key", [&] { PressKey(VK_UP); }, [&] { return controls->limitBox.Text() == "21"; }},
       {"typed",
        [&] {
          for (WORD key : std::vector<WORD>{VK_END, VK_BACK, VK_BACK, '1', '5', '0'}) PressKey(key);
        },
-       [&] { return o->limitBox.Text() == "150"; }},
-      {"committed", [&] { PressKey(VK_TAB); }, [&] { return o->limitBox.Text() == "99"; }},
-      {"box-repainted",
-       [&] { InvalidateRect(o->limitBox.Handle(), nullptr, TRUE); },
-       [&] { return GetUpdateRect(o->limitBox.Handle(), nullptr, FALSE) == FALSE; }},
+       [&] { return controls->limitBox.Text() == "150"; }},
+      {"committed", [&] { PressKey(VK_TAB); }, [&] { return controls->limitBox.Text() == "99"; }},
+      {"box-repainted", [&] { InvalidateRect(controls->limitBox.Handle(), nullptr, TRUE); },
+       [&] { return GetUpdateRect(controls->limitBox.Handle(), nullptr, FALSE) == FALSE; }},
       {"page-part-repainted",
        [&] {
-         RECT part = o->limitBox.BoundsRect();
+         RECT part = controls->limitBox.BoundsRect();
          InflateRect(&part, 4, 4);
-         InvalidateRect(o->optionsPage->Handle(), &part, TRUE);
+         InvalidateRect(controls->optionsPage->Handle(), &part, TRUE);
        },
-       [&] { return GetUpdateRect(o->optionsPage->Handle(), nullptr, FALSE) == FALSE; }},
+       [&] { return GetUpdateRect(controls->optionsPage->Handle(), nullptr, FALSE) == FALSE; }},
       {"button-clicked",
        [&] {
          MouseAt(downButton, MOUSEEVENTF_LEFTDOWN);
          MouseAt(downButton, MOUSEEVENTF_LEFTUP);
        },
-       [&] { return o->limitBox.Text() == "98" && GetCapture() == nullptr; }},
-      {"focus-to-the-strip", [&] { o->pages.SetFocus(); }, [&] { return o->pages.Focused(); }},
+       [&] { return controls->limitBox.Text() == "98" && GetCapture() == nullptr; }},
+      {"focus-to-the-strip", [&] { controls->pages.SetFocus(); },
+       [&] { return controls->pages.Focused(); }},
       {"other-program-and-back",
        [&] {
          DeactivateApplication(*program.app);
@@ -350,10 +360,10 @@ TEST_F(OptionsWindowInUse, SpinButtonsStayDrawn) {
 
 TEST_F(OptionsWindowInUse, HeldSpinButtonStepsOnlyWhileThePointerIsOverIt) {
   ShowOptions();
-  o->pages.SetActivePageIndex(0);
-  o->limitBox.SetText("20");
+  controls->pages.SetActivePageIndex(0);
+  controls->limitBox.SetText("20");
   RECT b;
-  GetWindowRect(o->limitBox.UpDown(), &b);
+  GetWindowRect(controls->limitBox.UpDown(), &b);
   POINT up = {(b.left + b.right) / 2, b.top + (b.bottom - b.top) / 4};
   POINT away = {b.left - 80, b.top - 40};
 
@@ -454,8 +464,8 @@ void CALLBACK CaptureMenuThenChoose(HWND, UINT, UINT_PTR id, DWORD) {
 
 TEST_F(OptionsWindowInUse, LogListCopiesWithCtrlCAndItsMenu) {
   ShowOptions();
-  ASSERT_EQ(o->pages.ActivePageIndex(), 1);
-  TListView& list = o->logList;
+  ASSERT_EQ(controls->pages.ActivePageIndex(), 1);
+  TListView& list = controls->logList;
   HWND listWindow = list.Handle();
   auto selected = [&] {
     std::vector<int> rows;

@@ -66,18 +66,95 @@ TEST(Settings, StartWithTheStoredOptions) {
   program.Start();
   EXPECT_FALSE(IsWindowVisible(program.app->Handle())) << "no button, not even before activation";
   OptionsWindow& f = *program.optionsWindow;
-  EXPECT_TRUE(f.modeAlways.Checked());
-  EXPECT_FALSE(f.modeWhenInactive.Checked());
-  EXPECT_EQ(f.levelSlider.Position(), 100);
+  const std::string stored =
+      "Always=1 Active=0 Never=0 Value=100 Startup=0 KeepOntop=0 Taskbar=1 Limitto=99";
+  EXPECT_FALSE(f.ControlsMade()) << "the controls wait for the window to be shown";
+  EXPECT_EQ(OptionsText(f), stored);
   EXPECT_EQ(program.mainWindow->AlphaBlendValue(), 100) << "the level reaches the main window";
-  EXPECT_FALSE(f.keepOnTop.Checked());
-  EXPECT_TRUE(f.hideTaskbar.Checked());
-  EXPECT_EQ(f.limitBox.Text(), "99");
   // ApplyOptions ran: translucent, a normal window, no taskbar button.
   EXPECT_TRUE(program.mainWindow->AlphaBlend());
   EXPECT_FALSE(GetWindowLongA(program.mainWindow->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
   EXPECT_FALSE(IsWindowVisible(program.app->Handle()));
   EXPECT_EQ(RunValue(), "") << "a stored 0 leaves the registry alone";
+
+  // Shown for the first time, the controls hold what was read.
+  OptionsWindow::Controls* c = program.OpenOptionsWindow();
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(ShownOptionsText(*c), stored);
+  EXPECT_EQ(OptionsText(f), stored);
+  EXPECT_TRUE(GetWindowLongA(c->modeAlways.Handle(), GWL_STYLE) & WS_TABSTOP)
+      << "the checked mode is the group's keyboard stop";
+  EXPECT_FALSE(GetWindowLongA(c->modeWhenInactive.Handle(), GWL_STYLE) & WS_TABSTOP);
+  EXPECT_EQ(c->pages.ActivePageIndex(), 1) << "the log's page, as designed";
+  // From now on the controls are the options.
+  SendMessageA(c->hideTaskbar.Handle(), BM_CLICK, 0, 0);
+  EXPECT_FALSE(f.HideTaskbar());
+}
+
+// Whether or not the options window was ever opened, the close writes the
+// options as the settings file gave them, held to their ranges (the keys the
+// file has keep their places).
+TEST(Settings, StoredOptionsReachTheCloseShownOrNot) {
+  struct Case {
+    const char* stored;
+    const char* written;
+  } cases[] = {
+      {"[Transperant]\r\nAlways=1\r\nActive=0\r\nNever=0\r\nValue=0x64\r\n"
+       "[Settings]\r\nStartup=1\r\nKeepOntop=0\r\nTaskbar=1\r\n[LogFile]\r\nLimitto=150\r\n",
+       "[Transperant]\r\nAlways=1\r\nActive=0\r\nNever=0\r\nValue=100\r\n"
+       "[Settings]\r\nStartup=1\r\nKeepOntop=0\r\nTaskbar=1\r\n[LogFile]\r\nLimitto=99\r\n"},
+      {"[Transperant]\r\nNever=1\r\nValue=300\r\n[LogFile]\r\nLimitto=37\r\n",
+       "[Transperant]\r\nNever=1\r\nValue=255\r\nAlways=0\r\nActive=0\r\n"
+       "[LogFile]\r\nLimitto=37\r\n[Settings]\r\nStartup=0\r\nKeepOntop=1\r\nTaskbar=0\r\n"},
+      {"[Transperant]\r\nActive=0\r\nValue=-4\r\n[LogFile]\r\nLimitto=5\r\n",
+       "[Transperant]\r\nActive=0\r\nValue=0\r\nAlways=0\r\nNever=0\r\n"
+       "[LogFile]\r\nLimitto=20\r\n[Settings]\r\nStartup=0\r\nKeepOntop=1\r\nTaskbar=0\r\n"},
+  };
+  for (const Case& c : cases) {
+    for (bool opened : {false, true}) {
+      ProgramFixture program;
+      program.WriteSettingsFile(c.stored);
+      program.Start();
+      if (opened) {
+        ASSERT_NE(program.OpenOptionsWindow(), nullptr);
+        program.optionsWindow->Close();
+      }
+      SendMessageA(program.mainWindow->Handle(), WM_CLOSE, 0, 0);
+      ASSERT_TRUE(program.app->Terminated());
+      EXPECT_TRUE(program.errors.empty()) << program.errors.front();
+      EXPECT_EQ(program.optionsWindow->ControlsMade(), opened);
+      EXPECT_EQ(program.ReadSettingsFile(), c.written) << c.stored << " opened: " << opened;
+    }
+  }
+}
+
+// The minute saves and the close trim the log to the stored limit while the
+// options window has never been opened.
+TEST(Settings, StoredLimitTrimsTheLogWithoutTheOptionsWindow) {
+  ProgramFixture program;
+  {
+    RunLog seed;
+    for (int i = 0; i < 30; ++i) {
+      LogItem* item = seed.Add();
+      seed.SetCaption(item, "2026-11-" + std::to_string(10 + i));
+      for (const char* text : {"08:00:00", "09:00:00", "1 Hrs : 0 Mins : 0Sec"}) {
+        seed.AddSubItem(item, text);
+      }
+    }
+    ASSERT_TRUE(ListViewSaveToFile(seed, program.logPath, true));
+  }
+  program.WriteSettingsFile("[LogFile]\r\nLimitto=25\r\n");
+  program.Start();
+  for (int tick = 0; tick < 60; ++tick) program.mainWindow->Tick();
+  RunLog saved;
+  ASSERT_TRUE(ListViewLoadFromFile(saved, program.logPath));
+  EXPECT_EQ(saved.Count(), 25u) << "the minute's save";
+  SendMessageA(program.mainWindow->Handle(), WM_CLOSE, 0, 0);
+  ASSERT_TRUE(program.app->Terminated());
+  ASSERT_TRUE(ListViewLoadFromFile(saved, program.logPath));
+  EXPECT_EQ(saved.Count(), 25u) << "the close";
+  EXPECT_EQ(program.instance->Log().Count(), 25u);
+  EXPECT_FALSE(program.optionsWindow->ControlsMade());
 }
 
 TEST(Settings, NoFileKeepsTheDesignStateAndTheFirstCloseWritesTheDefaults) {
@@ -88,6 +165,7 @@ TEST(Settings, NoFileKeepsTheDesignStateAndTheFirstCloseWritesTheDefaults) {
   EXPECT_TRUE(GetWindowLongA(program.mainWindow->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
   SendMessageA(program.mainWindow->Handle(), WM_CLOSE, 0, 0);
   ASSERT_TRUE(program.errors.empty()) << program.errors[0];
+  EXPECT_FALSE(program.optionsWindow->ControlsMade());
   EXPECT_EQ(program.ReadSettingsFile(),
             "[Transperant]\r\nAlways=0\r\nActive=1\r\nNever=0\r\nValue=175\r\n"
             "[Settings]\r\nStartup=0\r\nKeepOntop=1\r\nTaskbar=0\r\n"
@@ -118,14 +196,21 @@ TEST(StartWithWindows, StoredStartupRegistersThisCopyQuoted) {
   SetRunValue("C:\\old\\hourvane.exe");
   program.WriteSettingsFile("[Settings]\r\nStartup=1\r\n");
   program.Start();
-  EXPECT_TRUE(program.optionsWindow->startWithWindows.Checked());
+  EXPECT_TRUE(program.optionsWindow->StartWithWindows());
   EXPECT_EQ(RunValue(), "\"" + GetExecutablePath() + "\"");
+  // Opening the options window registers nothing again: the box takes the
+  // state over without its reaction.
+  SetRunValue("C:\\meanwhile\\hourvane.exe");
+  OptionsWindow::Controls* c = program.OpenOptionsWindow();
+  ASSERT_NE(c, nullptr);
+  EXPECT_TRUE(c->startWithWindows.Checked());
+  EXPECT_EQ(RunValue(), "C:\\meanwhile\\hourvane.exe");
   // Clearing the box removes it; clearing again is silent.
-  program.optionsWindow->startWithWindows.SetChecked(false);
+  c->startWithWindows.SetChecked(false);
   EXPECT_EQ(RunValue(), "");
-  SendMessageA(program.optionsWindow->startWithWindows.Handle(), BM_CLICK, 0, 0);
+  SendMessageA(c->startWithWindows.Handle(), BM_CLICK, 0, 0);
   EXPECT_EQ(RunValue(), "\"" + GetExecutablePath() + "\"") << "a click by the user";
-  SendMessageA(program.optionsWindow->startWithWindows.Handle(), BM_CLICK, 0, 0);
+  SendMessageA(c->startWithWindows.Handle(), BM_CLICK, 0, 0);
   EXPECT_EQ(RunValue(), "");
   EXPECT_TRUE(program.errors.empty());
 }
@@ -137,8 +222,8 @@ TEST(StartWithWindows, RefusedKeyAtStartIsShownAndTheRestOfTheSettingsCount) {
   TRegistry::RefuseNextOpen = true;
   program.Start();
   EXPECT_EQ(program.errors, std::vector<std::string>{"Failed to set data for 'dedudez'"});
-  EXPECT_TRUE(program.optionsWindow->startWithWindows.Checked()) << "the box stays checked";
-  EXPECT_EQ(program.optionsWindow->limitBox.Text(), "30");
+  EXPECT_TRUE(program.optionsWindow->StartWithWindows()) << "the box stays checked";
+  EXPECT_EQ(program.optionsWindow->LimitText(), "30");
   EXPECT_FALSE(GetWindowLongA(program.mainWindow->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST)
       << "ApplyOptions still ran";
   EXPECT_EQ(RunValue(), "");
@@ -156,8 +241,8 @@ TEST(Settings, DamagedLogIsShownAndTheSettingsAreStillRead) {
   program.WriteSettingsFile("[Settings]\r\nKeepOntop=0\r\n[LogFile]\r\nLimitto=40\r\n");
   program.Start();
   EXPECT_EQ(program.errors, std::vector<std::string>{"Error."});
-  EXPECT_EQ(program.optionsWindow->limitBox.Text(), "40");
-  EXPECT_FALSE(program.optionsWindow->keepOnTop.Checked());
+  EXPECT_EQ(program.optionsWindow->LimitText(), "40");
+  EXPECT_FALSE(program.optionsWindow->KeepOnTop());
 }
 
 }  // namespace

@@ -399,7 +399,7 @@ TEST(ProgramTray, MinimizeGoesToTheTrayAndShowProgramBringsItBack) {
   program.Start();
   MainWindow& main = *program.mainWindow;
   TTrayIcon& tray = program.optionsWindow->trayIcon;
-  program.optionsWindow->hideTaskbar.SetChecked(true);  // "Don't show on task bar"
+  program.optionsWindow->SetHideTaskbar(true);  // "Don't show on task bar"
   ASSERT_TRUE(PumpUntil([&] { return program.app->Active(); }));
 
   SendMessageA(main.Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
@@ -421,7 +421,7 @@ TEST(ProgramTray, MinimizeGoesToTheTrayAndShowProgramBringsItBack) {
 
   // The option takes the button away again when the options window closes.
   program.optionsWindow->Show();
-  SendMessageA(program.optionsWindow->closeButton.Handle(), BM_CLICK, 0, 0);
+  SendMessageA(program.optionsWindow->MakeControls().closeButton.Handle(), BM_CLICK, 0, 0);
   EXPECT_FALSE(program.app->TaskbarButtonVisible());
   EXPECT_TRUE(main.Visible()) << "reachable through its window and the tray";
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cstring>
 #include <functional>
@@ -48,6 +49,36 @@ inline std::string WindowsLogPath() {
   char buffer[MAX_PATH];
   UINT n = GetWindowsDirectoryA(buffer, MAX_PATH);
   return std::string(buffer, n) + "\\timelg.tlf";
+}
+
+// The eight options in one line, in the settings file's key order, the
+// limit as its text: "Always=0 Active=1 Never=0 Value=175 Startup=0
+// KeepOntop=1 Taskbar=0 Limitto=20".
+inline std::string OptionsText(bool always, bool whenInactive, bool never, int level, bool startup,
+                               bool keepOnTop, bool hideTaskbar, const std::string& limit) {
+  auto flag = [](bool on) { return on ? "1" : "0"; };
+  return std::string("Always=") + flag(always) + " Active=" + flag(whenInactive) +
+         " Never=" + flag(never) + " Value=" + std::to_string(level) + " Startup=" + flag(startup) +
+         " KeepOntop=" + flag(keepOnTop) + " Taskbar=" + flag(hideTaskbar) + " Limitto=" + limit;
+}
+
+// What the program reads of the options.
+inline std::string OptionsText(const OptionState& o) {
+  return OptionsText(o.Always(), o.WhenNotActive(), o.Never(), o.Level(), o.StartWithWindows(),
+                     o.KeepOnTop(), o.HideTaskbar(), o.LimitText());
+}
+
+// What the options window's controls show, read from their own windows.
+inline std::string ShownOptionsText(const OptionsWindow::Controls& c) {
+  auto checked = [](const TControl& box) {
+    return SendMessageA(box.Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED;
+  };
+  char limit[64] = {};
+  GetWindowTextA(c.limitBox.Handle(), limit, sizeof(limit));
+  return OptionsText(checked(c.modeAlways), checked(c.modeWhenInactive), checked(c.modeNever),
+                     static_cast<int>(SendMessageA(c.levelSlider.Handle(), TBM_GETPOS, 0, 0)),
+                     checked(c.startWithWindows), checked(c.keepOnTop), checked(c.hideTaskbar),
+                     limit);
 }
 
 // The program as its entry starts it, with error boxes captured instead of
@@ -112,6 +143,13 @@ class ProgramFixture {
     mainWindow = &instance->MainForm();
     optionsWindow = &instance->OptionsForm();
     if (show) instance->ShowMainWindow();
+  }
+  // Opens the options window as the user does, with the main window's
+  // button: its controls, or null when it did not come up with them.
+  OptionsWindow::Controls* OpenOptionsWindow() {
+    SendMessageA(mainWindow->optionsButton.Handle(), BM_CLICK, 0, 0);
+    if (!optionsWindow->Visible() || !optionsWindow->ControlsMade()) return nullptr;
+    return &optionsWindow->MakeControls();
   }
   void Stop() {
     mainWindow = nullptr;
