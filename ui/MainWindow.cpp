@@ -28,7 +28,9 @@ MainWindow::MainWindow(TApplication& app, Owner& owner)
 }
 
 void MainWindow::Tick() {
-  clockLine.SetCaption("Current time: " + SystemClock().LongTimeText());
+  // Made in a text kept for it, so a tick allocates nothing.
+  clockText_.assign("Current time: ").append(SystemClock().LongTimeText());
+  clockLine.SetCaption(clockText_);
   tickTimer.SetInterval(kTickInterval);
   if (CountTick(counter, *this)) owner_.MinuteCarried();
 }

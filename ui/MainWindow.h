@@ -70,4 +70,5 @@ class MainWindow : public TForm, public MainWindowControl, public CounterLabels 
 
  private:
   Owner& owner_;
+  std::string clockText_;
 };
