@@ -27,6 +27,8 @@ MainWindow::MainWindow(TApplication& app, Owner& owner)
   SetAlphaBlend(true);
 }
 
+MainWindow::~MainWindow() = default;
+
 void MainWindow::Tick() {
   // Made in a text kept for it, so a tick allocates nothing.
   clockText_.assign("Current time: ").append(SystemClock().LongTimeText());
