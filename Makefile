@@ -24,10 +24,12 @@ $(B)/win32/CMakeCache.txt: Makefile | setup
 	  -DCMAKE_CROSSCOMPILING_EMULATOR=$(TOP)/scripts/wine32-run \
 	  -DHV_JOURNEY_DRIVER=$(B)/win64/tests/e2e_tests.exe >/dev/null
 
-# The i686 in-process tests (posix-thread compilers, for googletest).
+# The i686 in-process tests (posix-thread compilers, for googletest). Not
+# optimized at link time: the i686 linker cannot put link-time objects beside
+# googletest's, reporting the template functions both hold as defined twice.
 $(B)/win32-tests/CMakeCache.txt: Makefile | setup
 	cmake -S . -B $(B)/win32-tests -DCMAKE_TOOLCHAIN_FILE=$(TOP)/cmake/mingw-i686-posix.cmake \
-	  -DHV_RUN_WINE_TESTS=ON -DHV_JOURNEYS=OFF \
+	  -DHV_RUN_WINE_TESTS=ON -DHV_JOURNEYS=OFF -DHV_LTO=OFF \
 	  -DCMAKE_CROSSCOMPILING_EMULATOR=$(TOP)/scripts/wine32-run >/dev/null
 
 $(B)/win64/CMakeCache.txt: Makefile | setup

@@ -27,8 +27,12 @@ MainWindow::MainWindow(TApplication& app, Owner& owner)
   SetAlphaBlend(true);
 }
 
+MainWindow::~MainWindow() = default;
+
 void MainWindow::Tick() {
-  clockLine.SetCaption("Current time: " + SystemClock().LongTimeText());
+  // Made in a text kept for it, so a tick allocates nothing.
+  clockText_.assign("Current time: ").append(SystemClock().LongTimeText());
+  clockLine.SetCaption(clockText_);
   tickTimer.SetInterval(kTickInterval);
   if (CountTick(counter, *this)) owner_.MinuteCarried();
 }

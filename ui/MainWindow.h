@@ -31,6 +31,8 @@ class MainWindow : public TForm, public MainWindowControl, public CounterLabels 
   // Created in its design state, translucent at the design level; its timer
   // starts with it.
   MainWindow(TApplication& app, Owner& owner);
+  // Out of line, so its thunks for the interfaces are made in one place only.
+  ~MainWindow() override;
 
   TGroupBox timeGroup;
   TLabel clockLine;
@@ -70,4 +72,5 @@ class MainWindow : public TForm, public MainWindowControl, public CounterLabels 
 
  private:
   Owner& owner_;
+  std::string clockText_;
 };

@@ -109,38 +109,48 @@ bool TControl::Visible() const { return IsWindowVisible(Handle()) != FALSE; }
 
 TLabel::TLabel(TForm* form, HWND parent, const ControlLayout& layout)
     : TControl(form),
+      caption_(layout.Text != nullptr ? layout.Text : ""),
+      font_(form->Font()),
       color_(layout.Color),
       left_(layout.Left),
       top_(layout.Top),
+      width_(layout.Width),
+      height_(layout.Height),
       autoSize_(layout.Width == 0) {
   CreateHandle("STATIC", SS_LEFT | SS_NOPREFIX, 0, parent, layout);
   if (autoSize_) AutoSize();
 }
 
 void TLabel::SetCaption(const std::string& text) {
-  if (text == Text()) return;
-  SetText(text);
+  if (text == caption_) return;
+  caption_ = text;
+  SetText(caption_);
   if (autoSize_) AutoSize();
 }
 
 void TLabel::AutoSize() {
-  std::string text = Text();
+  const char* text = caption_.empty() ? " " : caption_.c_str();
+  const UINT format = DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX | DT_LEFT;
   RECT r = {0, 0, 0, 0};
-  {
-    WindowDC dc(Handle());
-    SelectedObject font(dc.Get(), form_->Font());
-    DrawTextA(dc.Get(), text.empty() ? " " : text.c_str(), -1, &r,
-              DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX | DT_LEFT);
+  // Measured in the label's own font, in the form's context kept for it; a
+  // window's context only when the system cannot give that one.
+  if (HDC dc = form_->MeasuringContext(font_)) {
+    DrawTextA(dc, text, -1, &r, format);
+  } else {
+    WindowDC windowDC(Handle());
+    SelectedObject font(windowDC.Get(), font_);
+    DrawTextA(windowDC.Get(), text, -1, &r, format);
   }
-  if (text.empty()) r.right = 0;
+  if (caption_.empty()) r.right = 0;
   // The left edge stays; the label grows or shrinks to the right. A label
   // of the same size repaints only its own text, once a second for the clock.
-  RECT was = BoundsRect();
-  if (was.right - was.left == r.right && was.bottom - was.top == r.bottom) return;
+  if (width_ == r.right && height_ == r.bottom) return;
+  RECT was = {left_, top_, left_ + width_, top_ + height_};
   SetWindowPos(Handle(), nullptr, left_, top_, r.right, r.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
-  if (r.right < was.right - was.left || r.bottom < was.bottom - was.top) {
-    InvalidateRect(GetParent(Handle()), &was, TRUE);
-  }
+  bool shrank = r.right < width_ || r.bottom < height_;
+  width_ = r.right;
+  height_ = r.bottom;
+  if (shrank) InvalidateRect(GetParent(Handle()), &was, TRUE);
 }
 
 HBRUSH TLabel::HandleColor(HDC dc) {

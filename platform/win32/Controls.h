@@ -99,15 +99,23 @@ class TLabel : public TControl {
   // Labels without a width in their layout size themselves to their text and
   // grow to the right; a label with a width keeps it and wraps its text.
   void SetCaption(const std::string& text);
-  std::string Caption() const { return Text(); }
+  // The text as last set, kept here so reading it asks nothing of the window.
+  const std::string& Caption() const { return caption_; }
   COLORREF Color() const { return color_; }
   HBRUSH HandleColor(HDC dc) override;
 
  private:
+  // The window's text goes through SetCaption only, or the kept one is stale.
+  using TControl::SetText;
   void AutoSize();
+  std::string caption_;
+  HFONT font_;
   COLORREF color_;
   int left_;
   int top_;
+  // The label's size as it last set it: only AutoSize sizes an auto-size label.
+  int width_;
+  int height_;
   bool autoSize_;
 };
 

@@ -201,33 +201,43 @@ bool TForm::RouteChildMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& r
   }
   TControl* control = child != nullptr ? TControl::FromHandle(child) : nullptr;
   if (control == nullptr || control->Form() != this) return false;
-  bool handled = false;
-  App().Guard([&] {
-    switch (msg) {
+  // The guarded call holds one reference only, so it fits in the function
+  // object itself: a label's colours, asked at every repaint, allocate nothing.
+  struct Routed {
+    TControl* control;
+    UINT msg;
+    WPARAM wParam;
+    LPARAM lParam;
+    LRESULT& result;
+    bool handled;
+  } routed = {control, msg, wParam, lParam, result, false};
+  App().Guard([&routed] {
+    Routed& r = routed;
+    switch (r.msg) {
       case WM_COMMAND:
-        control->HandleCommand(HIWORD(wParam));
-        result = 0;
-        handled = true;
+        r.control->HandleCommand(HIWORD(r.wParam));
+        r.result = 0;
+        r.handled = true;
         break;
       case WM_HSCROLL:
       case WM_VSCROLL:
-        control->HandleScroll(wParam);
-        result = 0;
-        handled = true;
+        r.control->HandleScroll(r.wParam);
+        r.result = 0;
+        r.handled = true;
         break;
       case WM_NOTIFY:
-        handled = control->HandleNotify(reinterpret_cast<NMHDR*>(lParam), result);
+        r.handled = r.control->HandleNotify(reinterpret_cast<NMHDR*>(r.lParam), r.result);
         break;
       default: {
-        HBRUSH brush = control->HandleColor(reinterpret_cast<HDC>(wParam));
+        HBRUSH brush = r.control->HandleColor(reinterpret_cast<HDC>(r.wParam));
         if (brush != nullptr) {
-          result = reinterpret_cast<LRESULT>(brush);
-          handled = true;
+          r.result = reinterpret_cast<LRESULT>(brush);
+          r.handled = true;
         }
       }
     }
   });
-  return handled;
+  return routed.handled;
 }
 
 bool TForm::HandleDialogKey(const MSG& msg) {

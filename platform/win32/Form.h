@@ -23,6 +23,9 @@ class TForm : public TWindow {
   ~TForm() override;
 
   HFONT Font() const { return font_.get(); }
+  // A context for measuring text in font as this form's controls show it;
+  // null when the system has none to give.
+  HDC MeasuringContext(HFONT font) { return measuring_.With(font); }
   std::string Caption() const;
 
   void Show();
@@ -82,6 +85,8 @@ class TForm : public TWindow {
   void ApplyStayOnTop();
 
   UniqueFont font_;
+  // After the font: it ends first, so the font is never deleted while selected.
+  MeasuringDC measuring_;
   std::vector<TControl*> controls_;
   bool alphaBlend_ = false;
   int alphaValue_ = 255;

@@ -68,6 +68,38 @@ class WholeWindowDC {
   HDC dc_;
 };
 
+// A memory device context compatible with the screen, for measuring text
+// in a font as a window on the screen shows it, without fetching a window's
+// context each time. The font last asked for stays selected.
+class MeasuringDC {
+ public:
+  MeasuringDC() = default;
+  ~MeasuringDC() {
+    if (dc_ == nullptr) return;
+    if (original_ != nullptr) SelectObject(dc_, original_);
+    DeleteDC(dc_);
+  }
+  MeasuringDC(const MeasuringDC&) = delete;
+  MeasuringDC& operator=(const MeasuringDC&) = delete;
+  // The context with font selected; null when the system has none to give.
+  HDC With(HFONT font) {
+    if (dc_ == nullptr) dc_ = CreateCompatibleDC(nullptr);
+    if (dc_ == nullptr) return nullptr;
+    if (font != font_) {
+      HGDIOBJ previous = SelectObject(dc_, font);
+      if (previous == nullptr || previous == HGDI_ERROR) return nullptr;
+      if (original_ == nullptr) original_ = previous;
+      font_ = font;
+    }
+    return dc_;
+  }
+
+ private:
+  HDC dc_ = nullptr;
+  HGDIOBJ original_ = nullptr;
+  HFONT font_ = nullptr;
+};
+
 // The device context of one WM_PAINT.
 class PaintDC {
  public:

@@ -82,6 +82,33 @@ TEST_F(MainWindowShown, Layout) {
   SaveScreenshot(w, "main-active");
 }
 
+// A label that sizes itself is as big as its text drawn in its own font on
+// its own window, through every change (growing, shrinking, empty, back),
+// and its window shows the caption it keeps.
+TEST_F(MainWindowShown, SelfSizingLabelFitsEachTextItIsGiven) {
+  TLabel& label = f->clockLine;
+  HWND hwnd = label.Handle();
+  const char* texts[] = {"Current time: 23:59:59", "Time", "W", "", "ii", "", "Current time: 1"};
+  for (const char* text : texts) {
+    label.SetCaption(text);
+    RECT want = {0, 0, 0, 0};
+    HDC dc = GetDC(hwnd);
+    HGDIOBJ before = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(hwnd, WM_GETFONT, 0, 0)));
+    DrawTextA(dc, text[0] != '\0' ? text : " ", -1, &want,
+              DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX | DT_LEFT);
+    SelectObject(dc, before);
+    ReleaseDC(hwnd, dc);
+    if (text[0] == '\0') want.right = 0;
+    RECT r = label.BoundsRect();
+    EXPECT_EQ(r.left, MainWindowLayout::ClockLine.Left) << text;
+    EXPECT_EQ(r.top, MainWindowLayout::ClockLine.Top) << text;
+    EXPECT_EQ(r.right - r.left, want.right) << text;
+    EXPECT_EQ(r.bottom - r.top, want.bottom) << text;
+    EXPECT_EQ(label.Text(), text);
+    EXPECT_EQ(label.Caption(), text);
+  }
+}
+
 TEST_F(MainWindowShown, ActivationTable) {
   struct Case {
     const char* mode;
