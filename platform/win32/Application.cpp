@@ -185,16 +185,6 @@ void TApplication::ReportCurrentException() {
   }
 }
 
-bool TApplication::Guard(const std::function<void()>& fn) {
-  try {
-    fn();
-    return true;
-  } catch (...) {
-    ReportCurrentException();
-  }
-  return false;
-}
-
 void TApplication::AppActivationChanged(bool active) {
   if (active == active_) return;
   active_ = active;

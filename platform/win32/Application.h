@@ -65,8 +65,19 @@ class TApplication : public TWindow {
   // boundary of ours. Never throws.
   void ReportCurrentException();
   // Runs fn and shows any exception that leaves it. Returns false when fn
-  // failed.
-  bool Guard(const std::function<void()>& fn);
+  // failed. A template, so a lambda is called as it is, never copied into a
+  // function object (which allocates for captures of more than a pointer's
+  // size: the colours of a label are asked this way at every repaint).
+  template <typename Fn>
+  bool Guard(Fn&& fn) {
+    try {
+      fn();
+      return true;
+    } catch (...) {
+      ReportCurrentException();
+    }
+    return false;
+  }
   // Where error boxes go; tests replace it to capture messages.
   std::function<void(const std::string& text)> ErrorSink;
   // While set, errors are dropped instead of shown: a session that is ending

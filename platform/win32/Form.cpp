@@ -201,43 +201,33 @@ bool TForm::RouteChildMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& r
   }
   TControl* control = child != nullptr ? TControl::FromHandle(child) : nullptr;
   if (control == nullptr || control->Form() != this) return false;
-  // The guarded call holds one reference only, so it fits in the function
-  // object itself: a label's colours, asked at every repaint, allocate nothing.
-  struct Routed {
-    TControl* control;
-    UINT msg;
-    WPARAM wParam;
-    LPARAM lParam;
-    LRESULT& result;
-    bool handled;
-  } routed = {control, msg, wParam, lParam, result, false};
-  App().Guard([&routed] {
-    Routed& r = routed;
-    switch (r.msg) {
+  bool handled = false;
+  App().Guard([&] {
+    switch (msg) {
       case WM_COMMAND:
-        r.control->HandleCommand(HIWORD(r.wParam));
-        r.result = 0;
-        r.handled = true;
+        control->HandleCommand(HIWORD(wParam));
+        result = 0;
+        handled = true;
         break;
       case WM_HSCROLL:
       case WM_VSCROLL:
-        r.control->HandleScroll(r.wParam);
-        r.result = 0;
-        r.handled = true;
+        control->HandleScroll(wParam);
+        result = 0;
+        handled = true;
         break;
       case WM_NOTIFY:
-        r.handled = r.control->HandleNotify(reinterpret_cast<NMHDR*>(r.lParam), r.result);
+        handled = control->HandleNotify(reinterpret_cast<NMHDR*>(lParam), result);
         break;
       default: {
-        HBRUSH brush = r.control->HandleColor(reinterpret_cast<HDC>(r.wParam));
+        HBRUSH brush = control->HandleColor(reinterpret_cast<HDC>(wParam));
         if (brush != nullptr) {
-          r.result = reinterpret_cast<LRESULT>(brush);
-          r.handled = true;
+          result = reinterpret_cast<LRESULT>(brush);
+          handled = true;
         }
       }
     }
   });
-  return routed.handled;
+  return handled;
 }
 
 bool TForm::HandleDialogKey(const MSG& msg) {

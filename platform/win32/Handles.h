@@ -36,37 +36,25 @@ using UniqueMenu = UniqueHandle<HMENU, MenuDeleter>;
 using UniqueLibrary = UniqueHandle<HMODULE, LibraryDeleter>;
 using UniqueGlobal = UniqueHandle<HGLOBAL, GlobalDeleter>;
 
-// A window's device context for measuring or drawing outside WM_PAINT.
-class WindowDC {
+// A window's device context outside WM_PAINT, from Acquire: GetDC for its
+// client area (measuring, drawing), GetWindowDC for all of it, frame included.
+template <HDC(WINAPI* Acquire)(HWND)>
+class BasicWindowDC {
  public:
-  explicit WindowDC(HWND window) : window_(window), dc_(GetDC(window)) {}
-  ~WindowDC() {
+  explicit BasicWindowDC(HWND window) : window_(window), dc_(Acquire(window)) {}
+  ~BasicWindowDC() {
     if (dc_ != nullptr) ReleaseDC(window_, dc_);
   }
-  WindowDC(const WindowDC&) = delete;
-  WindowDC& operator=(const WindowDC&) = delete;
+  BasicWindowDC(const BasicWindowDC&) = delete;
+  BasicWindowDC& operator=(const BasicWindowDC&) = delete;
   HDC Get() const { return dc_; }
 
  private:
   HWND window_;
   HDC dc_;
 };
-
-// A window's device context for all of it, frame included.
-class WholeWindowDC {
- public:
-  explicit WholeWindowDC(HWND window) : window_(window), dc_(GetWindowDC(window)) {}
-  ~WholeWindowDC() {
-    if (dc_ != nullptr) ReleaseDC(window_, dc_);
-  }
-  WholeWindowDC(const WholeWindowDC&) = delete;
-  WholeWindowDC& operator=(const WholeWindowDC&) = delete;
-  HDC Get() const { return dc_; }
-
- private:
-  HWND window_;
-  HDC dc_;
-};
+using WindowDC = BasicWindowDC<GetDC>;
+using WholeWindowDC = BasicWindowDC<GetWindowDC>;
 
 // A memory device context compatible with the screen, for measuring text
 // in a font as a window on the screen shows it, without fetching a window's
