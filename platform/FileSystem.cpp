@@ -9,3 +9,5 @@ std::string FOpenErrorText(const std::string& path, const std::string& reason) {
 std::string FCreateErrorText(const std::string& path, const std::string& reason) {
   return "Cannot create file \"" + path + "\". " + TrimReasonText(reason);
 }
+
+std::string ReplacementTempPath(const std::string& path) { return path + ".tmp"; }

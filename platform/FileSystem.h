@@ -3,6 +3,7 @@
 // platform/posix over POSIX calls for the native tests and the fuzzers.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,18 @@ class ReplacementFile : public Stream {
   // Flushes the new file to disk and moves it over the target in one step.
   // Raises EFCreateError (naming the target) or EWriteError on failure.
   virtual void Commit() = 0;
+};
+
+// What tells a save whether a file changed since this copy last read or
+// wrote it: its size and last-write time, from one query of its attributes.
+struct FileStamp {
+  bool exists = false;
+  int64_t size = 0;
+  uint64_t lastWrite = 0;  // the system's own units; only compared
+  bool operator==(const FileStamp& other) const {
+    return exists == other.exists && size == other.size && lastWrite == other.lastWrite;
+  }
+  bool operator!=(const FileStamp& other) const { return !(*this == other); }
 };
 
 class FileSystem {
@@ -34,7 +47,19 @@ class FileSystem {
   // name exists already. Raises EFOpenError for from, EFCreateError naming
   // to, or EWriteError; a failed copy leaves no file at to.
   virtual bool CopyToNew(const std::string& from, const std::string& to) = 0;
+  // The file's size and last-write time; exists false when there is no
+  // file of that name (a directory does not count).
+  virtual FileStamp Stamp(const std::string& path) = 0;
+  // Renames the file at from to to and puts the rename on disk. Returns
+  // false, touching nothing, when something of that name exists already.
+  // Raises EFCreateError naming to.
+  virtual bool MoveToNew(const std::string& from, const std::string& to) = 0;
 };
+
+// Where a replacement of path is written before it takes path's place. A
+// replace cut short (on FAT32 it is a delete and then a rename) can leave
+// only this file.
+std::string ReplacementTempPath(const std::string& path);
 
 // The file system of the platform the program is built for.
 FileSystem& DefaultFileSystem();

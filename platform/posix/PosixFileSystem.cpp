@@ -169,7 +169,7 @@ class PosixFileSystem : public FileSystem {
   }
 
   std::unique_ptr<ReplacementFile> CreateReplacement(const std::string& path) override {
-    auto file = std::make_unique<PosixReplacementFile>(path, path + ".tmp");
+    auto file = std::make_unique<PosixReplacementFile>(path, ReplacementTempPath(path));
     file->Create();
     return file;
   }
@@ -206,6 +206,27 @@ class PosixFileSystem : public FileSystem {
     if (error == 0) error = closeError;
     if (error != 0) throw EFCreateError(FCreateErrorText(to, ErrnoText(error)));
     unfinished.done = true;
+    return true;
+  }
+
+  FileStamp Stamp(const std::string& path) override {
+    FileStamp stamp;
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return stamp;
+    stamp.exists = true;
+    stamp.size = static_cast<int64_t>(st.st_size);
+    stamp.lastWrite = static_cast<uint64_t>(st.st_mtim.tv_sec) * 1000000000u +
+                      static_cast<uint64_t>(st.st_mtim.tv_nsec);
+    return stamp;
+  }
+
+  bool MoveToNew(const std::string& from, const std::string& to) override {
+    // link then unlink: a rename that never replaces what is there.
+    if (::link(from.c_str(), to.c_str()) != 0) {
+      if (errno == EEXIST) return false;
+      throw EFCreateError(FCreateErrorText(to, ErrnoText(errno)));
+    }
+    ::unlink(from.c_str());
     return true;
   }
 };

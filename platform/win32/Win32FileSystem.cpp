@@ -14,12 +14,12 @@ namespace {
   throw EFCreateError(FCreateErrorText(path, SystemErrorText(code)));
 }
 
-// The new log is written to path + ".tmp" in the log's folder; one fixed
+// The new log is written to ReplacementTempPath in the log's folder; one fixed
 // name, so a save that died leaves at most one stale file, and the next
 // save overwrites it.
 class Win32ReplacementFile : public ReplacementFile {
  public:
-  explicit Win32ReplacementFile(const std::string& path) : path_(path), tempPath_(path + ".tmp") {}
+  explicit Win32ReplacementFile(const std::string& path) : path_(path), tempPath_(ReplacementTempPath(path)) {}
 
   ~Win32ReplacementFile() override {
     if (temp_ && !committed_) {
@@ -119,6 +119,28 @@ class Win32FileSystem : public FileSystem {
     if (!copy->FlushAndClose()) RaiseCreateError(to, GetLastError());
     unfinished.done = true;
     return true;
+  }
+
+  FileStamp Stamp(const std::string& path) override {
+    FileStamp stamp;
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      return stamp;
+    }
+    stamp.exists = true;
+    stamp.size = static_cast<int64_t>(static_cast<uint64_t>(data.nFileSizeHigh) << 32 |
+                                      data.nFileSizeLow);
+    stamp.lastWrite = static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32 |
+                      data.ftLastWriteTime.dwLowDateTime;
+    return stamp;
+  }
+
+  bool MoveToNew(const std::string& from, const std::string& to) override {
+    if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return true;
+    DWORD error = GetLastError();
+    if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return false;
+    RaiseCreateError(to, error);
   }
 };
 

@@ -36,6 +36,29 @@ class MemoryFileSystem : public FileSystem {
     files[to] = files[from];
     return true;
   }
+  // Every write of a file gives it a new time.
+  std::map<std::string, uint64_t> written;
+  FileStamp Stamp(const std::string& path) override {
+    FileStamp stamp;
+    if (files.count(path) == 0) return stamp;
+    stamp.exists = true;
+    stamp.size = static_cast<int64_t>(files[path].size());
+    stamp.lastWrite = written[path];
+    return stamp;
+  }
+  bool MoveToNew(const std::string& from, const std::string& to) override {
+    if (files.count(from) == 0) throw EFCreateError(FCreateErrorText(to, "missing"));
+    if (files.count(to) != 0) return false;
+    files[to] = std::move(files[from]);
+    files.erase(from);
+    written[to] = written[from];
+    return true;
+  }
+  // Another program writing the file.
+  void Put(const std::string& path, std::vector<uint8_t> bytes) {
+    files[path] = std::move(bytes);
+    ++written[path];
+  }
 };
 
 class MemoryReplacement : public ReplacementFile {
@@ -56,6 +79,7 @@ class MemoryReplacement : public ReplacementFile {
   void Commit() override {
     if (fs_.failCommit) throw EFCreateError(FCreateErrorText(path_, "refused"));
     fs_.files[path_] = bytes_.Bytes();
+    ++fs_.written[path_];
   }
 
  private:

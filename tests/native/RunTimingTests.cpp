@@ -121,6 +121,10 @@ class Folder : public FileSystem {
   bool CopyToNew(const std::string& from, const std::string& to) override {
     return DefaultFileSystem().CopyToNew(from, to);
   }
+  FileStamp Stamp(const std::string& p) override { return DefaultFileSystem().Stamp(p); }
+  bool MoveToNew(const std::string& from, const std::string& to) override {
+    return DefaultFileSystem().MoveToNew(from, to);
+  }
 
  private:
   std::string path_;
