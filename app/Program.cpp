@@ -31,7 +31,8 @@ int Program::Main(Environment environment) {
   } catch (...) {
     // Nothing may leave the entry unseen: the system's end of an uncaught
     // exception would say nothing to the user. The windows then go in
-    // order, with the program.
+    // order, with the program. What the start held back comes first.
+    program.Application().ShowHeldErrors();
     program.Application().ReportCurrentException();
   }
   return 1;
@@ -42,8 +43,12 @@ Program::Program(Environment environment) : environment_(std::move(environment))
   application_.ErrorSink = environment_.errorSink;
 }
 
-// The start order.
+// The start order. Its error boxes wait until the main window shows: by
+// then the log and the settings are read, so a log-off, a close or a second
+// start while a box is open records the run with the user's options, and
+// the minute saves run meanwhile.
 void Program::Start() {
+  application_.HoldErrors();
   // 1, 2: the application, titled.
   application_.Initialize();
   application_.SetTitle("Hourvane");
@@ -68,10 +73,17 @@ void Program::Start() {
   started_ = true;
 }
 
-// 5: the main window shown, then the message loop.
-void Program::ShowMainWindow() { application_.ShowMainForm(); }
+// 5: the main window shown, with the start's boxes in front; then the
+// message loop.
+void Program::ShowMainWindow() {
+  application_.ShowMainForm();
+  application_.ShowHeldErrors();
+}
 
-void Program::Run() { application_.Run(); }
+void Program::Run() {
+  ShowMainWindow();
+  application_.Run();
+}
 
 // The options window goes first: while it is destroyed the main window may
 // become the active one, and its reactions then read the design options,
@@ -84,16 +96,13 @@ Program::~Program() {
 std::string Program::SettingsPath() { return GetExecutableFolder() + kSettingsFileName; }
 
 void Program::LoadLogAndSettings() {
-  std::string path = LogFilePath(runStart_);
-  if (DefaultFileSystem().FileExists(path)) {
-    // The list is shown once the log is read, not after every entry. A
-    // damaged log is reported, and the settings are still read: otherwise
-    // the next close would write the defaults over the user's options.
-    auto show = std::move(log_.OnChange);
-    application_.Guard([&] { recorder_.LoadLog(log_, path); });
-    log_.OnChange = std::move(show);
-    if (log_.OnChange) log_.OnChange();
-  }
+  // The list is shown once the log is read, not after every entry. A
+  // damaged log is reported, and the settings are still read: otherwise
+  // the next close would write the defaults over the user's options.
+  auto show = std::move(log_.OnChange);
+  application_.Guard([this] { recorder_.LoadLog(log_, LogFilePath(runStart_)); });
+  log_.OnChange = std::move(show);
+  if (log_.OnChange) log_.OnChange();
   std::string settings = SettingsPath();
   if (DefaultFileSystem().FileExists(settings)) {
     {
@@ -144,15 +153,18 @@ void Program::ShowProgram() {
 void Program::MainWindowClosing() { RecordRun(); }
 
 // The log is saved every minute, so a crash or a forced end loses at most
-// the last minute of the run.
+// the last minute of the run. A failed save is tried again at the next
+// carry; once they keep failing the user is told, since the run is no
+// longer protected (the box holds up neither the counting nor later saves:
+// ticks go on through its message loop).
 void Program::MinuteCarried() {
   if (!started_ || !optionsWindow_) return;
   try {
-    recorder_.SaveProgress(log_, *optionsWindow_, runStart_, RunningTimeText(*mainWindow_),
-                           SystemClock());
+    recorder_.SaveProgress(log_, optionsWindow_->CommittedLimit(), runStart_,
+                           RunningTimeText(*mainWindow_), SystemClock());
+    saveFailures_.Succeeded();
   } catch (...) {
-    // No box: it is tried again at the next carry, and the close reports
-    // what still fails then.
+    if (saveFailures_.Failed()) application_.ReportCurrentException();
   }
 }
 

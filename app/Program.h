@@ -79,6 +79,7 @@ class Program : private MainWindow::Owner, private OptionsWindow::Owner {
   RunStartData runStart_;
   RunLog log_;
   RunRecorder recorder_;
+  SaveFailures saveFailures_;
   // What the options window holds when it is made. The main window's
   // reactions follow it until the options window exists, which is only
   // while an error box of the main window's creation is open.

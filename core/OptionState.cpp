@@ -25,6 +25,10 @@ std::string CommittedLimitText(const std::string& text) {
   return text;
 }
 
+int32_t CommittedLimitValue(const std::string& committedText) {
+  return HoldLimit(LimitValue(committedText));
+}
+
 std::string SteppedLimitText(const std::string& text, int delta) {
   int64_t value = static_cast<int64_t>(LimitValue(text)) + delta;
   if (value < kMinLimit) value = kMinLimit;
@@ -69,4 +73,14 @@ void PlainOptionState::SetStartWithWindows(bool checked) {
   if (checked == startWithWindows_) return;
   startWithWindows_ = checked;
   if (OnStartWithWindowsChange) OnStartWithWindowsChange(checked);
+}
+
+void PlainOptionState::SetLimit(int32_t value) {
+  committedLimit_ = HoldLimit(value);
+  limitText_ = std::to_string(committedLimit_);
+}
+
+void PlainOptionState::LeaveLimit() {
+  limitText_ = CommittedLimitText(limitText_);
+  committedLimit_ = CommittedLimitValue(limitText_);
 }

@@ -43,8 +43,12 @@ class OptionState {
 
   // The log limit as its edit box holds it.
   virtual std::string LimitText() const = 0;
-  // Writes the value held to 20..99 as plain decimal.
+  // Writes the value held to 20..99 as plain decimal, and commits it.
   virtual void SetLimit(int32_t value) = 0;
+  // The limit as last committed: read from the settings, stepped with the
+  // up and down buttons, or left in the box. What is being typed does not
+  // count until the focus leaves the box.
+  virtual int32_t CommittedLimit() const = 0;
 
   // The limit's present value: the number of its text, or 20.
   int32_t Limit() const;
@@ -57,6 +61,8 @@ int32_t LimitValue(const std::string& text);
 // The text once the focus leaves the limit box: a number outside 20..99
 // becomes the nearest bound; a text that is no number stays as it is.
 std::string CommittedLimitText(const std::string& text);
+// The limit a committed text stands for, 20..99.
+int32_t CommittedLimitValue(const std::string& committedText);
 // Up and down: the present value plus delta, held to 20..99.
 std::string SteppedLimitText(const std::string& text, int delta);
 // Whether a typed character is taken by the limit box (digits, signs, the
@@ -94,9 +100,12 @@ class PlainOptionState : public OptionState {
   void SetHideTaskbar(bool checked) override { hideTaskbar_ = checked; }
 
   std::string LimitText() const override { return limitText_; }
-  void SetLimit(int32_t value) override { limitText_ = std::to_string(HoldLimit(value)); }
-  // As the user types it, not held.
+  void SetLimit(int32_t value) override;
+  int32_t CommittedLimit() const override { return committedLimit_; }
+  // As the user types it, not held and not committed.
   void TypeLimit(const std::string& text) { limitText_ = text; }
+  // The focus leaving the box.
+  void LeaveLimit();
 
   // Reactions, as the controls have them.
   std::function<void(int level)> OnLevelChange;
@@ -109,4 +118,5 @@ class PlainOptionState : public OptionState {
   bool keepOnTop_ = true;
   bool hideTaskbar_ = false;
   std::string limitText_ = "20";
+  int32_t committedLimit_ = kMinLimit;
 };

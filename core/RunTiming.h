@@ -62,18 +62,25 @@ void PerformRunStart(MainWindowControl& window, Clock& clock,
 // close would leave it. It remembers the entry it appended, so a close that
 // is tried again after a failure replaces that entry instead of adding
 // another: one entry per run.
+//
+// The log file is shared: another copy of the program (a second user logged
+// on at once) or the user putting back a backup may write it while this run
+// goes on. So before every save the file is read again when it changed since
+// this copy last read or wrote it (its size or last-write time, one query),
+// and what it holds is the log from then on; this run's entry, as this copy
+// last wrote it, is taken out of what was read and put in anew. A log this
+// copy could not read (held, damaged) counts as changed.
 class RunRecorder {
  public:
-  // The start-up load of the log file into the list; its error propagates.
-  // A log that fails to load is not what the list holds, so it is never
-  // written over unread: every later save (Record, SaveProgress) first loads
-  // it again. Loaded whole, its entries take the place of the list's; still
-  // damaged, it is first copied aside as path + ".damaged" (".damaged.1",
-  // ".damaged.2", ... when that exists) and the list is saved; still not to
-  // be opened, the save fails with that error and nothing is replaced.
+  // The start-up load of the log file into the list; its error propagates,
+  // with what could be read in the list. No log but the temporary file of a
+  // replace that was cut short (on FAT32 a replace is a delete and then a
+  // rename): a whole one is taken as the log and renamed into its place; one
+  // that is not whole is kept aside like a damaged log before the next save
+  // writes over it, and what could be read of it stays.
   void LoadLog(RunLog& log, const std::string& path, FileSystem& fs = DefaultFileSystem());
-  // Whether the log file still waits to be loaded again.
-  bool LogUnread() const { return logUnread_; }
+  // Whether the log file must be read again before it is written.
+  bool LogUnread() const { return !inSync_ || !damagedSource_.empty(); }
 
   // Steps: trim the log to the limit (oldest first), append the run's entry,
   // save the log compressed, write the settings. The first error stops the
@@ -84,12 +91,13 @@ class RunRecorder {
               FileSystem& fs = DefaultFileSystem());
 
   // Saves the log file as Record would save it now, so that a run the
-  // program does not live to close is in the log up to this moment. The
-  // list itself is left as it is (but for the loading again of a log the
-  // start could not read): it keeps every entry the close may keep (the
-  // limit can still change) and shows finished runs only. Writes no
-  // settings; an error propagates. Does nothing once the run is recorded.
-  void SaveProgress(RunLog& log, const OptionState& options, const RunStartData& run,
+  // program does not live to close is in the log up to this moment. It trims
+  // by limit, the limit as last committed: never by a text still being typed.
+  // The list itself is left as it is (but for a changed file read again): it
+  // keeps every entry the close may keep (the limit can still change) and
+  // shows finished runs only. Writes no settings; an error propagates. Does
+  // nothing once the run is recorded.
+  void SaveProgress(RunLog& log, int32_t limit, const RunStartData& run,
                     const std::string& runningTimeText, Clock& clock,
                     FileSystem& fs = DefaultFileSystem());
 
@@ -101,14 +109,41 @@ class RunRecorder {
   // attempt appended.
   void TakeBackEntry(RunLog& log);
   void CopyWithoutEntry(const RunLog& log, RunLog& copy) const;
-  void ReloadUnreadLog(RunLog& log, const std::string& path, FileSystem& fs);
+  // Reads the file again when it changed; see the class comment.
+  void Refresh(RunLog& log, const std::string& path, FileSystem& fs);
+  // After a save: what the file now holds of this run, and its stamp.
+  void Wrote(const LogItem* entry, const std::string& path, FileSystem& fs);
 
   LogItem* entry_ = nullptr;
+  // This run's entry as the file holds it since this copy's last save.
+  bool hasWritten_ = false;
+  LogItem written_;
+  // The file as this copy last read or wrote it; inSync_ false until then.
+  FileStamp known_;
+  bool inSync_ = false;
+  // A damaged file that must be kept aside before the next save.
+  std::string damagedSource_;
   bool recorded_ = false;
-  bool logUnread_ = false;
+};
+
+// Minute saves that keep failing are made known once: when two in a row
+// have failed (one that the next save mends, a scanner holding the file for
+// a moment, says nothing); again only after a save has succeeded and two
+// more have failed.
+class SaveFailures {
+ public:
+  // True when this failure is the one to show.
+  bool Failed();
+  void Succeeded();
+
+ private:
+  int inARow_ = 0;
+  bool shown_ = false;
 };
 
 // Trims log so that it holds at most limit - 1 entries, deleting the oldest.
 // A limit below 1 (typed and not committed) counts as the minimum of 20,
 // the value the limit box would commit it to.
 void TrimLog(RunLog& log, const OptionState& options);
+// The same with a fixed limit, 20..99.
+void TrimLogTo(RunLog& log, int32_t limit);

@@ -94,6 +94,7 @@ OptionsWindow::Controls::Controls(OptionsWindow& window)
   keepOnTop.SetChecked(held.KeepOnTop());
   hideTaskbar.SetChecked(held.HideTaskbar());
   limitBox.SetText(held.LimitText());
+  committedLimit = held.CommittedLimit();
   pages.SetActivePageIndex(1);
   SetTabOrder({&startWithWindows, &limitBox, &modeAlways, &modeWhenInactive, &modeNever,
                &levelSlider, &keepOnTop, &hideTaskbar});
@@ -104,10 +105,14 @@ OptionsWindow::Controls::Controls(OptionsWindow& window)
     owner.StartWithWindowsChanged(startWithWindows.Checked());
   };
   closeButton.OnClick = [&window] { window.Close(); };
-  limitBox.OnStep = [this](int delta) { limitBox.SetText(SteppedLimitText(LimitText(), delta)); };
+  limitBox.OnStep = [this](int delta) {
+    limitBox.SetText(SteppedLimitText(LimitText(), delta));
+    committedLimit = CommittedLimitValue(LimitText());
+  };
   limitBox.OnExit = [this] {
     std::string committed = CommittedLimitText(LimitText());
     if (committed != LimitText()) limitBox.SetText(committed);
+    committedLimit = CommittedLimitValue(committed);
   };
   char separator = DecimalSeparator();
   limitBox.AcceptChar = [separator](char c) { return LimitAcceptsChar(c, separator); };

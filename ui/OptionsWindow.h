@@ -81,7 +81,12 @@ class OptionsWindow : public TForm, public OptionState {
     bool HideTaskbar() const override { return hideTaskbar.Checked(); }
     void SetHideTaskbar(bool checked) override { hideTaskbar.SetChecked(checked); }
     std::string LimitText() const override { return limitBox.Text(); }
-    void SetLimit(int32_t value) override { limitBox.SetText(std::to_string(HoldLimit(value))); }
+    void SetLimit(int32_t value) override {
+      committedLimit = HoldLimit(value);
+      limitBox.SetText(std::to_string(committedLimit));
+    }
+    int32_t CommittedLimit() const override { return committedLimit; }
+    int32_t committedLimit = kMinLimit;
   };
 
   // Created hidden, its tray icon shown, its options in their design state;
@@ -116,6 +121,7 @@ class OptionsWindow : public TForm, public OptionState {
   void SetHideTaskbar(bool checked) override { options_->SetHideTaskbar(checked); }
   std::string LimitText() const override { return options_->LimitText(); }
   void SetLimit(int32_t value) override { options_->SetLimit(value); }
+  int32_t CommittedLimit() const override { return options_->CommittedLimit(); }
 
  protected:
   void BeforeShow() override { MakeControls(); }

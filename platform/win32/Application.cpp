@@ -157,6 +157,10 @@ void TApplication::ShowException(const Exception& e) { ShowErrorText(e.Message()
 
 void TApplication::ShowErrorText(const std::string& message) {
   if (SuppressErrors) return;
+  if (holdErrors_) {
+    heldErrors_.push_back(message);
+    return;
+  }
   std::string text = ErrorBoxText(message);
   if (ErrorSink) {
     ErrorSink(text);
@@ -165,6 +169,13 @@ void TApplication::ShowErrorText(const std::string& message) {
   HWND owner = GetActiveWindow();
   if (owner == nullptr) owner = Handle();
   MessageBoxA(owner, text.c_str(), title_.c_str(), MB_OK | MB_ICONERROR);
+}
+
+void TApplication::ShowHeldErrors() {
+  holdErrors_ = false;
+  std::vector<std::string> held;
+  held.swap(heldErrors_);
+  for (const std::string& message : held) ShowErrorText(message);
 }
 
 void TApplication::ReportCurrentException() {

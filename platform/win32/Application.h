@@ -83,6 +83,12 @@ class TApplication : public TWindow {
   // While set, errors are dropped instead of shown: a session that is ending
   // has nobody left to answer a message box.
   bool SuppressErrors = false;
+  // Errors wait from HoldErrors until ShowHeldErrors, which shows them in
+  // the order they came: the start holds its boxes until it has read the
+  // log and the settings, so a log-off or a close while one is open records
+  // the run with the user's options.
+  void HoldErrors() { holdErrors_ = true; }
+  void ShowHeldErrors();
 
   // Raised once per change of the whole application's activation.
   void AppActivationChanged(bool active);
@@ -127,6 +133,8 @@ class TApplication : public TWindow {
   bool terminated_ = false;
   bool buttonHidden_ = false;
   bool sessionEnded_ = false;
+  bool holdErrors_ = false;
+  std::vector<std::string> heldErrors_;
 };
 
 // ApplicationEvents: reports the application becoming active or inactive.

@@ -21,11 +21,13 @@ class MemoryFileSystem : public FileSystem {
   size_t room = SIZE_MAX;
   bool failCommit = false;
   int open = 0;  // replacements alive
+  int reads = 0;  // files opened for reading
 
   bool FileExists(const std::string& path) override { return files.count(path) != 0; }
   std::unique_ptr<Stream> OpenRead(const std::string& path) override {
     if (files.count(path) == 0) throw EFOpenError(FOpenErrorText(path, "missing"));
     if (held.count(path) != 0) throw EFOpenError(FOpenErrorText(path, "in use"));
+    ++reads;
     return std::unique_ptr<Stream>(new MemoryStream(files[path]));
   }
   std::unique_ptr<ReplacementFile> CreateReplacement(const std::string& path) override;

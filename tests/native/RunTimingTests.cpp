@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <cstdio>
 #include <unistd.h>
 
 #include <string>
@@ -162,7 +163,7 @@ struct CloseFixture : ::testing::Test {
   }
   void SaveProgress(const std::string& now, const std::string& running) {
     clock.time = now;
-    recorder.SaveProgress(log, options, run, running, clock, folder);
+    recorder.SaveProgress(log, options.CommittedLimit(), run, running, clock, folder);
   }
   std::vector<const LogItem*> Saved(RunLog& into) {
     EXPECT_TRUE(ListViewLoadFromFile(into, LogFilePath(run)));
@@ -202,6 +203,7 @@ TEST_F(CloseFixture, FullLogDropsItsOldestRuns) {
   for (const Case& c : cases) {
     log.Clear();
     recorder = RunRecorder();
+    std::remove(LogFilePath(run).c_str());  // each case a first run
     Seed(c.seeded);
     Close("17:30:00", "1 Hrs : 0 Mins : 0Sec");
     RunLog saved;
@@ -291,7 +293,7 @@ TEST_F(CloseFixture, MinuteSaveWritesWhatTheCloseWouldAndLeavesTheList) {
   } cases[] = {
       {"short log", 3, "20", false},
       {"full log", 25, "20", false},
-      {"limit typed", 10, "5", false},
+      {"limit committed from a typed 5", 10, "5", false},
       {"after a failed close", 20, "20", true},
   };
   for (const Case& c : cases) {
@@ -300,8 +302,10 @@ TEST_F(CloseFixture, MinuteSaveWritesWhatTheCloseWouldAndLeavesTheList) {
     for (bool minuteSave : {false, true}) {
       log.Clear();
       recorder = RunRecorder();
+      std::remove(LogFilePath(run).c_str());
       Seed(c.seeded);
       options.TypeLimit(c.limit);
+      options.LeaveLimit();
       if (c.failedCloseBefore) {
         folder.failSaves = true;
         EXPECT_THROW(Close("10:00:00", "earlier"), EFCreateError);
@@ -434,7 +438,7 @@ TEST_F(UnreadLogFixture, HeldAtStartIsLoadedAgainByTheSaveThatCanOpenIt) {
 
   // Still held: the minute save and the close fail, and nothing is written.
   const std::vector<uint8_t> original = fs.files[path];
-  EXPECT_THROW(recorder.SaveProgress(log, options, run, "1 min", clock, fs), EFOpenError);
+  EXPECT_THROW(recorder.SaveProgress(log, options.CommittedLimit(), run, "1 min", clock, fs), EFOpenError);
   EXPECT_THROW(Close("17:00:00"), EFOpenError);
   EXPECT_EQ(fs.files[path], original);
   EXPECT_EQ(log.Count(), 0u);
@@ -454,7 +458,7 @@ TEST_F(UnreadLogFixture, MinuteSaveLoadsTheReleasedLogAndTheListShowsIt) {
   fs.held.clear();
   int changes = 0;
   log.OnChange = [&] { ++changes; };
-  recorder.SaveProgress(log, options, run, "1 min", clock, fs);
+  recorder.SaveProgress(log, options.CommittedLimit(), run, "1 min", clock, fs);
   EXPECT_EQ(changes, 1) << "the list is shown once, with the log's entries";
   EXPECT_EQ(log.Count(), 5u) << "finished runs only";
   EXPECT_EQ(SavedRuns(path), Plus(Runs(0, 5)));
@@ -497,14 +501,154 @@ TEST_F(UnreadLogFixture, DamagedLogIsKeptAsideUntouchedAndWhatWasReadIsSaved) {
   }
 }
 
-TEST_F(UnreadLogFixture, LogLoadedAtStartIsNotReadAgain) {
+TEST_F(UnreadLogFixture, UnchangedLogIsNotReadAgainAndAChangedOneIs) {
   fs.files[path] = OldLog(3);
   Start();
   EXPECT_FALSE(recorder.LogUnread());
-  fs.files[path] = OldLog(1);  // changed behind the program's back
+  const int readsAtStart = fs.reads;
+  recorder.SaveProgress(log, kMinLimit, run, "1 min", clock, fs);
+  recorder.SaveProgress(log, kMinLimit, run, "2 min", clock, fs);
+  EXPECT_EQ(fs.reads, readsAtStart) << "its own saves leave the file as this copy knows it";
+
+  fs.Put(path, OldLog(1));  // put back from a backup behind the program's back
   Close("17:00:00");
-  EXPECT_EQ(SavedRuns(path), Plus(Runs(0, 3)));
+  EXPECT_EQ(SavedRuns(path), Plus(Runs(0, 1)));
+  EXPECT_EQ(log.Count(), 2u);
   EXPECT_EQ(fs.files.size(), 1u) << "nothing kept aside";
+}
+
+// Another copy (a second user logged on at once) saves into the same log
+// while this run goes on: its entries are read before every save and never
+// written over; this run's entry stays one.
+TEST_F(UnreadLogFixture, EntriesWrittenByAnotherCopyAreKept) {
+  fs.files[path] = OldLog(5);
+  Start();
+  recorder.SaveProgress(log, kMinLimit, run, "1 min", clock, fs);
+  ASSERT_EQ(SavedRuns(path), Plus(Runs(0, 5)));
+
+  // The other copy read the file with this run's entry in it and added its own.
+  RunLog other;
+  {
+    MemoryStream bytes(fs.files.at(path));
+    ASSERT_TRUE(ListViewLoadFromStream(other, &bytes));
+  }
+  LogItem* theirs = other.Add();
+  other.SetCaption(theirs, "day 200");
+  other.AddSubItem(theirs, "their run");
+  MemoryStream written;
+  ListViewSaveToStream(other, &written, true);
+  fs.Put(path, written.Bytes());
+
+  int changes = 0;
+  log.OnChange = [&] { ++changes; };
+  recorder.SaveProgress(log, kMinLimit, run, "2 min", clock, fs);
+  EXPECT_GE(changes, 1) << "the list shows what the file holds";
+  EXPECT_EQ(log.Count(), 6u) << "finished runs only: theirs, not this one";
+  std::vector<std::string> expected = Runs(0, 5);
+  expected.push_back("their run");
+  EXPECT_EQ(SavedRuns(path), Plus(expected));
+
+  Close("17:00:00");
+  EXPECT_EQ(SavedRuns(path), Plus(expected)) << "one entry for this run, theirs kept";
+}
+
+// Held at start, then damaged when it can be read: what could be read stays,
+// the damaged file is kept aside as it is.
+TEST_F(UnreadLogFixture, HeldThenDamagedKeepsWhatCouldBeRead) {
+  std::vector<uint8_t> damaged = OldLog(8);
+  damaged.resize(damaged.size() / 2);
+  fs.files[path] = damaged;
+  fs.held.insert(path);
+  Start();
+  EXPECT_EQ(log.Count(), 0u);
+  fs.held.clear();
+  Close("17:00:00");
+  EXPECT_EQ(fs.files.at(path + ".damaged"), damaged);
+  std::vector<std::string> saved = SavedRuns(path);
+  ASSERT_GT(saved.size(), 1u) << "the readable entries stay";
+  EXPECT_EQ(saved.back(), "09:00:00");
+  EXPECT_EQ(log.Count(), saved.size());
+}
+
+// A replace cut short between its delete and its rename leaves only the
+// temporary file: the start takes it as the log.
+TEST_F(UnreadLogFixture, LoneTemporaryLogIsTakenAtStart) {
+  const std::string temp = path + ".tmp";
+  fs.files[temp] = OldLog(4);
+  EXPECT_NO_THROW(recorder.LoadLog(log, path, fs));
+  EXPECT_EQ(log.Count(), 4u);
+  EXPECT_EQ(fs.files.count(temp), 0u) << "renamed into the log's place";
+  EXPECT_EQ(SavedRuns(path), Runs(0, 4));
+  Close("17:00:00");
+  EXPECT_EQ(SavedRuns(path), Plus(Runs(0, 4)));
+
+  // Beside a log, a temporary file is a save that died before its rename.
+  fs.files.clear();
+  log.Clear();
+  recorder = RunRecorder();
+  fs.files[path] = OldLog(2);
+  fs.files[temp] = OldLog(6);
+  recorder.LoadLog(log, path, fs);
+  EXPECT_EQ(log.Count(), 2u);
+}
+
+TEST_F(UnreadLogFixture, LoneTemporaryLogThatIsNotWholeIsKeptAside) {
+  const std::string temp = path + ".tmp";
+  std::vector<uint8_t> cut = OldLog(8);
+  cut.resize(cut.size() / 2);
+  fs.files[temp] = cut;
+  EXPECT_THROW(recorder.LoadLog(log, path, fs), Exception);
+  const size_t read = log.Count();
+  EXPECT_GT(read, 0u);
+  EXPECT_TRUE(recorder.LogUnread());
+  recorder.SaveProgress(log, kMinLimit, run, "1 min", clock, fs);
+  EXPECT_EQ(fs.files.at(path + ".damaged"), cut) << "kept before the save wrote over it";
+  EXPECT_EQ(SavedRuns(path).size(), read + 1);
+  Close("17:00:00");
+  EXPECT_EQ(fs.files.count(path + ".damaged.1"), 0u) << "kept once";
+}
+
+// The minute save trims by the limit last committed, never by a text still
+// being typed; the close reads the box as it is.
+TEST_F(UnreadLogFixture, MinuteSaveTrimsByTheCommittedLimit) {
+  fs.files[path] = OldLog(30);
+  options.SetLimit(50);
+  Start();
+  options.TypeLimit("3");  // on the way to "30"
+  recorder.SaveProgress(log, options.CommittedLimit(), run, "1 min", clock, fs);
+  EXPECT_EQ(SavedRuns(path), Plus(Runs(0, 30)));
+  options.TypeLimit("30");
+  options.LeaveLimit();
+  EXPECT_EQ(options.CommittedLimit(), 30);
+  recorder.SaveProgress(log, options.CommittedLimit(), run, "2 min", clock, fs);
+  EXPECT_EQ(SavedRuns(path), Plus(Runs(1, 30)));
+}
+
+TEST(SaveFailures, ShownOnceWhenTwoInARowFailedAndAgainOnlyAfterASuccess) {
+  struct Case {
+    const char* outcomes;  // f: failed, s: succeeded
+    const char* shown;     // per outcome: 1 where the failure is shown
+  } cases[] = {
+      {"fs", "00"},
+      {"fsfs", "0000"},
+      {"ff", "01"},
+      {"ffff", "0100"},
+      {"fffsf", "01000"},
+      {"ffsff", "01001"},
+  };
+  for (const Case& c : cases) {
+    SaveFailures failures;
+    std::string shown;
+    for (const char* o = c.outcomes; *o != 0; ++o) {
+      if (*o == 'f') {
+        shown += failures.Failed() ? '1' : '0';
+      } else {
+        failures.Succeeded();
+        shown += '0';
+      }
+    }
+    EXPECT_EQ(shown, c.shown) << c.outcomes;
+  }
 }
 
 }  // namespace
