@@ -60,6 +60,8 @@ build: setup native win32 win32-tests win64 fuzzers
 # The x86_64 tests run under the host's Wine in TEST_PREFIX; the i686 ones
 # under the i686 route's Wine in TEST_PREFIX-i686, in a session of their own
 # (scripts/wine32-session) that ends with the run.
+# Two at a time: only the journeys that wait for minute saves run beside
+# another test (tests/CMakeLists.txt); every other test runs alone.
 # A Wine process that dies while starting on a loaded machine (seen once in
 # hundreds of starts, with no output of the test) gets one more try; a test
 # that fails twice fails the run.
@@ -68,7 +70,7 @@ test: build
 	@printf 'subdirs("native" "fuzz" "win64" "win32" "win32-tests")\n' > $(B)/CTestTestfile.cmake
 	@status=0; xvfb-run -a -s "-screen 0 1024x768x24" \
 	  env WINEPREFIX=$(TEST_PREFIX) HV_WINE32_PREFIX=$(TEST_PREFIX)-i686 \
-	  scripts/wine32-session ctest --test-dir $(B) --output-on-failure --repeat until-pass:2 -j 1 || status=$$?; \
+	  scripts/wine32-session ctest --test-dir $(B) --output-on-failure --repeat until-pass:2 -j 2 || status=$$?; \
 	  WINEPREFIX=$(TEST_PREFIX) /usr/lib/wine/wineserver -k 2>/dev/null; exit $$status
 
 # Longer fuzz runs than the tests make (FUZZ_SECONDS each target).

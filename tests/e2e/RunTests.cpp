@@ -645,4 +645,271 @@ INSTANTIATE_TEST_SUITE_P(Endings, FailedCloseTest, ::testing::Values(Ending::Clo
                            return info.param == Ending::Close ? "Close" : "LogOff";
                          });
 
+// ---------------------------------------------------------------------------
+// Paths where a run or a setting could be lost.
+
+// The first descendant window of parent with the class.
+HWND DescendantOfClass(HWND parent, const char* className) {
+  struct Search {
+    const char* className;
+    HWND found;
+  } search{className, nullptr};
+  EnumChildWindows(
+      parent,
+      [](HWND child, LPARAM out) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(out);
+        if (lstrcmpiA(e2e::ClassOf(child).c_str(), s->className) != 0) return TRUE;
+        s->found = child;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// Types text into an edit box as a user would, in place of what it holds:
+// a click into it, everything selected, then the characters. The focus
+// stays in the box, so nothing is committed.
+void TypeInto(HWND edit, const std::string& text) {
+  SetForegroundWindow(GetAncestor(edit, GA_ROOT));
+  PostMessageA(edit, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+  PostMessageA(edit, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutA(edit, EM_SETSEL, 0, -1, SMTO_ABORTIFHUNG, 5000, &ignored);
+  for (char c : text) {
+    SendMessageTimeoutA(edit, WM_CHAR, static_cast<unsigned char>(c), 1, SMTO_ABORTIFHUNG, 5000,
+                        &ignored);
+  }
+}
+
+// One entry written into the log from outside, as another copy of the
+// program (a second user logged on at once) would save it: what the file
+// holds, and one more run.
+Entry AddEntryFromOutside(const std::string& name) {
+  RunLog list;
+  EXPECT_NO_THROW(ListViewLoadFromFile(list, e2e::WindowsLogPath()));
+  Entry theirs{"2/2/2002", {name, "10:00:00 AM", "00 Hrs : 5 Mins : 0Sec"}};
+  LogItem* item = list.Add();
+  list.SetCaption(item, theirs.date);
+  for (const std::string& s : theirs.subItems) list.AddSubItem(item, s);
+  EXPECT_NO_THROW(ListViewSaveToFile(list, e2e::WindowsLogPath(), true));
+  return theirs;
+}
+
+// What an edit box of another process holds now: the system's copy of a
+// window's text is not kept for edit boxes, so the box is asked.
+std::string EditText(HWND edit) {
+  char buffer[256] = {};
+  DWORD_PTR got = 0;
+  SendMessageTimeoutA(edit, WM_GETTEXT, sizeof(buffer), reinterpret_cast<LPARAM>(buffer),
+                      SMTO_ABORTIFHUNG, 5000, &got);
+  return buffer;
+}
+
+int ErrorBoxesOpen(const Program& program) {
+  int boxes = 0;
+  for (HWND hwnd : program.TopLevelWindows()) {
+    if (e2e::ClassOf(hwnd) == "#32770" && e2e::TextOf(hwnd) == "Hourvane" &&
+        IsWindowVisible(hwnd)) {
+      ++boxes;
+    }
+  }
+  return boxes;
+}
+
+// A log-off while a start-up error box is open: the run is recorded with the
+// user's options, and the settings are the user's.
+TEST_F(RunTest, LogOffDuringAStartUpBoxKeepsTheUsersSettingsAndLog) {
+  const std::vector<Entry> old = OldRuns(60);
+  ASSERT_NO_FATAL_FAILURE(SeedLog(old));
+  e2e::HeldFile held(e2e::WindowsLogPath());
+  ASSERT_TRUE(held.Held());
+
+  Program program;
+  WriteBytes(program.SettingsPath(),
+             "[Transperant]\r\nValue=100\r\n[Settings]\r\nKeepOntop=0\r\n[LogFile]\r\nLimitto=99\r\n");
+  RunTimes times;
+  times.beforeStart = e2e::Now();
+  ASSERT_TRUE(program.Launch());
+  HWND box = program.WaitForErrorBox(30000);
+  ASSERT_NE(box, nullptr) << "no error box for the held log";
+  times.started = e2e::Now();
+  held.Release();
+  // The box comes once the start has read the log and the settings: the
+  // main window shows behind it.
+  ASSERT_TRUE(program.WaitForMainWindow(5000));
+  EXPECT_TRUE(IsWindowVisible(program.MainWindow()));
+  EXPECT_EQ(GetWindowLongA(program.MainWindow(), GWL_EXSTYLE) & WS_EX_TOPMOST, 0)
+      << "the settings are in effect";
+
+  times.beforeEnd = e2e::Now();
+  program.LogOff();
+  ASSERT_TRUE(program.WaitForExit(kExitMs));
+  times.exited = e2e::Now();
+
+  const std::string settings = ReadBytes(program.SettingsPath());
+  for (const char* line : {"Value=100", "KeepOntop=0", "Limitto=99", "Active=1"}) {
+    EXPECT_NE(settings.find(line), std::string::npos) << line << " in\n" << settings;
+  }
+  std::vector<Entry> log = ReadLog();
+  ASSERT_EQ(log.size(), old.size() + 1) << "trimmed by the user's limit, 99";
+  EXPECT_EQ(std::vector<Entry>(log.begin(), log.end() - 1), old);
+  EXPECT_EQ(log.back().date.empty(), false);
+}
+
+// While the program runs, another copy writes an entry into the log, and the
+// user is half way through typing a new limit: the minute save and the close
+// keep the other copy's entries, and the minute save trims by the limit last
+// committed, not by the "3" of a "30" being typed.
+TEST_F(RunTest, MinuteSaveKeepsAnotherCopysEntryAndIgnoresAHalfTypedLimit) {
+  std::vector<Entry> old = OldRuns(30);
+  ASSERT_NO_FATAL_FAILURE(SeedLog(old));
+  Program program;
+  WriteBytes(program.SettingsPath(), "[LogFile]\r\nLimitto=50\r\n");
+  RunTimes times;
+  ASSERT_NO_FATAL_FAILURE(StartAndCount(program, times, 1));
+
+  HWND options = program.OpenOptionsWindow();
+  ASSERT_NE(options, nullptr);
+  HWND limitBox = DescendantOfClass(options, "Edit");
+  ASSERT_NE(limitBox, nullptr);
+  TypeInto(limitBox, "3");
+  ASSERT_TRUE(e2e::WaitFor([&] { return EditText(limitBox) == "3"; }, 5000))
+      << EditText(limitBox);
+  old.push_back(AddEntryFromOutside("another copy's run"));
+
+  ASSERT_TRUE(program.WaitForLabel(5, "1", 90000)) << "no minute carry";
+  ASSERT_TRUE(e2e::WaitFor([&] { return SecondsShown(program) >= 2; }, 10000));
+  std::vector<Entry> during = ReadLog();
+  ASSERT_EQ(during.size(), old.size() + 1) << "nothing trimmed, nothing written over";
+  EXPECT_EQ(std::vector<Entry>(during.begin(), during.end() - 1), old);
+  EXPECT_EQ(during.back().subItems.at(2), "00 Hrs : 1 Mins : 0Sec");
+  EXPECT_EQ(EditText(limitBox), "3") << "still being typed";
+  EXPECT_EQ(LogListRows(program), static_cast<int>(old.size())) << "the list shows the file";
+
+  // The close trims by the box as it is; the user finished typing "50".
+  TypeInto(limitBox, "50");
+  old.push_back(AddEntryFromOutside("another copy's second run"));
+  times.beforeEnd = e2e::Now();
+  int seconds = SecondsShown(program);
+  program.Close();
+  ASSERT_NO_FATAL_FAILURE(ExpectExit(program, times));
+  std::vector<Entry> log = ReadLog();
+  ASSERT_EQ(log.size(), old.size() + 1);
+  EXPECT_EQ(std::vector<Entry>(log.begin(), log.end() - 1), old);
+  EXPECT_GE(RunningSeconds(log.back().subItems.at(2)), 60 + seconds - 1);
+}
+
+// Minute saves that keep failing (the log's place is a folder): the second
+// failure is shown once, the third shows nothing, and once the place can be
+// written the next minute save puts the run in the log, the box still open.
+TEST_F(RunTest, MinuteSavesThatKeepFailingAreShownOnce) {
+  const std::string path = e2e::WindowsLogPath();
+  ASSERT_TRUE(CreateDirectoryA(path.c_str(), nullptr));
+  struct Folder {
+    std::string path;
+    ~Folder() { RemoveDirectoryA(path.c_str()); }
+  } folder{path};
+
+  Program program;
+  RunTimes times;
+  ASSERT_NO_FATAL_FAILURE(StartAndCount(program, times, 1));
+  ASSERT_TRUE(program.WaitForLabel(5, "1", 90000)) << "no first minute";
+  ASSERT_TRUE(e2e::WaitFor([&] { return SecondsShown(program) >= 3; }, 10000));
+  EXPECT_EQ(program.ErrorBox(), nullptr) << "one failure says nothing";
+
+  ASSERT_TRUE(program.WaitForLabel(5, "2", 90000)) << "no second minute";
+  HWND box = program.WaitForErrorBox(10000);
+  ASSERT_NE(box, nullptr) << "two failures in a row are not shown";
+  const std::string expected = "Cannot create file \"" + path + "\". ";
+  std::string text = Program::ErrorBoxText(box);
+  EXPECT_EQ(text.compare(0, expected.size(), expected), 0) << text;
+
+  ASSERT_TRUE(program.WaitForLabel(5, "3", 90000)) << "the box stopped the counting";
+  ASSERT_TRUE(e2e::WaitFor([&] { return SecondsShown(program) >= 3; }, 10000));
+  EXPECT_EQ(ErrorBoxesOpen(program), 1) << "a further failure is not shown again";
+
+  ASSERT_TRUE(RemoveDirectoryA(path.c_str()));
+  ASSERT_TRUE(program.WaitForLabel(5, "4", 90000));
+  ASSERT_TRUE(e2e::WaitFor([&] { return SecondsShown(program) >= 3; }, 10000));
+  std::vector<Entry> during = ReadLog();
+  ASSERT_EQ(during.size(), 1u) << "the next save after the place is writable";
+  EXPECT_EQ(during[0].subItems.at(2), "00 Hrs : 4 Mins : 0Sec");
+  EXPECT_EQ(ErrorBoxesOpen(program), 1);
+
+  ASSERT_TRUE(Program::PressOk(box));
+  times.beforeEnd = e2e::Now();
+  int seconds = SecondsShown(program);
+  program.Close();
+  ASSERT_NO_FATAL_FAILURE(ExpectExit(program, times));
+  std::vector<Entry> log = ReadLog();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_GE(RunningSeconds(log[0].subItems.at(2)), 240 + seconds - 1);
+}
+
+// Held at start, and damaged when it can be read (three whole entries, a
+// header that says five): the three stay, the file is kept aside.
+TEST_F(RunTest, LogHeldAtStartAndThenFoundDamagedKeepsWhatCouldBeRead) {
+  const std::string path = e2e::WindowsLogPath();
+  const std::vector<Entry> old = OldRuns(3);
+  ASSERT_NO_FATAL_FAILURE(SeedLog(old));
+  std::string damaged = ReadBytes(path);
+  damaged[1] = 5;  // the count
+  WriteBytes(path, damaged);
+  e2e::HeldFile held(path);
+  ASSERT_TRUE(held.Held());
+
+  Program program;
+  RunTimes times;
+  times.beforeStart = e2e::Now();
+  ASSERT_TRUE(program.Launch());
+  HWND box = program.WaitForErrorBox(30000);
+  ASSERT_NE(box, nullptr) << "no error box for the held log";
+  held.Release();
+  ASSERT_TRUE(Program::PressOk(box));
+  ASSERT_TRUE(program.WaitForMainWindow());
+  times.started = e2e::Now();
+  ASSERT_TRUE(program.WaitForLabel(7, "1", kTickMs));
+
+  times.beforeEnd = e2e::Now();
+  int seconds = SecondsShown(program);
+  program.Close();
+  ASSERT_NO_FATAL_FAILURE(ExpectExit(program, times));
+  EXPECT_EQ(ReadBytes(e2e::LogFileGuard::DamagedCopyPath(0)), damaged) << "byte for byte";
+  std::vector<Entry> log = ReadLog();
+  ASSERT_EQ(log.size(), old.size() + 1);
+  EXPECT_EQ(std::vector<Entry>(log.begin(), log.end() - 1), old);
+  ExpectRunEntry(log.back(), times, seconds);
+}
+
+// A replace cut in half (on FAT32 a delete and then a rename) left only the
+// temporary file: the start takes it as the log.
+TEST_F(RunTest, LoneTemporaryLogIsTakenAtStart) {
+  const std::string path = e2e::WindowsLogPath();
+  const std::string temp = path + ".tmp";
+  struct Temp {
+    std::string path;
+    ~Temp() { DeleteFileA(path.c_str()); }
+  } cleanup{temp};
+  const std::vector<Entry> old = OldRuns(4);
+  ASSERT_NO_FATAL_FAILURE(SeedLog(old));
+  ASSERT_TRUE(MoveFileA(path.c_str(), temp.c_str()));
+
+  Program program;
+  RunTimes times;
+  ASSERT_NO_FATAL_FAILURE(StartAndCount(program, times, 1));
+  EXPECT_EQ(program.ErrorBox(), nullptr);
+  EXPECT_EQ(LogListRows(program), static_cast<int>(old.size()));
+  EXPECT_EQ(ReadLog(), old) << "renamed into the log's place";
+
+  times.beforeEnd = e2e::Now();
+  int seconds = SecondsShown(program);
+  program.Close();
+  ASSERT_NO_FATAL_FAILURE(ExpectExit(program, times));
+  std::vector<Entry> log = ReadLog();
+  ASSERT_EQ(log.size(), old.size() + 1);
+  EXPECT_EQ(std::vector<Entry>(log.begin(), log.end() - 1), old);
+  ExpectRunEntry(log.back(), times, seconds);
+  EXPECT_EQ(GetFileAttributesA(temp.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
 }  // namespace

@@ -209,32 +209,27 @@ TEST_F(MainWindowShown, MinimizeBoxMinimizesTheWholeApplication) {
 
 namespace {
 
-// Before the options window exists (only while an error box of the main
-// window's creation is open) the reactions act on the design defaults. A
-// Windows directory that cannot be had opens such a box.
-TEST(MainWindowStart, ReactionsBeforeTheOptionsWindowUseTheDefaults) {
+// The start's error boxes (here: the Windows directory cannot be had) come
+// once the main window shows, with the log and the settings read: a log-off
+// or a close while one is open records the run with the user's options.
+TEST(MainWindowStart, StartBoxesComeOnceTheSettingsAreRead) {
   ProgramFixture program;
   program.environment.windowsFolder = []() -> std::string {
     throw EOSError("The system cannot find the path specified");
   };
+  program.WriteSettingsFile("[LogFile]\r\nLimitto=33\r\n[Settings]\r\nKeepOntop=0\r\n");
   bool looked = false;
   program.onError = [&](const std::string&) {
     looked = true;
-    MainWindow& f = program.instance->MainForm();
-    f.SetAlphaBlend(false);
-    f.ApplicationDeactivated();
-    EXPECT_EQ(f.Height(), 100);
-    EXPECT_TRUE(f.AlphaBlend()) << "\"When not 'active'\" is the default mode";
-    f.ApplicationActivated();
-    EXPECT_EQ(f.Height(), 137);
-    EXPECT_FALSE(f.AlphaBlend());
-    program.app->HideTaskbarButton();
-    f.WindowActivated();
-    EXPECT_TRUE(program.app->TaskbarButtonVisible()) << "the button is shown by default";
+    EXPECT_TRUE(program.mainWindow->Visible());
+    EXPECT_EQ(program.optionsWindow->LimitText(), "33");
+    EXPECT_FALSE(program.mainWindow->StayOnTop()) << "the settings are applied";
   };
   program.Start(false);
+  EXPECT_TRUE(program.errors.empty()) << "held until the main window shows";
+  program.instance->ShowMainWindow();
   ASSERT_TRUE(looked);
-  EXPECT_EQ(program.errors.front(), "The system cannot find the path specified.");
+  EXPECT_EQ(program.errors, std::vector<std::string>{"The system cannot find the path specified."});
   // The date and time were taken before the folder; the log folder stays empty.
   EXPECT_FALSE(program.instance->RunStart().RunStartDate.empty());
   EXPECT_FALSE(program.instance->RunStart().RunStartTime.empty());

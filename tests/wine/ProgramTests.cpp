@@ -236,9 +236,13 @@ TEST(Program, CancelledSessionEndRecordsNothing) {
 
 TEST(Program, SessionEndAfterAFailedCloseShowsNothingAndKeepsOneEntry) {
   ProgramFixture program;
+  {
+    RunLog empty;
+    ASSERT_TRUE(ListViewSaveToFile(empty, program.logPath, true));
+  }
   program.Start();
   // Another program holds the log open for writing: the close fails.
-  HANDLE lock = CreateFileA(program.logPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+  HANDLE lock = CreateFileA(program.logPath.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(lock, INVALID_HANDLE_VALUE);
   SendMessageA(program.mainWindow->Handle(), WM_CLOSE, 0, 0);
