@@ -85,7 +85,10 @@ constexpr size_t kLogTextFieldSize = 256;
 constexpr size_t kLogItemRecordSize = 260;
 
 // Return false for no stream (list unchanged) or, on load, fewer than 5
-// bytes left (list emptied). Errors are raised.
+// bytes left (list emptied). Errors are raised. A log is read to the end of
+// the stream: one whose records end early, or go on past the header's
+// count or past the zlib stream, is damaged. Every whole record stays in the
+// list and EReadError "Stream read error" is raised, as for any damaged log.
 bool ListViewLoadFromStream(RunLog& list, Stream* stream);
 bool ListViewSaveToStream(const RunLog& list, Stream* stream, bool compress);
 // Load: false when no file exists at path (list unchanged).
