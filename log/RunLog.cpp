@@ -176,21 +176,44 @@ void PutFieldText(unsigned char* field, const std::string& text) {
   std::memcpy(field, text.data(), std::min(text.size(), kLogTextFieldSize));
 }
 
-void ReadRecords(RunLog& list, Stream& in, int32_t itemCount) {
+[[noreturn]] void RaiseDamaged() { throw EReadError("Stream read error"); }
+
+// Reads until count bytes are in or the data ends; returns how many came.
+size_t ReadUpTo(Stream& in, unsigned char* buffer, size_t count) {
+  size_t done = 0;
+  while (done < count) {
+    size_t got = in.Read(buffer + done, count - done);
+    if (got == 0) break;
+    done += got;
+  }
+  return done;
+}
+
+// Reads the records the count announces and every whole record after them,
+// up to the end of the data: a count that disagrees with the file is damage,
+// and the records are worth more than the count. Nothing is sized by a
+// count from the file, so reading is bounded by the data. Returns false
+// when the data holds more records than announced (the caller raises once
+// it has checked the rest of the file).
+bool ReadRecords(RunLog& list, Stream& in, int32_t itemCount) {
   unsigned char record[kLogItemRecordSize];
   unsigned char field[kLogTextFieldSize];
-  for (int32_t i = 0; i < itemCount; ++i) {
-    LogItem* item = list.Add();
-    try {
-      in.ReadBuffer(record, sizeof record);
-    } catch (const EReadError&) {
+  for (int64_t i = 0;; ++i) {
+    // An announced item is added first, so damaged zlib data inside its
+    // record leaves it there, empty.
+    const bool announced = i < itemCount;
+    LogItem* item = announced ? list.Add() : nullptr;
+    size_t got = ReadUpTo(in, record, sizeof record);
+    if (!announced && got == 0) return i == std::max<int64_t>(itemCount, 0);
+    if (got < sizeof record) {
       // The data ends inside this record: no entry is made of bytes that
       // are not there. Whole items, and an item whose record was complete
       // with the sub-items read in full, stay; the error tells the user the
-      // log is damaged. (Damaged zlib data keeps the empty item instead.)
-      list.Delete(item);
-      throw;
+      // log is damaged.
+      if (item != nullptr) list.Delete(item);
+      RaiseDamaged();
     }
+    if (item == nullptr) item = list.Add();
     list.SetCaption(item, FieldText(record));
     int32_t subItemCount = GetInt32(record + kLogTextFieldSize);
     for (int32_t j = 0; j < subItemCount; ++j) {
@@ -226,13 +249,17 @@ bool ListViewLoadFromStream(RunLog& list, Stream* stream) {
   unsigned char header[kLogFileHeaderSize];
   stream->ReadBuffer(header, sizeof header);
   int32_t itemCount = GetInt32(header + 1);
-  if (header[0] != 0) {
+  // A header alone holds no records, whatever its flag says.
+  if (header[0] != 0 && stream->Position() < stream->Size()) {
     // The destructor puts the stream back behind the zlib data on an error.
     DecompressionStream records(*stream);
-    ReadRecords(list, records, itemCount);
+    bool matches = ReadRecords(list, records, itemCount);
+    // The records end where the zlib stream does, and it where the file does.
+    bool ended = records.Ended();
     records.Close();
+    if (!matches || !ended || stream->Position() < stream->Size()) RaiseDamaged();
   } else {
-    ReadRecords(list, *stream, itemCount);
+    if (!ReadRecords(list, *stream, itemCount)) RaiseDamaged();
   }
   return true;
 }

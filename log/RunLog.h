@@ -85,7 +85,11 @@ constexpr size_t kLogTextFieldSize = 256;
 constexpr size_t kLogItemRecordSize = 260;
 
 // Return false for no stream (list unchanged) or, on load, fewer than 5
-// bytes left (list emptied). Errors are raised.
+// bytes left (list emptied). Errors are raised. A log is read to the end of
+// the stream, and every whole record in it stays in the list: records that
+// end early, go on past the header's count or past the zlib stream, or a
+// zlib stream without its end raise EReadError "Stream read error";
+// damaged zlib data raises ECompressionError "Error".
 bool ListViewLoadFromStream(RunLog& list, Stream* stream);
 bool ListViewSaveToStream(const RunLog& list, Stream* stream, bool compress);
 // Load: false when no file exists at path (list unchanged).

@@ -60,6 +60,12 @@ class DecompressionStream : public Stream {
   // follows the compressed data can be read. Later calls do nothing.
   void Close();
 
+  // True once Read has inflated the zlib stream's end (its check sum
+  // matched): no inflated bytes remain, and Read returns 0. A Read that
+  // returns fewer bytes than asked without damage has either reached that
+  // end or the end of the source, and this tells which.
+  bool Ended() const { return ended_; }
+
  private:
   struct State;
   std::unique_ptr<State> state_;

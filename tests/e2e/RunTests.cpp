@@ -523,6 +523,41 @@ TEST_F(RunTest, DamagedLogIsKeptAsideAndWhatWasReadIsKept) {
   ExpectRunEntry(log.back(), times, seconds);
 }
 
+// A header whose count says fewer records than the file holds: damaged as
+// well, and every record in it is kept.
+TEST_F(RunTest, LogHoldingMoreRecordsThanItsCountIsKeptAsideAndAllAreKept) {
+  const std::string path = e2e::WindowsLogPath();
+  const std::vector<Entry> old = OldRuns(5);
+  ASSERT_NO_FATAL_FAILURE(SeedLog(old));
+  std::string damaged = ReadBytes(path);
+  ASSERT_EQ(damaged.substr(0, 5), std::string("\x01\x05\0\0\0", 5)) << "compressed, 5 entries";
+  damaged[1] = 2;  // ItemCount
+  WriteBytes(path, damaged);
+
+  Program program;
+  RunTimes times;
+  times.beforeStart = e2e::Now();
+  ASSERT_TRUE(program.Launch());
+  HWND box = program.WaitForErrorBox(30000);
+  ASSERT_NE(box, nullptr) << "no error box for the damaged log";
+  EXPECT_EQ(Program::ErrorBoxText(box), "Stream read error.");
+  ASSERT_TRUE(Program::PressOk(box));
+  ASSERT_TRUE(program.WaitForMainWindow());
+  times.started = e2e::Now();
+  ASSERT_TRUE(program.WaitForLabel(7, "1", kTickMs));
+  EXPECT_EQ(ReadBytes(path), damaged) << "nothing is written before the close";
+
+  times.beforeEnd = e2e::Now();
+  int seconds = SecondsShown(program);
+  program.Close();
+  ASSERT_NO_FATAL_FAILURE(ExpectExit(program, times));
+  EXPECT_EQ(ReadBytes(e2e::LogFileGuard::DamagedCopyPath(0)), damaged) << "byte for byte";
+  std::vector<Entry> log = ReadLog();
+  ASSERT_EQ(log.size(), old.size() + 1);
+  EXPECT_EQ(std::vector<Entry>(log.begin(), log.end() - 1), old);
+  ExpectRunEntry(log.back(), times, seconds);
+}
+
 // A second start in the same session, from another folder: the running copy
 // comes to the front, shown or from the tray, and the second ends at once
 // having written nothing.

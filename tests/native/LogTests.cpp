@@ -314,17 +314,8 @@ TEST(LogFile, ReadingSortsAsEachCaptionArrives) {
   }
 }
 
-TEST(LogFile, CountsOfZeroOrLessReadNothing) {
-  for (int32_t count : {0, -1, INT32_MIN}) {
-    for (bool compressed : {false, true}) {
-      RunLog list;
-      Fill(list, {{"old", {}}});
-      Bytes area = Records({{"never", {}}});
-      ASSERT_TRUE(Load(list, FileOf(compressed, count, compressed ? Deflate(area) : area)));
-      EXPECT_EQ(list.Count(), 0u) << count;
-    }
-  }
-  // A negative SubItemCount means no sub-items; the next record follows.
+TEST(LogFile, NegativeSubItemCountMeansNoSubItems) {
+  // The next record follows at once.
   Bytes area;
   PutField(area, "first");
   PutInt32(area, -5);
@@ -355,20 +346,19 @@ TEST(LogFile, NoStreamOrNoHeader) {
   EXPECT_EQ(list.Count(), 0u);
 }
 
-TEST(LogFile, ReadingLeavesStreamBehindTheLog) {
+TEST(LogFile, ReadingStartsWhereTheStreamStandsAndGoesToItsEnd) {
   RunLog list;
   Fill(list, kSample);
   for (bool compress : {false, true}) {
     Bytes file = {'P', 'R', 'E'};
     Bytes log = Save(list, compress);
     file.insert(file.end(), log.begin(), log.end());
-    file.insert(file.end(), {'E', 'N', 'D'});
     MemoryStream in(file);
     in.SetPosition(3);
     RunLog back;
     ASSERT_TRUE(ListViewLoadFromStream(back, &in));
     EXPECT_EQ(Shown(back), Shown(list));
-    EXPECT_EQ(in.Position(), static_cast<int64_t>(3 + log.size())) << compress;
+    EXPECT_EQ(in.Position(), static_cast<int64_t>(file.size())) << compress;
   }
 }
 
@@ -451,19 +441,13 @@ TEST(LogFile, TruncatedLogKeepsWhatWasReadInFullAndRaises) {
   }
   // Compressed data cut short: whatever comes out is whole and from the
   // file. Cut only near the end (the Adler-32 check, the end-of-block
-  // code), all records may still come out whole: then the load succeeds.
+  // code), all records may still come out whole; the zlib stream has no
+  // end, so the log is still damaged.
   const Bytes packed = CompressedFile(file);
   for (size_t size = 5; size < packed.size(); ++size) {
     RunLog list;
     const Bytes cut(packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(size));
-    bool raised = false;
-    try {
-      EXPECT_TRUE(Load(list, cut));
-      EXPECT_EQ(ByAge(list), file) << size;
-    } catch (const EReadError&) {
-      raised = true;
-    }
-    EXPECT_TRUE(raised || size + 8 > packed.size()) << size;
+    EXPECT_THROW(Load(list, cut), EReadError) << size;
     for (const Entry& e : Shown(list)) {
       const Entry& whole = e.caption == "A" ? file[1] : file[0];
       ASSERT_EQ(e.caption, whole.caption);
@@ -483,6 +467,111 @@ TEST(LogFile, HugeCountsAllocateOnlyWhatIsThere) {
     EXPECT_THROW(Load(list, FileOf(compressed, INT32_MAX, compressed ? Deflate(area) : area)),
                  EReadError);
     EXPECT_EQ(Shown(list), (Entries{{"one", {"sub"}}}));
+  }
+}
+
+template <typename T>
+std::vector<T> Cat(std::vector<T> a, const std::vector<T>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+Bytes Cut(Bytes b, size_t less) {
+  b.resize(b.size() - less);
+  return b;
+}
+
+// A file whose records disagree with its header is never written by the
+// program: it is damaged, raises what a truncated log raises, and keeps
+// every whole record, also those past the count, for the next save.
+TEST(LogFile, RecordsThatDisagreeWithTheHeaderAreDamageAndAllWholeOnesStay) {
+  const Entries five = {{"E", {"e1"}}, {"B", {"b1", "b2"}}, {"D", {}}, {"A", {"a1"}},
+                        {"C", {"c1", "c2", "c3"}}};
+  const Entries two(five.begin(), five.begin() + 2);
+  const Entries one(five.begin(), five.begin() + 1);
+  const Bytes end = {'E', 'N', 'D'};
+  const Bytes extra = Records({{"X", {"x1", "x2"}}});
+  struct Case {
+    const char* name;
+    Bytes file;
+    Entries kept;  // oldest first
+  };
+  const Case cases[] = {
+      {"plain, count 2, five records", FileOf(false, 2, Records(five)), five},
+      {"compressed, count 2, five records", FileOf(true, 2, Deflate(Records(five))), five},
+      {"plain, count 0, one record", FileOf(false, 0, Records(one)), one},
+      {"compressed, count 0, one record", FileOf(true, 0, Deflate(Records(one))), one},
+      {"plain, count -1, two records", FileOf(false, -1, Records(two)), two},
+      {"compressed, lowest count, two records", FileOf(true, INT32_MIN, Deflate(Records(two))),
+       two},
+      {"plain, count -1, three bytes", FileOf(false, -1, end), {}},
+      {"plain, bytes after the last record", FileOf(false, 2, Cat(Records(two), end)), two},
+      {"plain, a record cut short after the last",
+       FileOf(false, 2, Cat(Records(two), Bytes(extra.begin(), extra.begin() + 100))), two},
+      {"plain, an extra record whose sub-items end early",
+       FileOf(false, 2, Cat(Records(two), Cut(extra, 256))), Cat(two, Entries{{"X", {"x1"}}})},
+      {"compressed, more inflated data than the records",
+       FileOf(true, 2, Deflate(Cat(Records(two), end))), two},
+      {"compressed, bytes after the zlib stream", FileOf(true, 2, Cat(Deflate(Records(two)), end)),
+       two},
+      {"compressed, count -1, bytes after an empty zlib stream",
+       FileOf(true, -1, Cat(Deflate(Bytes{}), end)), {}},
+      {"compressed, the zlib stream has no end", FileOf(true, 2, Cut(Deflate(Records(two)), 4)),
+       two},
+  };
+  for (const Case& c : cases) {
+    RunLog list;
+    Fill(list, {{"old", {}}});
+    try {
+      Load(list, c.file);
+      ADD_FAILURE() << c.name << ": no error";
+    } catch (const EReadError& e) {
+      EXPECT_EQ(e.Message(), "Stream read error") << c.name;
+    }
+    EXPECT_EQ(ByAge(list), c.kept) << c.name;
+  }
+}
+
+TEST(LogFile, EmptyLogsAndEveryWrittenLogLoadQuietly) {
+  const struct {
+    const char* name;
+    Bytes file;
+    bool result;
+  } empties[] = {
+      {"no bytes", {}, false},
+      {"empty compressed log", {1, 0, 0, 0, 0, 0x78, 0xDA, 0x03, 0, 0, 0, 0, 0x01}, true},
+      {"count 0, nothing after", {0, 0, 0, 0, 0}, true},
+      {"compressed, count 0, nothing after", {1, 0, 0, 0, 0}, true},
+      {"count -1, nothing after", {0, 0xFF, 0xFF, 0xFF, 0xFF}, true},
+      {"compressed, count -1, nothing after", {1, 0xFF, 0xFF, 0xFF, 0xFF}, true},
+      {"compressed, count -1, an empty zlib stream",
+       {1, 0xFF, 0xFF, 0xFF, 0xFF, 0x78, 0xDA, 0x03, 0, 0, 0, 0, 0x01}, true},
+  };
+  for (const auto& c : empties) {
+    RunLog list;
+    Fill(list, {{"old", {}}});
+    try {
+      EXPECT_EQ(Load(list, c.file), c.result) << c.name;
+    } catch (const Exception& e) {
+      ADD_FAILURE() << c.name << ": " << e.Message();
+    }
+    EXPECT_EQ(list.Count(), 0u) << c.name;
+  }
+
+  // Runs as the program records them, up to the largest log it keeps.
+  RunLog list;
+  for (int n = 0; n < 100; ++n) {
+    for (bool compress : {false, true}) {
+      RunLog back;
+      try {
+        ASSERT_TRUE(Load(back, Save(list, compress)));
+      } catch (const Exception& e) {
+        FAIL() << n << " entries, compress " << compress << ": " << e.Message();
+      }
+      ASSERT_EQ(ByAge(back), ByAge(list)) << n << " entries, compress " << compress;
+    }
+    const std::string i = std::to_string(n);
+    Fill(list, {{"1/" + std::to_string(n % 28 + 1) + "/2024",
+                 {"9:00:" + i + " AM", "10:00:" + i + " AM", "01 Hrs : 00 Mins : " + i + "Sec"}}});
   }
 }
 

@@ -117,10 +117,13 @@ TEST(DecompressionStream, ReadsInPiecesAndStopsAtStreamEnd) {
   Bytes got(plain.size() + 100);
   size_t first = z.Read(got.data(), 70000);
   EXPECT_EQ(first, 70000u);
+  EXPECT_FALSE(z.Ended());
   EXPECT_EQ(z.Read(got.data() + first, got.size() - first), plain.size() - first);
+  EXPECT_TRUE(z.Ended()) << "asked for more than there was";
   got.resize(plain.size());
   EXPECT_EQ(got, plain);
   EXPECT_EQ(z.Read(got.data(), 1), 0u);
+  EXPECT_TRUE(z.Ended());
 }
 
 TEST(DecompressionStream, CloseLeavesSourceJustBehindZlibData) {
@@ -183,6 +186,7 @@ TEST(DecompressionStream, SourceEndingEarlyGivesShortRead) {
   EXPECT_LT(n, plain.size());
   EXPECT_TRUE(std::equal(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(n), plain.begin()));
   EXPECT_EQ(z.Read(got.data(), got.size()), 0u);
+  EXPECT_FALSE(z.Ended()) << "the source ended, not the zlib stream";
   EXPECT_EQ(z.Write(got.data(), 1), 0u);
 }
 
