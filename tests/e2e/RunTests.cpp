@@ -701,13 +701,27 @@ HWND DescendantOfClass(HWND parent, const char* className) {
   return search.found;
 }
 
+// The window that has the keyboard focus in the thread of window.
+HWND FocusOf(HWND window) {
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof(info);
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
+  return info.hwndFocus;
+}
+
 // Types text into an edit box as a user would, in place of what it holds:
-// a click into it, everything selected, then the characters. The focus
-// stays in the box, so nothing is committed.
+// its window brought to the front, a click into the box, everything
+// selected, then the characters. The focus stays in the box, so nothing is
+// committed.
 void TypeInto(HWND edit, const std::string& text) {
-  SetForegroundWindow(GetAncestor(edit, GA_ROOT));
-  PostMessageA(edit, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
-  PostMessageA(edit, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+  HWND root = GetAncestor(edit, GA_ROOT);
+  SetForegroundWindow(root);
+  EXPECT_TRUE(e2e::WaitFor([&] { return GetForegroundWindow() == root; }, 5000));
+  if (FocusOf(edit) != edit) {
+    PostMessageA(edit, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+    PostMessageA(edit, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+  }
+  ASSERT_TRUE(e2e::WaitFor([&] { return FocusOf(edit) == edit; }, 5000)) << "no focus in the box";
   DWORD_PTR ignored = 0;
   SendMessageTimeoutA(edit, EM_SETSEL, 0, -1, SMTO_ABORTIFHUNG, 5000, &ignored);
   for (char c : text) {
@@ -815,7 +829,8 @@ TEST_F(RunTest, MinuteSaveKeepsAnotherCopysEntryAndIgnoresAHalfTypedLimit) {
   ASSERT_TRUE(program.WaitForLabel(5, "1", 90000)) << "no minute carry";
   ASSERT_TRUE(e2e::WaitFor([&] { return SecondsShown(program) >= 2; }, 10000));
   std::vector<Entry> during = ReadLog();
-  ASSERT_EQ(during.size(), old.size() + 1) << "nothing trimmed, nothing written over";
+  ASSERT_EQ(during.size(), old.size() + 1)
+      << "nothing trimmed, nothing written over; the limit box holds " << EditText(limitBox);
   EXPECT_EQ(std::vector<Entry>(during.begin(), during.end() - 1), old);
   EXPECT_EQ(during.back().subItems.at(2), "00 Hrs : 1 Mins : 0Sec");
   EXPECT_EQ(EditText(limitBox), "3") << "still being typed";
