@@ -36,14 +36,16 @@ class Win32ReplacementFile : public ReplacementFile {
     // Holding the log open lets others read it but not write it while the
     // save runs; a program that already writes it makes this open fail, as
     // the save would have.
-    guard_ = FileHandle(CreateFileW(widePath_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    guard_ = FileHandle(CreateFileW(widePath_.c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!guard_.Valid()) {
       DWORD error = GetLastError();
       // No log yet, or no folder: creating the new file tells which.
       if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) RaiseCreateError(path_, error);
     }
-    temp_ = FileStream::Open(ReplacementTempPath(path_), GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS);
+    temp_ = FileStream::Open(ReplacementTempPath(path_), GENERIC_READ | GENERIC_WRITE, 0,
+                             CREATE_ALWAYS);
     if (!temp_) RaiseCreateError(path_, GetLastError());
   }
 

@@ -154,14 +154,14 @@ TEST(Journey, StartWithWindowsOnThenOff) {
 
 std::wstring RunValueData() {
   HKEY key;
-  std::wstring key_name(kRunKey, kRunKey + strlen(kRunKey));
-  std::wstring value_name(kRunValue, kRunValue + strlen(kRunValue));
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, key_name.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
+  std::wstring keyName(kRunKey, kRunKey + strlen(kRunKey));
+  std::wstring valueName(kRunValue, kRunValue + strlen(kRunValue));
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, keyName.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
     return L"";
   }
   wchar_t data[1024] = {};
   DWORD size = sizeof(data) - sizeof(wchar_t), type = 0;
-  LONG r = RegQueryValueExW(key, value_name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data),
+  LONG r = RegQueryValueExW(key, valueName.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data),
                             &size);
   RegCloseKey(key);
   if (r != ERROR_SUCCESS) return L"";
@@ -186,6 +186,18 @@ std::vector<std::string> EditTexts(HWND parent) {
       },
       reinterpret_cast<LPARAM>(&texts));
   return texts;
+}
+
+std::string FileBytes(const std::wstring& path) {
+  std::string bytes;
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return bytes;
+  char buffer[4096];
+  DWORD got = 0;
+  while (ReadFile(file, buffer, sizeof(buffer), &got, nullptr) && got > 0) bytes.append(buffer, got);
+  CloseHandle(file);
+  return bytes;
 }
 
 std::wstring ProfileValue(const Program& program, const wchar_t* section, const wchar_t* key) {
@@ -247,6 +259,9 @@ TEST(Journey, FolderTheCodePageCannotSpell) {
   EXPECT_EQ(ProfileValue(program, L"Settings", L"KeepOntop"), L"0");
   EXPECT_EQ(ProfileValue(program, L"Settings", L"Startup"), L"1");
   EXPECT_EQ(ProfileValue(program, L"Transperant", L"Value"), L"175") << "written by the close";
+  const std::string written = FileBytes(program.SettingsPathW());
+  EXPECT_EQ(written.compare(0, 10, "[Settings]"), 0) << "8-bit text, no byte-order mark";
+  EXPECT_EQ(written.find('\0'), std::string::npos) << "no UTF-16";
   RunLog log;
   ASSERT_TRUE(ListViewLoadFromFile(log, WindowsLogPath()));
   ASSERT_EQ(log.Count(), 1u);

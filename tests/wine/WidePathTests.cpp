@@ -31,7 +31,9 @@ std::string Utf8(const std::wstring& wide) {
   return text;
 }
 
+// The cases whose texts are written in the Western code page.
 bool WesternCodePage() { return GetACP() == 1252; }
+constexpr const char* kNotWestern = "needs the Western code page (1252); this system's is ";
 
 // A fresh folder under the temporary folder, named in Cyrillic, removed with
 // what it holds. The test reaches it by its wide name; the program by the
@@ -56,9 +58,13 @@ class CyrillicFolder {
   std::wstring Wide(const std::string& name) const {
     return wide_ + L"\\" + std::wstring(name.begin(), name.end());
   }
-  // The path of a name in the folder as the Western code page spells it.
+  // The path of a name in the folder as the Western code page spells it:
+  // the temporary folder as the system gives it to the ANSI functions, and
+  // a question mark for each Cyrillic letter.
   std::string Spelled(const std::string& name) const {
-    return std::string(base_.begin(), base_.end()) + std::string(8, '?') + suffix_ + "\\" + name;
+    char base[MAX_PATH];
+    DWORD n = GetTempPathA(MAX_PATH, base);
+    return std::string(base, n) + std::string(8, '?') + suffix_ + "\\" + name;
   }
 
  private:
@@ -81,7 +87,7 @@ class CyrillicFolder {
     RemoveDirectoryW(folder.c_str());
   }
 
-  std::wstring base_;  // the temporary folder, with its separator (ASCII here)
+  std::wstring base_;  // the temporary folder, with its separator
   std::string suffix_;
   std::wstring wide_;
 };
@@ -161,7 +167,7 @@ TEST(CyrillicFolder, LogIsSavedReadReplacedStampedAndKeptAside) {
 // Every message that names such a path names it as the code page spells it,
 // as the system's own ANSI functions would.
 TEST(CyrillicFolder, MessagesSpellThePathAsTheCodePageDoes) {
-  if (!WesternCodePage()) GTEST_SKIP() << "needs the Western code page (1252); this is " << GetACP();
+  if (!WesternCodePage()) GTEST_SKIP() << kNotWestern << GetACP();
   CyrillicFolder dir;
   EXPECT_EQ(PathForDisplay(dir / "timelg.tlf"), dir.Spelled("timelg.tlf"));
   EXPECT_EQ(PathForDisplay("C:\\caf\xc3\xa9\\timelg.tlf"), "C:\\caf\xe9\\timelg.tlf")
@@ -205,7 +211,7 @@ TEST(CyrillicFolder, MessagesSpellThePathAsTheCodePageDoes) {
 // The file stays 8-bit text in the code page: a new one has no byte-order
 // mark and no UTF-16, and what the program does not write survives as it is.
 TEST(CyrillicFolder, SettingsFileIsReadAndWrittenAsAnsiText) {
-  if (!WesternCodePage()) GTEST_SKIP() << "needs the Western code page (1252); this is " << GetACP();
+  if (!WesternCodePage()) GTEST_SKIP() << kNotWestern << GetACP();
   CyrillicFolder dir;
   {
     TIniFile ini(dir / "settings.ini");
