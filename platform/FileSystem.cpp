@@ -3,11 +3,11 @@
 #include "platform/Exception.h"
 
 std::string FOpenErrorText(const std::string& path, const std::string& reason) {
-  return "Cannot open file \"" + path + "\". " + TrimReasonText(reason);
+  return "Cannot open file \"" + PathForDisplay(path) + "\". " + TrimReasonText(reason);
 }
 
 std::string FCreateErrorText(const std::string& path, const std::string& reason) {
-  return "Cannot create file \"" + path + "\". " + TrimReasonText(reason);
+  return "Cannot create file \"" + PathForDisplay(path) + "\". " + TrimReasonText(reason);
 }
 
 std::string ReplacementTempPath(const std::string& path) { return path + ".tmp"; }

@@ -1,6 +1,7 @@
 // The file operations the log needs, so that the log code builds and is
-// tested without Windows. platform/win32 implements them over CreateFileA;
-// platform/posix over POSIX calls for the native tests and the fuzzers.
+// tested without Windows. platform/win32 implements them over the
+// wide-character functions (paths are UTF-8 there); platform/posix over
+// POSIX calls for the native tests and the fuzzers.
 #pragma once
 
 #include <cstdint>
@@ -63,6 +64,11 @@ std::string ReplacementTempPath(const std::string& path);
 
 // The file system of the platform the program is built for.
 FileSystem& DefaultFileSystem();
+
+// A path as a message shows it: on Windows in the ANSI code page, as the
+// system spells it (a character the code page lacks becomes what the system
+// puts for it); elsewhere as it is.
+std::string PathForDisplay(const std::string& path);
 
 // Messages of the file errors, with the system's reason text trimmed.
 std::string FOpenErrorText(const std::string& path, const std::string& reason);

@@ -237,3 +237,5 @@ FileSystem& DefaultFileSystem() {
   static PosixFileSystem fs;
   return fs;
 }
+
+std::string PathForDisplay(const std::string& path) { return path; }

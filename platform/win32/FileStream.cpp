@@ -3,6 +3,7 @@
 #include "platform/Exception.h"
 #include "platform/FileSystem.h"
 #include "platform/win32/SystemError.h"
+#include "platform/win32/WideText.h"
 
 FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
   if (this != &other) {
@@ -28,7 +29,7 @@ bool FileHandle::Close() {
 
 std::unique_ptr<FileStream> FileStream::Open(const std::string& path, DWORD access, DWORD share,
                                              DWORD disposition) {
-  FileHandle handle(CreateFileA(path.c_str(), access, share, nullptr, disposition,
+  FileHandle handle(CreateFileW(WideFromUtf8(path).c_str(), access, share, nullptr, disposition,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!handle.Valid()) return nullptr;
   return std::make_unique<FileStream>(std::move(handle));

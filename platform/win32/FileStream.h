@@ -1,4 +1,5 @@
 // Files on Windows: a HANDLE owned for its whole life, and a Stream over it.
+// Paths are UTF-8, opened through the wide-character functions.
 #pragma once
 
 #include <windows.h>
@@ -45,7 +46,7 @@ class FileStream : public Stream {
   // A new or emptied file for reading and writing, shared with nobody.
   // Raises EFCreateError.
   static std::unique_ptr<FileStream> Create(const std::string& path);
-  // Any other way of opening: CreateFileA's access, share and disposition.
+  // Any other way of opening: CreateFileW's access, share and disposition.
   // Returns nullptr with GetLastError set on failure.
   static std::unique_ptr<FileStream> Open(const std::string& path, DWORD access, DWORD share,
                                           DWORD disposition);

@@ -3,20 +3,29 @@
 #include <windows.h>
 
 #include "platform/Exception.h"
+#include "platform/FileSystem.h"
+#include "platform/win32/WideText.h"
 
-TIniFile::~TIniFile() { WritePrivateProfileStringA(nullptr, nullptr, nullptr, path_.c_str()); }
+// The path reaches the system as UTF-16 and the texts as the ANSI code page
+// gives them; the file itself stays 8-bit, as the system writes a file it
+// did not find in UTF-16.
+TIniFile::TIniFile(std::string path) : path_(std::move(path)), widePath_(WideFromUtf8(path_)) {}
+
+TIniFile::~TIniFile() { WritePrivateProfileStringW(nullptr, nullptr, nullptr, widePath_.c_str()); }
 
 std::string TIniFile::ReadString(const std::string& section, const std::string& key,
                                  const std::string& fallback) {
-  char buffer[2048];
-  DWORD n = GetPrivateProfileStringA(section.c_str(), key.c_str(), fallback.c_str(), buffer,
-                                     sizeof(buffer), path_.c_str());
-  return std::string(buffer, n);
+  wchar_t buffer[2048];
+  DWORD n = GetPrivateProfileStringW(WideFromAnsi(section).c_str(), WideFromAnsi(key).c_str(),
+                                     WideFromAnsi(fallback).c_str(), buffer, 2048,
+                                     widePath_.c_str());
+  return AnsiFromWide(buffer, n);
 }
 
 void TIniFile::WriteString(const std::string& section, const std::string& key,
                            const std::string& value) {
-  if (!WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), path_.c_str())) {
-    throw EIniFileException("Unable to write to " + path_);
+  if (!WritePrivateProfileStringW(WideFromAnsi(section).c_str(), WideFromAnsi(key).c_str(),
+                                  WideFromAnsi(value).c_str(), widePath_.c_str())) {
+    throw EIniFileException("Unable to write to " + PathForDisplay(path_));
   }
 }

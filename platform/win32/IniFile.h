@@ -7,7 +7,8 @@
 
 class TIniFile : public ProfileStore {
  public:
-  explicit TIniFile(std::string path) : path_(std::move(path)) {}
+  // path: UTF-8, as the program keeps paths.
+  explicit TIniFile(std::string path);
   // Releasing asks the system to flush its cached copy of the file.
   ~TIniFile() override;
   TIniFile(const TIniFile&) = delete;
@@ -21,4 +22,5 @@ class TIniFile : public ProfileStore {
 
  private:
   std::string path_;
+  std::wstring widePath_;
 };

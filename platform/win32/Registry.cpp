@@ -1,6 +1,7 @@
 #include "platform/win32/Registry.h"
 
 #include "platform/Exception.h"
+#include "platform/win32/WideText.h"
 
 bool TRegistry::RefuseNextOpen = false;
 
@@ -10,31 +11,34 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
     RefuseNextOpen = false;
     return false;
   }
+  const std::wstring wideKey = WideFromUtf8(key);
   LONG result;
   if (canCreate) {
-    result = RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                             KEY_ALL_ACCESS, nullptr, &key_, nullptr);
+    result = RegCreateKeyExW(HKEY_CURRENT_USER, wideKey.c_str(), 0, nullptr,
+                             REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key_, nullptr);
   } else {
-    result = RegOpenKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, KEY_ALL_ACCESS, &key_);
+    result = RegOpenKeyExW(HKEY_CURRENT_USER, wideKey.c_str(), 0, KEY_ALL_ACCESS, &key_);
   }
   if (result != ERROR_SUCCESS) key_ = nullptr;
   return key_ != nullptr;
 }
 
 void TRegistry::WriteString(const std::string& name, const std::string& value) {
-  // The data is the text and its terminating zero.
+  // The data is the wide text and its terminating zero, so that a path the
+  // code page cannot spell is written as it is.
+  const std::wstring wide = WideFromUtf8(value);
   LONG result = key_ == nullptr
                     ? ERROR_INVALID_HANDLE
-                    : RegSetValueExA(key_, name.c_str(), 0, REG_SZ,
-                                     reinterpret_cast<const BYTE*>(value.c_str()),
-                                     static_cast<DWORD>(value.size() + 1));
+                    : RegSetValueExW(key_, WideFromUtf8(name).c_str(), 0, REG_SZ,
+                                     reinterpret_cast<const BYTE*>(wide.c_str()),
+                                     static_cast<DWORD>((wide.size() + 1) * sizeof(wchar_t)));
   if (result != ERROR_SUCCESS) {
     throw ERegistryException("Failed to set data for '" + name + "'");
   }
 }
 
 bool TRegistry::DeleteValue(const std::string& name) {
-  return key_ != nullptr && RegDeleteValueA(key_, name.c_str()) == ERROR_SUCCESS;
+  return key_ != nullptr && RegDeleteValueW(key_, WideFromUtf8(name).c_str()) == ERROR_SUCCESS;
 }
 
 void TRegistry::CloseKey() {

@@ -1,4 +1,6 @@
-// The registry key object under HKEY_CURRENT_USER, full access.
+// The registry key object under HKEY_CURRENT_USER, full access, through the
+// wide-character functions: its texts are UTF-8, as the one value written is
+// a path.
 #pragma once
 
 #include <windows.h>

@@ -1,4 +1,5 @@
-// The file system of the Windows build.
+// The file system of the Windows build: UTF-8 paths through the
+// wide-character functions.
 #include <windows.h>
 
 #include <string>
@@ -7,6 +8,7 @@
 #include "platform/FileSystem.h"
 #include "platform/win32/FileStream.h"
 #include "platform/win32/SystemError.h"
+#include "platform/win32/WideText.h"
 
 namespace {
 
@@ -19,12 +21,14 @@ namespace {
 // save overwrites it.
 class Win32ReplacementFile : public ReplacementFile {
  public:
-  explicit Win32ReplacementFile(const std::string& path) : path_(path), tempPath_(ReplacementTempPath(path)) {}
+  explicit Win32ReplacementFile(const std::string& path)
+      : path_(path), widePath_(WideFromUtf8(path)),
+        wideTempPath_(WideFromUtf8(ReplacementTempPath(path))) {}
 
   ~Win32ReplacementFile() override {
     if (temp_ && !committed_) {
       temp_->Close();
-      DeleteFileA(tempPath_.c_str());
+      DeleteFileW(wideTempPath_.c_str());
     }
   }
 
@@ -32,14 +36,16 @@ class Win32ReplacementFile : public ReplacementFile {
     // Holding the log open lets others read it but not write it while the
     // save runs; a program that already writes it makes this open fail, as
     // the save would have.
-    guard_ = FileHandle(CreateFileA(path_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    guard_ = FileHandle(CreateFileW(widePath_.c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!guard_.Valid()) {
       DWORD error = GetLastError();
       // No log yet, or no folder: creating the new file tells which.
       if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) RaiseCreateError(path_, error);
     }
-    temp_ = FileStream::Open(tempPath_, GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS);
+    temp_ = FileStream::Open(ReplacementTempPath(path_), GENERIC_READ | GENERIC_WRITE, 0,
+                             CREATE_ALWAYS);
     if (!temp_) RaiseCreateError(path_, GetLastError());
   }
 
@@ -57,7 +63,7 @@ class Win32ReplacementFile : public ReplacementFile {
     // another program open the log in between, the move fails and the old
     // log stays whole.
     guard_.Close();
-    if (!MoveFileExA(tempPath_.c_str(), path_.c_str(),
+    if (!MoveFileExW(wideTempPath_.c_str(), widePath_.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
       RaiseCreateError(path_, GetLastError());
     }
@@ -66,7 +72,8 @@ class Win32ReplacementFile : public ReplacementFile {
 
  private:
   std::string path_;
-  std::string tempPath_;
+  std::wstring widePath_;
+  std::wstring wideTempPath_;
   FileHandle guard_;
   std::unique_ptr<FileStream> temp_;
   bool committed_ = false;
@@ -75,7 +82,7 @@ class Win32ReplacementFile : public ReplacementFile {
 class Win32FileSystem : public FileSystem {
  public:
   bool FileExists(const std::string& path) override {
-    DWORD attributes = GetFileAttributesA(path.c_str());
+    DWORD attributes = GetFileAttributesW(WideFromUtf8(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
   }
 
@@ -90,7 +97,8 @@ class Win32FileSystem : public FileSystem {
   }
 
   bool CopyToNew(const std::string& from, const std::string& to) override {
-    if (GetFileAttributesA(to.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+    const std::wstring wideTo = WideFromUtf8(to);
+    if (GetFileAttributesW(wideTo.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
     std::unique_ptr<FileStream> source = FileStream::OpenRead(from);
     std::unique_ptr<FileStream> copy = FileStream::Open(to, GENERIC_WRITE, 0, CREATE_NEW);
     if (!copy) {
@@ -101,14 +109,14 @@ class Win32FileSystem : public FileSystem {
     // Whatever goes wrong from here, no half copy stays behind.
     struct Unfinished {
       FileStream& copy;
-      const std::string& path;
+      const std::wstring& path;
       bool done = false;
       ~Unfinished() {
         if (done) return;
         copy.Close();
-        DeleteFileA(path.c_str());
+        DeleteFileW(path.c_str());
       }
-    } unfinished{*copy, to};
+    } unfinished{*copy, wideTo};
     char buffer[65536];
     for (;;) {
       size_t got = source->Read(buffer, sizeof buffer);
@@ -124,7 +132,7 @@ class Win32FileSystem : public FileSystem {
   FileStamp Stamp(const std::string& path) override {
     FileStamp stamp;
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
+    if (!GetFileAttributesExW(WideFromUtf8(path).c_str(), GetFileExInfoStandard, &data) ||
         (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
       return stamp;
     }
@@ -137,7 +145,9 @@ class Win32FileSystem : public FileSystem {
   }
 
   bool MoveToNew(const std::string& from, const std::string& to) override {
-    if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return true;
+    const std::wstring wideFrom = WideFromUtf8(from);
+    const std::wstring wideTo = WideFromUtf8(to);
+    if (MoveFileExW(wideFrom.c_str(), wideTo.c_str(), MOVEFILE_WRITE_THROUGH)) return true;
     DWORD error = GetLastError();
     if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return false;
     RaiseCreateError(to, error);
@@ -150,3 +160,5 @@ FileSystem& DefaultFileSystem() {
   static Win32FileSystem fs;
   return fs;
 }
+
+std::string PathForDisplay(const std::string& path) { return AnsiFromWide(WideFromUtf8(path)); }

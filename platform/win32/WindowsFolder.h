@@ -2,6 +2,8 @@
 
 #include <string>
 
+// The paths are UTF-8, from the system's wide-character functions.
+
 // The Windows directory, without a trailing separator. Raises EOSError with
 // the system's reason when it cannot be had.
 std::string GetWindowsFolder();

@@ -1,6 +1,6 @@
 #include "Driver.h"
 
-#include <cstdio>
+#include <string>
 
 namespace e2e {
 
@@ -27,24 +27,29 @@ bool FileExists(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-void RemoveFolder(const std::string& folder) {
-  WIN32_FIND_DATAA data;
-  HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &data);
+bool FileExists(const std::wstring& path) {
+  DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+void RemoveFolder(const std::wstring& folder) {
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
   if (find != INVALID_HANDLE_VALUE) {
     do {
-      std::string name = data.cFileName;
-      if (name == "." || name == "..") continue;
-      std::string path = folder + "\\" + name;
+      std::wstring name = data.cFileName;
+      if (name == L"." || name == L"..") continue;
+      std::wstring path = folder + L"\\" + name;
       if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
         RemoveFolder(path);
       } else {
-        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileA(path.c_str());
+        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(path.c_str());
       }
-    } while (FindNextFileA(find, &data));
+    } while (FindNextFileW(find, &data));
     FindClose(find);
   }
-  RemoveDirectoryA(folder.c_str());
+  RemoveDirectoryW(folder.c_str());
 }
 }  // namespace
 
@@ -166,18 +171,29 @@ void HeldFile::Release() {
   handle_ = INVALID_HANDLE_VALUE;
 }
 
-Program::Program(const std::string& exe) {
+std::string AnsiPath(const std::wstring& path) {
+  int n = WideCharToMultiByte(CP_ACP, 0, path.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  if (n <= 1) return std::string();
+  std::string ansi(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(CP_ACP, 0, path.c_str(), -1, &ansi[0], n, nullptr, nullptr);
+  ansi.pop_back();
+  return ansi;
+}
+
+Program::Program(const std::string& exe, const std::wstring& folderName) {
   static int serial = 0;
-  char temp[MAX_PATH];
-  DWORD n = GetTempPathA(MAX_PATH, temp);
-  std::string base(temp, n);
-  if (!base.empty() && base.back() == '\\') base.pop_back();
-  char name[96];
-  std::snprintf(name, sizeof(name), "\\hv-e2e-%lu-%d-%lu", GetCurrentProcessId(), ++serial,
-                GetTickCount());
-  folder_ = base + name;
-  CreateDirectoryA(folder_.c_str(), nullptr);
-  CopyFileA(exe.c_str(), ExePath().c_str(), FALSE);
+  wchar_t temp[MAX_PATH];
+  DWORD n = GetTempPathW(MAX_PATH, temp);
+  std::wstring base(temp, n < MAX_PATH ? n : 0);
+  if (!base.empty() && base.back() == L'\\') base.pop_back();
+  folder_ = base + L"\\" + folderName + L"-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+            std::to_wstring(++serial) + L"-" + std::to_wstring(GetTickCount());
+  CreateDirectoryW(folder_.c_str(), nullptr);
+  std::wstring source(exe.size(), L'\0');
+  source.resize(static_cast<size_t>(MultiByteToWideChar(
+      CP_ACP, 0, exe.data(), static_cast<int>(exe.size()), &source[0],
+      static_cast<int>(source.size()))));
+  CopyFileW(source.c_str(), ExePathW().c_str(), FALSE);
 }
 
 Program::~Program() {
@@ -189,11 +205,11 @@ Program::~Program() {
 bool Program::Start(DWORD timeoutMs) { return Launch() && WaitForMainWindow(timeoutMs); }
 
 bool Program::Launch() {
-  if (!FileExists(ExePath())) return false;
-  STARTUPINFOA si = {};
+  if (!FileExists(ExePathW())) return false;
+  STARTUPINFOW si = {};
   si.cb = sizeof(si);
-  std::string commandLine = "\"" + ExePath() + "\"";
-  if (!CreateProcessA(ExePath().c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+  std::wstring commandLine = L"\"" + ExePathW() + L"\"";
+  if (!CreateProcessW(ExePathW().c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
                       folder_.c_str(), &si, &info_)) {
     return false;
   }

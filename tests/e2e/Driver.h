@@ -71,12 +71,20 @@ class HeldFile {
   HANDLE handle_;
 };
 
+// A wide path as the ANSI functions take it: characters the code page
+// lacks become what the system puts for them.
+std::string AnsiPath(const std::wstring& path);
+
 // One run of the program, from a copy of the executable in a fresh
 // temporary folder, so that settings.ini beside it belongs to this run.
+// The folder is made with the wide-character functions, so its name may
+// hold characters the code page cannot spell.
 class Program {
  public:
   // exe: what is copied and started, the driven exe unless another is named.
-  explicit Program(const std::string& exe = DrivenExe());
+  // folderName: how the folder's name begins; a number follows.
+  explicit Program(const std::string& exe = DrivenExe(),
+                   const std::wstring& folderName = L"hv-e2e");
   // Kills a run still going and removes the folder with what it holds.
   ~Program();
   Program(const Program&) = delete;
@@ -92,9 +100,13 @@ class Program {
   bool Running() const;
   DWORD ProcessId() const { return info_.dwProcessId; }
 
-  std::string Folder() const { return folder_; }
-  std::string ExePath() const { return folder_ + "\\hourvane.exe"; }
-  std::string SettingsPath() const { return folder_ + "\\settings.ini"; }
+  std::wstring FolderW() const { return folder_; }
+  std::wstring ExePathW() const { return folder_ + L"\\hourvane.exe"; }
+  std::wstring SettingsPathW() const { return folder_ + L"\\settings.ini"; }
+  // The same for the ANSI functions: right for a folder the code page spells.
+  std::string Folder() const { return AnsiPath(FolderW()); }
+  std::string ExePath() const { return AnsiPath(ExePathW()); }
+  std::string SettingsPath() const { return AnsiPath(SettingsPathW()); }
 
   std::vector<HWND> TopLevelWindows() const;
   HWND FindTopLevel(const char* className, const char* title) const;
@@ -137,7 +149,7 @@ class Program {
   static bool PressOk(HWND box, DWORD timeoutMs = 5000);
 
  private:
-  std::string folder_;
+  std::wstring folder_;
   PROCESS_INFORMATION info_ = {};
 };
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <cwchar>
 
 #include "core/StartWithWindows.h"
 #include "log/RunLog.h"
@@ -148,6 +150,122 @@ TEST(Journey, StartWithWindowsOnThenOff) {
   EXPECT_EQ(RegQuery().find("REG_SZ"), std::string::npos);
   program.Close();
   ASSERT_TRUE(program.WaitForExit(10000));
+}
+
+std::wstring RunValueData() {
+  HKEY key;
+  std::wstring keyName(kRunKey, kRunKey + strlen(kRunKey));
+  std::wstring valueName(kRunValue, kRunValue + strlen(kRunValue));
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, keyName.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
+    return L"";
+  }
+  wchar_t data[1024] = {};
+  DWORD size = sizeof(data) - sizeof(wchar_t), type = 0;
+  LONG r = RegQueryValueExW(key, valueName.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data),
+                            &size);
+  RegCloseKey(key);
+  if (r != ERROR_SUCCESS) return L"";
+  EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
+  EXPECT_EQ(size, (wcslen(data) + 1) * sizeof(wchar_t)) << "the wide text and its zero";
+  return data;
+}
+
+// The texts of a window's edit boxes, asked of the boxes themselves.
+std::vector<std::string> EditTexts(HWND parent) {
+  std::vector<std::string> texts;
+  EnumChildWindows(
+      parent,
+      [](HWND h, LPARAM p) -> BOOL {
+        if (lstrcmpiA(ClassOf(h).c_str(), "Edit") != 0) return TRUE;
+        char text[256] = {};
+        DWORD_PTR got = 0;
+        SendMessageTimeoutA(h, WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text),
+                            SMTO_ABORTIFHUNG, 5000, &got);
+        reinterpret_cast<std::vector<std::string>*>(p)->push_back(text);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&texts));
+  return texts;
+}
+
+std::string FileBytes(const std::wstring& path) {
+  std::string bytes;
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return bytes;
+  char buffer[4096];
+  DWORD got = 0;
+  while (ReadFile(file, buffer, sizeof(buffer), &got, nullptr) && got > 0) bytes.append(buffer, got);
+  CloseHandle(file);
+  return bytes;
+}
+
+std::wstring ProfileValue(const Program& program, const wchar_t* section, const wchar_t* key) {
+  wchar_t value[64] = {};
+  GetPrivateProfileStringW(section, key, L"(none)", value, 64, program.SettingsPathW().c_str());
+  return value;
+}
+
+// The exe in a folder whose name the Western code page cannot spell: the
+// settings there are read at the start and written at the close, the Run
+// value names the folder as it is, and the close ends the program.
+TEST(Journey, FolderTheCodePageCannotSpell) {
+  if (GetACP() != 1252) {
+    GTEST_SKIP() << "needs the Western code page (1252), which has no Cyrillic; this system's is "
+                 << GetACP();
+  }
+  LogFileGuard guard;
+  RemoveRunValue();
+  struct Cleanup {
+    ~Cleanup() { RemoveRunValue(); }
+  } cleanup;
+
+  Program program(DrivenExe(), L"\u041f\u0440\u043e\u0433\u0440\u0430\u043c\u0430");  // "Programa"
+  ASSERT_NE(program.Folder().find("????????"), std::string::npos)
+      << "the code page spells the folder: " << program.Folder();
+  const char settings[] = "[Settings]\r\nStartup=1\r\nKeepOntop=0\r\n[LogFile]\r\nLimitto=33\r\n";
+  {
+    HANDLE file = CreateFileW(program.SettingsPathW().c_str(), GENERIC_WRITE, 0, nullptr,
+                              CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(file, settings, sizeof(settings) - 1, &written, nullptr);
+    CloseHandle(file);
+  }
+  SYSTEMTIME start = Now();
+  ASSERT_TRUE(program.Start());
+  HWND main = program.MainWindow();
+  EXPECT_FALSE(GetWindowLongA(main, GWL_EXSTYLE) & WS_EX_TOPMOST) << "KeepOntop=0 was read";
+  EXPECT_EQ(RunValueData(), L"\"" + program.ExePathW() + L"\"");
+  HWND options = program.OpenOptionsWindow();
+  ASSERT_NE(options, nullptr);
+  EXPECT_EQ(EditTexts(options), std::vector<std::string>{"33"}) << "the limit box";
+
+  program.Close();
+  bool sawBox = false;
+  WaitFor(
+      [&] {
+        if (program.ErrorBox() != nullptr) sawBox = true;
+        return !program.Running();
+      },
+      10000);
+  EXPECT_FALSE(sawBox) << "error box: "
+                       << (sawBox ? Program::ErrorBoxText(program.ErrorBox()) : std::string());
+  ASSERT_TRUE(program.WaitForExit(1000)) << "still running";
+  EXPECT_EQ(program.ExitCode(), 0u);
+
+  // The close wrote every option, the user's among them, into the same file.
+  EXPECT_EQ(ProfileValue(program, L"LogFile", L"Limitto"), L"33");
+  EXPECT_EQ(ProfileValue(program, L"Settings", L"KeepOntop"), L"0");
+  EXPECT_EQ(ProfileValue(program, L"Settings", L"Startup"), L"1");
+  EXPECT_EQ(ProfileValue(program, L"Transperant", L"Value"), L"175") << "written by the close";
+  const std::string written = FileBytes(program.SettingsPathW());
+  EXPECT_EQ(written.compare(0, 10, "[Settings]"), 0) << "8-bit text, no byte-order mark";
+  EXPECT_EQ(written.find('\0'), std::string::npos) << "no UTF-16";
+  RunLog log;
+  ASSERT_TRUE(ListViewLoadFromFile(log, WindowsLogPath()));
+  ASSERT_EQ(log.Count(), 1u);
+  EXPECT_EQ(log.Item(0).Caption, ShortDateAt(start));
 }
 
 }  // namespace

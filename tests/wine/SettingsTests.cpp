@@ -2,6 +2,8 @@
 // registry, through the program's own windows.
 #include <gtest/gtest.h>
 
+#include <cwchar>
+
 #include "core/StartWithWindows.h"
 #include "platform/win32/IniFile.h"
 #include "platform/win32/Registry.h"
@@ -10,17 +12,22 @@
 
 namespace {
 
+// The Run value as UTF-8, as the program keeps paths; read as the wide
+// string the program writes.
 std::string RunValue() {
   HKEY key;
   if (RegOpenKeyExA(HKEY_CURRENT_USER, kRunKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return "";
-  char data[1024] = {};
-  DWORD size = sizeof(data), type = 0;
-  LONG r = RegQueryValueExA(key, kRunValue, nullptr, &type, reinterpret_cast<BYTE*>(data), &size);
+  wchar_t data[1024] = {};
+  DWORD size = sizeof(data) - sizeof(wchar_t), type = 0;
+  LONG r = RegQueryValueExW(key, L"dedudez", nullptr, &type, reinterpret_cast<BYTE*>(data), &size);
   RegCloseKey(key);
   if (r != ERROR_SUCCESS) return "";
   EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
-  EXPECT_EQ(size, strlen(data) + 1) << "the data is the text and its terminating zero";
-  return data;
+  EXPECT_EQ(size, (wcslen(data) + 1) * sizeof(wchar_t))
+      << "the data is the wide text and its terminating zero";
+  char text[4096] = {};
+  WideCharToMultiByte(CP_UTF8, 0, data, -1, text, sizeof(text), nullptr, nullptr);
+  return text;
 }
 
 void SetRunValue(const char* text) {
