@@ -819,8 +819,14 @@ TEST_F(RunTest, MinuteSaveKeepsAnotherCopysEntryAndIgnoresAHalfTypedLimit) {
 
   HWND options = program.OpenOptionsWindow();
   ASSERT_NE(options, nullptr);
+  // The tab "Program Options", chosen as a click on it would.
+  HWND tabs = DescendantOfClass(options, "SysTabControl32");
+  ASSERT_NE(tabs, nullptr);
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutA(tabs, TCM_SETCURFOCUS, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
   HWND limitBox = DescendantOfClass(options, "Edit");
   ASSERT_NE(limitBox, nullptr);
+  ASSERT_TRUE(e2e::WaitFor([&] { return IsWindowVisible(limitBox) != FALSE; }, 5000));
   TypeInto(limitBox, "3");
   ASSERT_TRUE(e2e::WaitFor([&] { return EditText(limitBox) == "3"; }, 5000))
       << EditText(limitBox);
