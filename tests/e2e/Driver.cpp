@@ -142,6 +142,9 @@ std::string TextOf(HWND hwnd) {
 LogFileGuard::LogFileGuard() : path_(WindowsLogPath()), backup_(path_ + ".e2e-backup") {
   // A backup left behind by a killed test run is the real log.
   if (FileExists(backup_)) MoveFileExA(backup_.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING);
+  // So is an empty folder in the log's place: a journey put it there and was
+  // ended before it could take it away.
+  RemoveDirectoryA(path_.c_str());
   hadLog_ = FileExists(path_);
   if (hadLog_) MoveFileExA(path_.c_str(), backup_.c_str(), MOVEFILE_REPLACE_EXISTING);
   DeleteFileA((path_ + ".tmp").c_str());

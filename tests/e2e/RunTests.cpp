@@ -716,7 +716,16 @@ HWND FocusOf(HWND window) {
 void TypeInto(HWND edit, const std::string& text) {
   HWND root = GetAncestor(edit, GA_ROOT);
   SetForegroundWindow(root);
-  EXPECT_TRUE(e2e::WaitFor([&] { return GetForegroundWindow() == root; }, 5000));
+  // The program has taken the activation (a click before that would have
+  // its focus moved by the activation).
+  auto active = [&] {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    return GetGUIThreadInfo(GetWindowThreadProcessId(root, nullptr), &info) &&
+           info.hwndActive == root;
+  };
+  EXPECT_TRUE(e2e::WaitFor(active, 5000));
+  Sleep(300);
   if (FocusOf(edit) != edit) {
     PostMessageA(edit, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
     PostMessageA(edit, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
