@@ -166,6 +166,12 @@ void HeldFile::Release() {
   handle_ = INVALID_HANDLE_VALUE;
 }
 
+OtherWindowInFront::OtherWindowInFront()
+    : window_(CreateWindowExA(0, "STATIC", "another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10,
+                              10, 200, 100, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr)) {
+  SetForegroundWindow(window_);
+}
+
 Program::Program(const std::string& exe) {
   static int serial = 0;
   char temp[MAX_PATH];
@@ -235,10 +241,11 @@ HWND Program::FindTopLevel(const char* className, const char* title) const {
 HWND Program::Label(int number) const {
   HWND main = MainWindow();
   if (main == nullptr || number < 1) return nullptr;
-  HWND group = FindWindowExA(main, nullptr, "Button", "Time:");
-  if (group == nullptr) return nullptr;
-  HWND label = GetWindow(group, GW_CHILD);
-  for (int i = 1; i < number && label != nullptr; ++i) label = GetWindow(label, GW_HWNDNEXT);
+  // The window's static texts, in their order, which is the order made.
+  HWND label = FindWindowExA(main, nullptr, "Static", nullptr);
+  for (int i = 1; i < number && label != nullptr; ++i) {
+    label = FindWindowExA(main, label, "Static", nullptr);
+  }
   return label;
 }
 
