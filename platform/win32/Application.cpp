@@ -68,8 +68,9 @@ void TApplication::Run() {
   }
 }
 
-// One message as the loop hands it on: the keyboard navigation of the
-// window it is for first, then the window itself.
+// One message as the loop hands it on: the keys the controls of its window
+// take first (Ctrl+Tab), then the system's dialog keys (Tab, the arrows),
+// then the window itself.
 void TApplication::Dispatch(MSG& msg) {
   HWND root = msg.hwnd != nullptr ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
   if (root != nullptr) {

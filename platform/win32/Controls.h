@@ -8,7 +8,6 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
-#include <vector>
 
 #include "platform/win32/Handles.h"
 #include "platform/win32/Layout.h"

@@ -39,7 +39,8 @@ class TRadioButton : public TControl {
   bool Checked() const { return checked_; }
   // Checking clears the others of the group; clearing leaves them.
   void SetChecked(bool checked);
-  // Runs when the button is checked or cleared, by the user or by program.
+  // Runs when the user checks the button or SetChecked changes it (not when
+  // checking another clears it).
   std::function<void()> OnClick;
   void HandleCommand(WORD code) override;
 
@@ -104,8 +105,8 @@ class TSpinButtons : public TWindow {
   void Paint();
   void Release();
   TSpinEdit& edit_;
-  int pressed_ = 0;    // +1 up, -1 down while a button is held
-  bool over_ = false;  // the pointer is on the button held
+  int pressed_ = 0;     // +1 up, -1 down while a button is held
+  bool over_ = false;   // the pointer is on the button held
 };
 
 // An edit box with up and down buttons. The text is what the user typed;
