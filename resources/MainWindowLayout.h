@@ -1,5 +1,6 @@
 // Main window layout, in pixels. The texts of the clock line and the
-// running time are placed inside the time group.
+// running time lie on the time group, as its siblings: each is 8 right of
+// and 8 below its place in the group, which stands at 8,8.
 #pragma once
 
 #include "platform/win32/Layout.h"
@@ -13,13 +14,13 @@ constexpr int ActiveHeight = 137;    // whole window, frame included
 constexpr int InactiveHeight = 100;  // the button row cut off
 
 constexpr ControlLayout TimeGroup = {8, 8, 273, 60, "Time:", CLR_INVALID};
-constexpr ControlLayout ClockLine = {8, 20, 0, 0, "Time", kGreen};
-constexpr ControlLayout RunningCaption = {8, 40, 0, 0, "Time computer has been running >>>",
+constexpr ControlLayout ClockLine = {16, 28, 0, 0, "Time", kGreen};
+constexpr ControlLayout RunningCaption = {16, 48, 0, 0, "Time computer has been running >>>",
                                           kRed};
-constexpr ControlLayout HoursText = {192, 40, 0, 0, "00", kRed};
-constexpr ControlLayout HoursColon = {216, 40, 0, 0, ":", kRed};
-constexpr ControlLayout MinutesText = {224, 40, 0, 0, "00", kRed};
-constexpr ControlLayout MinutesColon = {240, 40, 0, 0, ":", kRed};
-constexpr ControlLayout SecondsText = {248, 40, 0, 0, "00", kRed};
+constexpr ControlLayout HoursText = {200, 48, 0, 0, "00", kRed};
+constexpr ControlLayout HoursColon = {224, 48, 0, 0, ":", kRed};
+constexpr ControlLayout MinutesText = {232, 48, 0, 0, "00", kRed};
+constexpr ControlLayout MinutesColon = {248, 48, 0, 0, ":", kRed};
+constexpr ControlLayout SecondsText = {256, 48, 0, 0, "00", kRed};
 constexpr ControlLayout OptionsButton = {8, 80, 273, 25, "Options and Logs", CLR_INVALID};
 }  // namespace MainWindowLayout

@@ -1,5 +1,6 @@
 // Options window layout, in pixels. The controls of a tab page are placed
-// inside their page.
+// in their page: the window makes them at the page's place, which the tab
+// control gives at run time (inside its frame, below its tabs), plus these.
 #pragma once
 
 #include "platform/win32/Layout.h"

@@ -12,8 +12,6 @@ char DecimalSeparator() {
   }
   return '.';
 }
-
-HWND SheetHandle(TTabSheet* sheet) { return sheet->Handle(); }
 }  // namespace
 
 namespace layout = OptionsWindowLayout;
@@ -62,29 +60,38 @@ OptionsWindow::Controls::Controls(OptionsWindow& window)
     : pages(&window, window.Handle(), layout::Pages, layout::TabWidth),
       optionsPage(pages.AddSheet(layout::OptionsPage)),
       logPage(pages.AddSheet(layout::LogPage)),
-      optionsFrame(&window, SheetHandle(optionsPage), layout::OptionsFrame, TBevelShape::Frame),
-      modeCaption(&window, SheetHandle(optionsPage), layout::ModeCaption),
-      modeAlways(&window, SheetHandle(optionsPage), layout::ModeAlways),
-      modeNever(&window, SheetHandle(optionsPage), layout::ModeNever),
-      modeWhenInactive(&window, SheetHandle(optionsPage), layout::ModeWhenInactive),
-      levelCaption(&window, SheetHandle(optionsPage), layout::LevelCaption),
-      levelSlider(&window, SheetHandle(optionsPage), layout::LevelSlider, kMinLevel, kMaxLevel, 15,
-                  1, 2),
-      invisibleCaption(&window, SheetHandle(optionsPage), layout::InvisibleCaption),
-      visibleCaption(&window, SheetHandle(optionsPage), layout::VisibleCaption),
-      transparencyNote(&window, SheetHandle(optionsPage), layout::TransparencyNote),
-      optionsDivider(&window, SheetHandle(optionsPage), layout::OptionsDivider,
+      optionsFrame(&window, window.Handle(), optionsPage->Place(layout::OptionsFrame),
+                   TBevelShape::Frame),
+      modeCaption(&window, window.Handle(), optionsPage->Place(layout::ModeCaption)),
+      modeAlways(&window, window.Handle(), optionsPage->Place(layout::ModeAlways)),
+      modeNever(&window, window.Handle(), optionsPage->Place(layout::ModeNever)),
+      modeWhenInactive(&window, window.Handle(), optionsPage->Place(layout::ModeWhenInactive)),
+      levelCaption(&window, window.Handle(), optionsPage->Place(layout::LevelCaption)),
+      levelSlider(&window, window.Handle(), optionsPage->Place(layout::LevelSlider), kMinLevel,
+                  kMaxLevel, 15, 1, 2),
+      invisibleCaption(&window, window.Handle(), optionsPage->Place(layout::InvisibleCaption)),
+      visibleCaption(&window, window.Handle(), optionsPage->Place(layout::VisibleCaption)),
+      transparencyNote(&window, window.Handle(), optionsPage->Place(layout::TransparencyNote)),
+      optionsDivider(&window, window.Handle(), optionsPage->Place(layout::OptionsDivider),
                      TBevelShape::VerticalLine),
-      startWithWindows(&window, SheetHandle(optionsPage), layout::StartWithWindows),
-      keepOnTop(&window, SheetHandle(optionsPage), layout::KeepOnTop),
-      hideTaskbar(&window, SheetHandle(optionsPage), layout::HideTaskbar),
-      limitCaption(&window, SheetHandle(optionsPage), layout::LimitCaption),
-      limitBox(&window, SheetHandle(optionsPage), layout::LimitBox),
-      limitUnit(&window, SheetHandle(optionsPage), layout::LimitUnit),
-      limitMinimum(&window, SheetHandle(optionsPage), layout::LimitMinimum),
+      startWithWindows(&window, window.Handle(), optionsPage->Place(layout::StartWithWindows)),
+      keepOnTop(&window, window.Handle(), optionsPage->Place(layout::KeepOnTop)),
+      hideTaskbar(&window, window.Handle(), optionsPage->Place(layout::HideTaskbar)),
+      limitCaption(&window, window.Handle(), optionsPage->Place(layout::LimitCaption)),
+      limitBox(&window, window.Handle(), optionsPage->Place(layout::LimitBox)),
+      limitUnit(&window, window.Handle(), optionsPage->Place(layout::LimitUnit)),
+      limitMinimum(&window, window.Handle(), optionsPage->Place(layout::LimitMinimum)),
       copyItem(logMenu.Add(layout::CopyItem)),
-      logList(&window, SheetHandle(logPage), layout::LogList, layout::LogColumns, 4),
+      logList(&window, window.Handle(), logPage->Place(layout::LogList), layout::LogColumns, 4),
       closeButton(&window, window.Handle(), layout::CloseButton) {
+  // The Tab order: the strip, the page shown, then "Close" (made last).
+  SetTabOrder({&pages, &startWithWindows, &limitBox, &modeAlways, &modeWhenInactive, &modeNever,
+               &levelSlider, &keepOnTop, &hideTaskbar});
+  optionsPage->Add({&optionsFrame, &modeCaption, &modeAlways, &modeNever, &modeWhenInactive,
+                    &levelCaption, &levelSlider, &invisibleCaption, &visibleCaption,
+                    &transparencyNote, &optionsDivider, &startWithWindows, &keepOnTop, &hideTaskbar,
+                    &limitCaption, &limitBox, &limitUnit, &limitMinimum});
+  logPage->Add({&logList});
   const OptionState& held = window.heldOptions_;
   modeAlways.SetChecked(held.Always());
   modeWhenInactive.SetChecked(held.WhenNotActive());
@@ -96,8 +103,6 @@ OptionsWindow::Controls::Controls(OptionsWindow& window)
   limitBox.SetText(held.LimitText());
   committedLimit = held.CommittedLimit();
   pages.SetActivePageIndex(1);
-  SetTabOrder({&startWithWindows, &limitBox, &modeAlways, &modeWhenInactive, &modeNever,
-               &levelSlider, &keepOnTop, &hideTaskbar});
 
   Owner& owner = window.owner_;
   levelSlider.OnChange = [this, &owner] { owner.LevelChanged(levelSlider.Position()); };

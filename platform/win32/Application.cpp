@@ -68,8 +68,9 @@ void TApplication::Run() {
   }
 }
 
-// One message as the loop hands it on: the keyboard navigation of the
-// window it is for first, then the window itself.
+// One message as the loop hands it on: the keys the controls of its window
+// take first (Ctrl+Tab), then the system's dialog keys (Tab, the arrows),
+// then the window itself.
 void TApplication::Dispatch(MSG& msg) {
   HWND root = msg.hwnd != nullptr ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
   if (root != nullptr) {
@@ -116,20 +117,28 @@ void TApplication::Minimize() {
       ShowWindow(form->Handle(), SW_HIDE);
     }
   }
-  ShowWindow(Handle(), SW_MINIMIZE);
+  if (IsWindowVisible(Handle())) {
+    ShowWindow(Handle(), SW_MINIMIZE);
+  } else {
+    minimizedHidden_ = true;
+  }
   if (OnMinimize) OnMinimize();
 }
 
 void TApplication::Restore() {
   if (!Minimized()) return;
-  ShowWindow(Handle(), SW_RESTORE);
+  if (minimizedHidden_) {
+    minimizedHidden_ = false;
+  } else {
+    ShowWindow(Handle(), SW_RESTORE);
+  }
   std::vector<TForm*> forms;
   forms.swap(hiddenByMinimize_);
   for (TForm* form : forms) ShowWindow(form->Handle(), SW_SHOWNA);
   if (OnRestore) OnRestore();
 }
 
-bool TApplication::Minimized() const { return IsIconic(Handle()) != FALSE; }
+bool TApplication::Minimized() const { return minimizedHidden_ || IsIconic(Handle()) != FALSE; }
 
 void TApplication::BringToFront() {
   HWND target = Handle();
@@ -143,12 +152,24 @@ void TApplication::BringToFront() {
 
 void TApplication::ShowTaskbarButton() {
   buttonHidden_ = false;
-  if (!IsWindowVisible(Handle())) ShowWindow(Handle(), SW_SHOWNA);
+  ShowButtonAsWanted();
 }
 
 void TApplication::HideTaskbarButton() {
   buttonHidden_ = true;
-  if (IsWindowVisible(Handle())) ShowWindow(Handle(), SW_HIDE);
+  ShowButtonAsWanted();
+}
+
+void TApplication::SetInTray(bool inTray) {
+  inTray_ = inTray;
+  ShowButtonAsWanted();
+}
+
+void TApplication::ShowButtonAsWanted() {
+  bool wanted = !buttonHidden_ && !inTray_;
+  if (wanted != (IsWindowVisible(Handle()) != FALSE)) {
+    ShowWindow(Handle(), wanted ? SW_SHOWNA : SW_HIDE);
+  }
 }
 
 bool TApplication::TaskbarButtonVisible() const { return IsWindowVisible(Handle()) != FALSE; }

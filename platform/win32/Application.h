@@ -49,9 +49,14 @@ class TApplication : public TWindow {
   bool Minimized() const;
   void BringToFront();
 
-  // The taskbar button follows the application window's visibility.
+  // The taskbar button follows the application window's visibility. It
+  // shows while the option lets it (these two) and the program is not in
+  // the tray.
   void ShowTaskbarButton();
   void HideTaskbarButton();
+  // Into the tray the button goes; back from it, it shows only as the option
+  // lets it: showing the program never overrides the option.
+  void SetInTray(bool inTray);
   bool TaskbarButtonVisible() const;
 
   bool Active() const { return active_; }
@@ -119,6 +124,7 @@ class TApplication : public TWindow {
  private:
   void Tick(UINT_PTR id);
   void Dispatch(MSG& msg);
+  void ShowButtonAsWanted();
 
   std::string title_;
   HINSTANCE instance_ = nullptr;
@@ -132,6 +138,10 @@ class TApplication : public TWindow {
   bool active_ = false;
   bool terminated_ = false;
   bool buttonHidden_ = false;
+  bool inTray_ = false;
+  // Minimized while the button was hidden: the forms went, the application
+  // window stayed hidden rather than turn into a button.
+  bool minimizedHidden_ = false;
   bool sessionEnded_ = false;
   bool holdErrors_ = false;
   std::vector<std::string> heldErrors_;

@@ -9,13 +9,6 @@ namespace {
 const char kControlProperty[] = "Hourvane.Control";
 }
 
-// Children of a container report to it; the form owns their handlers.
-TSubclass::Handler ChildNotificationsTo(TForm& form) {
-  return [&form](UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    return form.RouteChildMessage(msg, wParam, lParam, result);
-  };
-}
-
 TControl::TControl(TForm* form) : form_(form) {}
 
 void SetTabOrder(std::initializer_list<const TControl*> controls) {
@@ -24,35 +17,6 @@ void SetTabOrder(std::initializer_list<const TControl*> controls) {
     SetWindowPos(c->Frame(), after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     after = c->Frame();
   }
-}
-
-namespace {
-void CollectTabStops(HWND parent, std::vector<HWND>& stops) {
-  for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr;
-       child = GetWindow(child, GW_HWNDNEXT)) {
-    LONG_PTR style = GetWindowLongPtrA(child, GWL_STYLE);
-    if ((style & WS_VISIBLE) == 0 || (style & WS_DISABLED) != 0) continue;
-    if ((style & WS_TABSTOP) != 0) stops.push_back(child);
-    if ((GetWindowLongPtrA(child, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) != 0) {
-      CollectTabStops(child, stops);
-    }
-  }
-}
-}  // namespace
-
-std::vector<HWND> TabStops(HWND parent) {
-  std::vector<HWND> stops;
-  CollectTabStops(parent, stops);
-  return stops;
-}
-
-void FocusByKeyboard(HWND control) {
-  if (SendMessageA(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) {
-    SendMessageA(control, EM_SETSEL, 0, -1);
-  }
-  ::SetFocus(control);
-  SendMessageA(GetAncestor(control, GA_ROOT), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS),
-               0);
 }
 
 TControl::~TControl() {
@@ -160,7 +124,7 @@ HBRUSH TLabel::HandleColor(HDC dc) {
 }
 
 TButton::TButton(TForm* form, HWND parent, const ControlLayout& layout) : TControl(form) {
-  CreateHandle("BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0, parent, layout);
+  CreateHandle("BUTTON", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, parent, layout);
 }
 
 void TButton::Click() {
@@ -173,5 +137,4 @@ void TButton::HandleCommand(WORD code) {
 
 TGroupBox::TGroupBox(TForm* form, HWND parent, const ControlLayout& layout) : TControl(form) {
   CreateHandle("BUTTON", BS_GROUPBOX, 0, parent, layout);
-  forwarding_.Attach(form->App(), Handle(), ChildNotificationsTo(*form));
 }

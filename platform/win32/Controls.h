@@ -8,11 +8,9 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
-#include <vector>
 
 #include "platform/win32/Handles.h"
 #include "platform/win32/Layout.h"
-#include "platform/win32/Subclass.h"
 
 class TForm;
 
@@ -50,12 +48,10 @@ class TControl {
     (void)dc;
     return nullptr;
   }
-  // A key pressed in the control's window before its keyboard navigation
-  // sees it, offered first to the control with the focus and those it sits
-  // in (focusInside), then to the others; true when taken.
-  virtual bool HandleDialogKey(WPARAM key, bool focusInside) {
+  // A key pressed anywhere in the control's window, before the system's
+  // dialog keys see it; true when taken.
+  virtual bool HandleDialogKey(WPARAM key) {
     (void)key;
-    (void)focusInside;
     return false;
   }
 
@@ -76,22 +72,9 @@ class TControl {
   HWND frame_ = nullptr;
 };
 
-// Puts the controls of one parent in this keyboard (Tab) order.
+// Puts the controls of one parent first among its children, in this order:
+// the system's dialog keys take the children's order as the Tab order.
 void SetTabOrder(std::initializer_list<const TControl*> controls);
-
-// The keyboard's stops inside a window, in Tab order: its visible, enabled
-// children with WS_TABSTOP in their order, each followed by the stops
-// inside it when it is a control parent (WS_EX_CONTROLPARENT). So a tab
-// strip is a stop of its own and then leads into the page it shows.
-std::vector<HWND> TabStops(HWND parent);
-
-// Moves the focus to a control as the keyboard does: an edit box gets its
-// text selected, and the window shows its focus marks from then on.
-void FocusByKeyboard(HWND control);
-
-// The handler with which a container of other controls (a group box, a tab
-// control, a tab page) hands its children's notifications to the form.
-TSubclass::Handler ChildNotificationsTo(TForm& form);
 
 class TLabel : public TControl {
  public:
@@ -127,10 +110,9 @@ class TButton : public TControl {
   void HandleCommand(WORD code) override;
 };
 
+// The frame and caption around a group of controls; what it frames lies
+// on it as its siblings, placed in the same parent.
 class TGroupBox : public TControl {
  public:
   TGroupBox(TForm* form, HWND parent, const ControlLayout& layout);
-
- private:
-  TSubclass forwarding_;
 };

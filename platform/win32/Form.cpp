@@ -234,44 +234,26 @@ bool TForm::HandleDialogKey(const MSG& msg) {
   if (msg.message != WM_KEYDOWN) return false;
   HWND focus = GetFocus();
   if (focus != Handle() && !IsChild(Handle(), focus)) return false;
-  for (HWND w = focus; w != nullptr && w != Handle(); w = GetParent(w)) {
-    TControl* control = TControl::FromHandle(w);
-    if (control != nullptr && control->Form() == this && control->HandleDialogKey(msg.wParam, true)) {
-      return true;
-    }
+  for (TControl* control : controls_) {
+    if (control->HandleDialogKey(msg.wParam)) return true;
   }
-  for (size_t i = 0; i < controls_.size(); ++i) {
-    HWND w = controls_[i]->Handle();
-    if (w == focus || IsChild(w, focus)) continue;  // asked above
-    if (controls_[i]->HandleDialogKey(msg.wParam, false)) return true;
-  }
-  if (msg.wParam != VK_TAB || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
-  if (focus != Handle()) {
-    LRESULT code = SendMessageA(focus, WM_GETDLGCODE, msg.wParam,
-                                reinterpret_cast<LPARAM>(const_cast<MSG*>(&msg)));
-    if (code & (DLGC_WANTTAB | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) return false;
-  }
-  SelectNext(focus, GetKeyState(VK_SHIFT) >= 0);
-  return true;
+  return false;
 }
 
-void TForm::SelectNext(HWND from, bool forward) {
-  std::vector<HWND> stops = TabStops(Handle());
-  if (stops.empty()) return;
-  // From the stop that holds the focus (a part of a control may have it).
-  auto at = stops.end();
-  for (HWND w = from; w != nullptr && w != Handle() && at == stops.end(); w = GetParent(w)) {
-    at = std::find(stops.begin(), stops.end(), w);
+void TForm::KeepFocus() {
+  HWND focus = GetFocus();
+  if (focus != nullptr && IsChild(Handle(), focus)) focus_ = focus;
+}
+
+bool TForm::GiveFocusBack() {
+  if (focus_ == nullptr || !IsWindow(focus_) || !IsChild(Handle(), focus_)) return false;
+  // Not to a control hidden or disabled meanwhile (on a page no longer shown).
+  for (HWND w = focus_; w != Handle(); w = GetParent(w)) {
+    LONG_PTR style = GetWindowLongPtrA(w, GWL_STYLE);
+    if ((style & WS_VISIBLE) == 0 || (style & WS_DISABLED) != 0) return false;
   }
-  size_t n = stops.size();
-  size_t next;
-  if (at == stops.end()) {
-    next = forward ? 0 : n - 1;
-  } else {
-    size_t i = static_cast<size_t>(at - stops.begin());
-    next = forward ? (i + 1) % n : (i + n - 1) % n;
-  }
-  FocusByKeyboard(stops[next]);
+  ::SetFocus(focus_);
+  return true;
 }
 
 void TForm::DoClose() {
@@ -291,7 +273,17 @@ LRESULT TForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (RouteChildMessage(msg, wParam, lParam, result)) return result;
   switch (msg) {
     case WM_ACTIVATE:
-      if (LOWORD(wParam) != WA_INACTIVE) App().FormActivated(this);
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        KeepFocus();
+        break;
+      }
+      App().FormActivated(this);
+      // As a dialog does: the control that had the focus gets it back (the
+      // system would give it to the window itself).
+      if (HIWORD(wParam) == 0 && GiveFocusBack()) return 0;
+      break;
+    case WM_SHOWWINDOW:
+      if (wParam == FALSE) KeepFocus();
       break;
     case WM_ACTIVATEAPP:
       App().AppActivationChanged(wParam != FALSE);

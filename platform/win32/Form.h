@@ -57,19 +57,16 @@ class TForm : public TWindow {
   std::function<void()> OnActivate;
   std::function<void(TCloseAction&)> OnClose;
 
-  // The window's keyboard navigation, ahead of the system's dialog keys: the
-  // control with the focus (or one it sits in) may take a key first; then
-  // Tab and Shift+Tab walk the stops (TabStops), round and round. True when
-  // the message was taken. An error of a control's key comes out of it.
+  // A key of this window offered to its controls ahead of the system's
+  // dialog keys, which do the rest (Tab, the arrows); true when one took it.
+  // An error of a control's key comes out of it.
   bool HandleDialogKey(const MSG& msg);
-  // Moves the focus to the next stop after from (or before it), wrapping.
-  void SelectNext(HWND from, bool forward);
 
   // Child controls announce themselves so the form can route notifications.
   void AddControl(TControl* control);
   void RemoveControl(TControl* control);
-  // Routes WM_COMMAND, WM_NOTIFY, WM_HSCROLL and WM_CTLCOLOR* from any child
-  // (also from inside group boxes and tab pages) to its control.
+  // Routes WM_COMMAND, WM_NOTIFY, WM_HSCROLL and WM_CTLCOLOR* from a child
+  // (or from a part of one) to its control.
   bool RouteChildMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
  protected:
@@ -83,6 +80,8 @@ class TForm : public TWindow {
  private:
   void ApplyLayered();
   void ApplyStayOnTop();
+  void KeepFocus();
+  bool GiveFocusBack();
 
   UniqueFont font_;
   // After the font: it ends first, so the font is never deleted while selected.
@@ -93,6 +92,9 @@ class TForm : public TWindow {
   bool stayOnTop_ = false;
   bool topMostSuspended_ = false;
   bool placed_ = false;
+  // The control that had the focus when the window was last deactivated or
+  // hidden; it gets it back when the window is activated again.
+  HWND focus_ = nullptr;
 };
 
 // Registers the forms' window class; called by TApplication::Initialize.

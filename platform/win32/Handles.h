@@ -31,6 +31,7 @@ using UniqueHandle = std::unique_ptr<std::remove_pointer_t<Handle>, Deleter>;
 
 using UniqueWindow = UniqueHandle<HWND, WindowDeleter>;
 using UniqueFont = UniqueHandle<HFONT, GdiObjectDeleter>;
+using UniqueRegion = UniqueHandle<HRGN, GdiObjectDeleter>;
 using UniqueIcon = UniqueHandle<HICON, IconDeleter>;
 using UniqueMenu = UniqueHandle<HMENU, MenuDeleter>;
 using UniqueLibrary = UniqueHandle<HMODULE, LibraryDeleter>;

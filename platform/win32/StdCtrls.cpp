@@ -13,7 +13,7 @@
 // ---- check box --------------------------------------------------------
 
 TCheckBox::TCheckBox(TForm* form, HWND parent, const ControlLayout& layout) : TControl(form) {
-  CreateHandle("BUTTON", BS_CHECKBOX | WS_TABSTOP, 0, parent, layout);
+  CreateHandle("BUTTON", BS_CHECKBOX | WS_TABSTOP | WS_GROUP, 0, parent, layout);
 }
 
 void TCheckBox::SetChecked(bool checked) {
@@ -29,81 +29,50 @@ void TCheckBox::HandleCommand(WORD code) {
 
 // ---- radio button -----------------------------------------------------
 
-TRadioButton::TRadioButton(TForm* form, HWND parent, const ControlLayout& layout)
-    : TControl(form) {
-  CreateHandle("BUTTON", BS_RADIOBUTTON, 0, parent, layout);
-  keys_.Attach(form->App(), Handle(), [this](UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    return KeyMessage(msg, wParam, lParam, result);
-  });
-}
-
-TRadioButton::~TRadioButton() = default;
-
-void TRadioButton::Update(bool checked) {
-  checked_ = checked;
-  SendMessageA(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-  LONG_PTR style = GetWindowLongPtrA(Handle(), GWL_STYLE);
-  style = checked ? (style | WS_TABSTOP) : (style & ~static_cast<LONG_PTR>(WS_TABSTOP));
-  SetWindowLongPtrA(Handle(), GWL_STYLE, style);
-}
-
-void TRadioButton::SetChecked(bool checked) {
-  if (checked == checked_) return;
-  Update(checked);
-  if (checked) {
-    // Clear the other radio buttons of the same parent.
-    HWND parent = GetParent(Handle());
-    for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr;
-         child = GetWindow(child, GW_HWNDNEXT)) {
-      if (child == Handle()) continue;
-      auto* other = dynamic_cast<TRadioButton*>(TControl::FromHandle(child));
-      if (other != nullptr && other->checked_) other->Update(false);
-    }
-  }
-  if (OnClick) OnClick();
-}
-
-void TRadioButton::HandleCommand(WORD code) {
-  if (code == BN_CLICKED) Click();
-}
-
-// The next (or previous) radio button of the group in Tab order, wrapping;
-// hidden and disabled ones are passed over.
-TRadioButton* TRadioButton::Neighbour(bool forward) const {
-  std::vector<HWND> group;
-  size_t self = 0;
+template <typename Fn>
+void TRadioButton::ForEachInGroup(Fn&& fn) {
   for (HWND child = GetWindow(GetParent(Handle()), GW_CHILD); child != nullptr;
        child = GetWindow(child, GW_HWNDNEXT)) {
-    if (child == Handle()) {
-      self = group.size();
-    } else if (dynamic_cast<TRadioButton*>(TControl::FromHandle(child)) == nullptr ||
-               !IsWindowVisible(child) || !IsWindowEnabled(child)) {
-      continue;
-    }
-    group.push_back(child);
+    if (auto* radio = dynamic_cast<TRadioButton*>(TControl::FromHandle(child))) fn(*radio);
   }
-  size_t n = group.size();
-  return static_cast<TRadioButton*>(
-      TControl::FromHandle(group[forward ? (self + 1) % n : (self + n - 1) % n]));
 }
 
-bool TRadioButton::KeyMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-  bool arrow = wParam == VK_UP || wParam == VK_DOWN || wParam == VK_LEFT || wParam == VK_RIGHT;
-  if (msg == WM_GETDLGCODE) {
-    // The arrows are ours: the dialog keys would only move the focus.
-    result = keys_.CallOriginal(msg, wParam, lParam) | DLGC_WANTARROWS;
-    return true;
+TRadioButton::TRadioButton(TForm* form, HWND parent, const ControlLayout& layout) : TControl(form) {
+  bool first = true;
+  for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr && first;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    first = dynamic_cast<TRadioButton*>(TControl::FromHandle(child)) == nullptr;
   }
-  if (msg == WM_KEYDOWN && arrow) {
-    TRadioButton* next = Neighbour(wParam == VK_DOWN || wParam == VK_RIGHT);
-    if (next != this) {
-      FocusByKeyboard(next->Handle());
-      next->Click();
-    }
-    result = 0;
-    return true;
+  CreateHandle("BUTTON", BS_AUTORADIOBUTTON | (first ? WS_GROUP : 0), 0, parent, layout);
+}
+
+// The system's radio button takes and loses its Tab stop with its check.
+void TRadioButton::SetChecked(bool checked) {
+  if (checked == checked_) return;
+  SendMessageA(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  Take(checked);
+}
+
+// The user's click, or an arrow key reaching the button: the system has
+// checked it.
+void TRadioButton::HandleCommand(WORD code) {
+  if (code != BN_CLICKED) return;
+  bool checked = SendMessageA(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED;
+  if (checked != checked_) Take(checked);
+}
+
+// The others are cleared here too: the system clears them only on a click,
+// and not those hidden.
+void TRadioButton::Take(bool checked) {
+  checked_ = checked;
+  if (checked) {
+    ForEachInGroup([this](TRadioButton& other) {
+      if (&other == this || !other.checked_) return;
+      other.checked_ = false;
+      SendMessageA(other.Handle(), BM_SETCHECK, BST_UNCHECKED, 0);
+    });
   }
-  return false;
+  if (OnClick) OnClick();
 }
 
 // ---- track bar --------------------------------------------------------
@@ -111,8 +80,8 @@ bool TRadioButton::KeyMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& r
 TTrackBar::TTrackBar(TForm* form, HWND parent, const ControlLayout& layout, int min, int max,
                      int frequency, int lineSize, int pageSize)
     : TControl(form), min_(min), max_(max), position_(min) {
-  CreateHandle(TRACKBAR_CLASSA, TBS_HORZ | TBS_AUTOTICKS | TBS_BOTTOM | WS_TABSTOP, 0, parent,
-               layout);
+  CreateHandle(TRACKBAR_CLASSA, TBS_HORZ | TBS_AUTOTICKS | TBS_BOTTOM | WS_TABSTOP | WS_GROUP, 0,
+               parent, layout);
   SendMessageA(Handle(), TBM_SETRANGEMIN, FALSE, min);
   SendMessageA(Handle(), TBM_SETRANGEMAX, FALSE, max);
   SendMessageA(Handle(), TBM_SETTICFREQ, frequency, 0);
@@ -136,31 +105,12 @@ void TTrackBar::HandleScroll(WPARAM) {
   if (OnChange) OnChange();
 }
 
-// ---- containers -------------------------------------------------------
-
 namespace {
 const char kSpinButtonsClass[] = "TSpinButton";
 const char kSpinFrameClass[] = "TSpinEdit";
-const char kTabSheetClass[] = "TTabSheet";
 constexpr int kSpinButtonsWidth = 15;
 constexpr UINT_PTR kRepeatTimer = 1;
 }  // namespace
-
-TContainer::TContainer(TForm& form, const char* className, HWND parent, const RECT& place,
-                       DWORD style, DWORD exStyle, const char* caption)
-    : TWindow(form.App()), form_(form) {
-  RegisterWindowClass(className, 0, nullptr, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
-  CreateHandle(exStyle, className, caption, style | WS_CHILD, place.left, place.top,
-               place.right - place.left, place.bottom - place.top, parent);
-}
-
-TContainer::~TContainer() { DestroyHandle(); }
-
-LRESULT TContainer::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-  LRESULT result = 0;
-  if (form_.RouteChildMessage(msg, wParam, lParam, result)) return result;
-  return DefaultProc(msg, wParam, lParam);
-}
 
 // ---- spin edit --------------------------------------------------------
 
@@ -200,8 +150,13 @@ constexpr int kEditFocused = 5;
 }  // namespace
 
 TSpinFrame::TSpinFrame(TForm& form, HWND parent, const RECT& place)
-    : TContainer(form, kSpinFrameClass, parent, place, WS_VISIBLE,
-                 WS_EX_CLIENTEDGE | WS_EX_CONTROLPARENT) {}
+    : TWindow(form.App()), form_(form) {
+  RegisterWindowClass(kSpinFrameClass, 0, nullptr, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+  CreateHandle(WS_EX_CLIENTEDGE | WS_EX_CONTROLPARENT, kSpinFrameClass, "", WS_CHILD | WS_VISIBLE,
+               place.left, place.top, place.right - place.left, place.bottom - place.top, parent);
+}
+
+TSpinFrame::~TSpinFrame() { DestroyHandle(); }
 
 bool TSpinFrame::PaintThemedBorder() {
   const ThemeFunctions& theme = ThemeFunctions::Get();
@@ -238,7 +193,9 @@ void TSpinFrame::PaintBorder() { PaintThemedBorder(); }
 
 LRESULT TSpinFrame::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_NCPAINT && PaintThemedBorder()) return 0;
-  return TContainer::HandleMessage(msg, wParam, lParam);
+  LRESULT result = 0;
+  if (form_.RouteChildMessage(msg, wParam, lParam, result)) return result;
+  return DefaultProc(msg, wParam, lParam);
 }
 
 TSpinButtons::TSpinButtons(TSpinEdit& edit) : TWindow(edit.Form()->App()), edit_(edit) {}
@@ -415,15 +372,52 @@ TBevel::TBevel(TForm* form, HWND parent, const ControlLayout& layout, TBevelShap
 
 // ---- page control -----------------------------------------------------
 
-TTabSheet::TTabSheet(TForm& form, HWND pageControl, const std::string& caption,
-                     const RECT& place)
-    : TContainer(form, kTabSheetClass, pageControl, place, WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT,
-                 caption.c_str()) {}
+namespace {
+// As the keyboard moves the focus: an edit box gets its text selected, and
+// the window shows its focus marks from then on.
+void FocusByKeyboard(HWND control) {
+  if (SendMessageA(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) {
+    SendMessageA(control, EM_SETSEL, 0, -1);
+  }
+  ::SetFocus(control);
+  SendMessageA(GetAncestor(control, GA_ROOT), WM_CHANGEUISTATE,
+               MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+}
+}  // namespace
+
+ControlLayout TTabSheet::Place(const ControlLayout& layout) const {
+  RECT area = pages_.PageArea();
+  ControlLayout placed = layout;
+  placed.Left += area.left;
+  placed.Top += area.top;
+  return placed;
+}
+
+void TTabSheet::Add(std::initializer_list<TControl*> controls) {
+  controls_.insert(controls_.end(), controls.begin(), controls.end());
+  Show(pages_.ActivePageIndex() >= 0 && pages_.Sheet(pages_.ActivePageIndex()) == this);
+}
+
+bool TTabSheet::Holds(HWND window) const {
+  if (window == nullptr) return false;
+  for (const TControl* control : controls_) {
+    if (window == control->Handle() || window == control->Frame() ||
+        IsChild(control->Frame(), window)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void TTabSheet::Show(bool shown) const {
+  int how = shown ? SW_SHOWNA : SW_HIDE;
+  for (const TControl* control : controls_) ShowWindow(control->Frame(), how);
+}
 
 TPageControl::TPageControl(TForm* form, HWND parent, const ControlLayout& layout, int tabWidth)
     : TControl(form) {
-  CreateHandle(WC_TABCONTROLA, TCS_MULTILINE | TCS_FIXEDWIDTH | WS_TABSTOP | WS_CLIPCHILDREN,
-               WS_EX_CONTROLPARENT, parent, layout);
+  CreateHandle(WC_TABCONTROLA, TCS_MULTILINE | TCS_FIXEDWIDTH | WS_TABSTOP | WS_GROUP, 0, parent,
+               layout);
   // Keep the default tab height, set the width.
   TCITEMA probe = {};
   probe.mask = TCIF_TEXT;
@@ -433,27 +427,38 @@ TPageControl::TPageControl(TForm* form, HWND parent, const ControlLayout& layout
   SendMessageA(Handle(), TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
   SendMessageA(Handle(), TCM_DELETEALLITEMS, 0, 0);
   SendMessageA(Handle(), TCM_SETITEMSIZE, 0, MAKELPARAM(tabWidth, item.bottom - item.top));
-  forwarding_.Attach(form->App(), Handle(), ChildNotificationsTo(*form));
 }
 
 TTabSheet* TPageControl::AddSheet(const std::string& caption) {
   TCITEMA tab = {};
   tab.mask = TCIF_TEXT;
   tab.pszText = const_cast<char*>(caption.c_str());
-  int index = static_cast<int>(sheets_.size());
-  SendMessageA(Handle(), TCM_INSERTITEMA, index, reinterpret_cast<LPARAM>(&tab));
-  RECT display;
-  GetClientRect(Handle(), &display);
-  SendMessageA(Handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
-  sheets_.push_back(std::make_unique<TTabSheet>(*form_, Handle(), caption, display));
-  TTabSheet* sheet = sheets_.back().get();
-  // Adding a tab may wrap the row: place every sheet in the display area again.
-  for (const auto& s : sheets_) {
-    SetWindowPos(s->Handle(), nullptr, display.left, display.top, display.right - display.left,
-                 display.bottom - display.top, SWP_NOZORDER | SWP_NOACTIVATE);
-  }
-  ShowActive();
-  return sheet;
+  SendMessageA(Handle(), TCM_INSERTITEMA, sheets_.size(), reinterpret_cast<LPARAM>(&tab));
+  sheets_.push_back(std::make_unique<TTabSheet>(*this));
+  // A new tab may have wrapped the row and moved the page area.
+  LeavePageArea();
+  return sheets_.back().get();
+}
+
+void TPageControl::LeavePageArea() {
+  RECT window;
+  GetWindowRect(Handle(), &window);
+  RECT page = PageArea();
+  MapWindowPoints(GetParent(Handle()), nullptr, reinterpret_cast<POINT*>(&page), 2);
+  OffsetRect(&page, -window.left, -window.top);
+  UniqueRegion shape(CreateRectRgn(0, 0, window.right - window.left, window.bottom - window.top));
+  UniqueRegion hole(CreateRectRgnIndirect(&page));
+  CombineRgn(shape.get(), shape.get(), hole.get(), RGN_DIFF);
+  // The window owns the region from then on.
+  if (SetWindowRgn(Handle(), shape.get(), TRUE)) shape.release();
+}
+
+RECT TPageControl::PageArea() const {
+  RECT area;
+  GetClientRect(Handle(), &area);
+  SendMessageA(Handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+  MapWindowPoints(Handle(), GetParent(Handle()), reinterpret_cast<POINT*>(&area), 2);
+  return area;
 }
 
 int TPageControl::ActivePageIndex() const {
@@ -465,27 +470,36 @@ void TPageControl::SetActivePageIndex(int index) {
   ShowActive();
 }
 
-// The page shown comes first; a focus inside a page that goes moves to the
-// first stop of the new one (the strip when it has none), so it is never
-// left on a hidden control.
+// The page shown comes first; a focus on a page that goes moves to the first
+// stop of the new one (the strip when it has none), so it is never left on
+// a hidden control.
 void TPageControl::ShowActive() {
   size_t active = static_cast<size_t>(ActivePageIndex());
   if (active >= sheets_.size()) return;
-  HWND shown = sheets_[active]->Handle();
-  ShowWindow(shown, SW_SHOW);
+  const TTabSheet& shown = *sheets_[active];
+  shown.Show(true);
   HWND focus = GetFocus();
   for (size_t i = 0; i < sheets_.size(); ++i) {
-    HWND sheet = sheets_[i]->Handle();
-    if (i == active || !IsChild(sheet, focus)) continue;
-    std::vector<HWND> stops = TabStops(shown);
-    FocusByKeyboard(stops.empty() ? Handle() : stops.front());
+    if (i != active && sheets_[i]->Holds(focus)) FocusByKeyboard(FirstStop(shown));
   }
   for (size_t i = 0; i < sheets_.size(); ++i) {
-    if (i != active) ShowWindow(sheets_[i]->Handle(), SW_HIDE);
+    if (i != active) sheets_[i]->Show(false);
   }
 }
 
-bool TPageControl::HandleDialogKey(WPARAM key, bool) {
+// The dialog keys' first stop after the strip that lies on the page.
+HWND TPageControl::FirstStop(const TTabSheet& sheet) const {
+  HWND window = GetParent(Handle());
+  HWND first = GetNextDlgTabItem(window, Handle(), FALSE);
+  for (HWND stop = first; stop != nullptr && stop != Handle();) {
+    if (sheet.Holds(stop)) return stop;
+    stop = GetNextDlgTabItem(window, stop, FALSE);
+    if (stop == first) break;
+  }
+  return Handle();
+}
+
+bool TPageControl::HandleDialogKey(WPARAM key) {
   if (GetKeyState(VK_CONTROL) >= 0 || GetKeyState(VK_MENU) < 0 || sheets_.size() < 2) return false;
   bool shift = GetKeyState(VK_SHIFT) < 0;
   int step;
@@ -517,7 +531,8 @@ bool TPageControl::HandleNotify(NMHDR* header, LRESULT& result) {
 TListView::TListView(TForm* form, HWND parent, const ControlLayout& layout,
                      const ListColumn* columns, size_t columnCount)
     : TControl(form) {
-  CreateHandle(WC_LISTVIEWA, LVS_REPORT | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | WS_TABSTOP,
+  CreateHandle(WC_LISTVIEWA,
+               LVS_REPORT | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | WS_TABSTOP | WS_GROUP,
                WS_EX_CLIENTEDGE, parent, layout);
   SendMessageA(Handle(), LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
                LVS_EX_FULLROWSELECT | LVS_EX_TRACKSELECT | LVS_EX_ONECLICKACTIVATE |

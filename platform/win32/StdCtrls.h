@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,27 +27,28 @@ class TCheckBox : public TControl {
   bool checked_ = false;
 };
 
-// Radio buttons of one parent form a group: checking one clears the others.
-// A radio button is a tab stop exactly while it is checked. The arrow keys
-// go round the group in Tab order and check the button they reach, as a
-// click does.
+// Radio buttons of one parent are one group, the system's auto radio
+// buttons: a click checks one and clears the others, the arrow keys go round
+// the group checking the button they reach, and only the checked button is a
+// Tab stop (none while none is checked). The first of a parent starts the
+// group and the next control that is a stop of its own ends it, so the group
+// must stand together in the Tab order.
 class TRadioButton : public TControl {
  public:
   TRadioButton(TForm* form, HWND parent, const ControlLayout& layout);
-  ~TRadioButton() override;
   bool Checked() const { return checked_; }
+  // Checking clears the others of the group; clearing leaves them.
   void SetChecked(bool checked);
-  // As the user's click: the user can only check a radio button.
-  void Click() { SetChecked(true); }
+  // Runs when the user checks the button or SetChecked changes it (not when
+  // checking another clears it).
   std::function<void()> OnClick;
   void HandleCommand(WORD code) override;
 
  private:
-  void Update(bool checked);
-  bool KeyMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
-  TRadioButton* Neighbour(bool forward) const;
+  template <typename Fn>
+  void ForEachInGroup(Fn&& fn);
+  void Take(bool checked);
   bool checked_ = false;
-  TSubclass keys_;
 };
 
 class TTrackBar : public TControl {
@@ -65,28 +67,15 @@ class TTrackBar : public TControl {
   int position_;
 };
 
-// A plain window of ours that holds other controls (a tab page, the frame
-// of a spin edit): it hands their notifications to the form. With
-// WS_EX_CONTROLPARENT the keyboard navigation walks into it.
-class TContainer : public TWindow {
- public:
-  TContainer(TForm& form, const char* className, HWND parent, const RECT& place, DWORD style,
-             DWORD exStyle, const char* caption = "");
-  ~TContainer() override;
-
- protected:
-  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
-
- private:
-  TForm& form_;
-};
-
-// The sunken frame around a spin edit's box and buttons, drawn as the
-// system draws an edit box's border: in the visual style's colours while
-// one is in use, otherwise the classic sunken edge.
-class TSpinFrame : public TContainer {
+// The sunken frame around a spin edit's box and buttons, a window of ours
+// that holds them and hands their notifications to the form. Its border is
+// drawn as the system draws an edit box's: in the visual style's colours
+// while one is in use, otherwise the classic sunken edge. With
+// WS_EX_CONTROLPARENT the dialog keys walk into it.
+class TSpinFrame : public TWindow {
  public:
   TSpinFrame(TForm& form, HWND parent, const RECT& place);
+  ~TSpinFrame() override;
   // Draws the border now, for the state of the edit box inside.
   void PaintBorder();
 
@@ -95,6 +84,7 @@ class TSpinFrame : public TContainer {
 
  private:
   bool PaintThemedBorder();
+  TForm& form_;
 };
 
 class TSpinEdit;
@@ -154,31 +144,54 @@ class TBevel : public TControl {
   TBevel(TForm* form, HWND parent, const ControlLayout& layout, TBevelShape shape);
 };
 
-// A page of a page control: the container of its controls. It goes with
-// the page control's window.
-class TTabSheet : public TContainer {
+class TPageControl;
+
+// A page of a page control: the controls shown while its tab is selected.
+// They are the window's own children, at the page's place, so the system's
+// dialog keys walk them with the window's other controls.
+class TTabSheet {
  public:
-  TTabSheet(TForm& form, HWND pageControl, const std::string& caption, const RECT& place);
+  explicit TTabSheet(const TPageControl& pages) : pages_(pages) {}
+  // A place given in the page, as the window's client area has it.
+  ControlLayout Place(const ControlLayout& layout) const;
+  // Puts the controls on the page: they show while it is selected.
+  void Add(std::initializer_list<TControl*> controls);
+  const std::vector<TControl*>& Controls() const { return controls_; }
+  // Whether the window is one of the page's controls or a part of one.
+  bool Holds(HWND window) const;
+
+ private:
+  friend class TPageControl;
+  void Show(bool shown) const;
+  const TPageControl& pages_;
+  std::vector<TControl*> controls_;
 };
 
-// The tab strip with its pages. It is a keyboard stop of its own and leads
-// into the page shown. Ctrl+Tab and Ctrl+Page Down go to the next page,
-// Ctrl+Shift+Tab and Ctrl+Page Up to the one before, round and round,
-// wherever the focus is in the window, as in a tabbed dialog.
+// The tab strip with its pages. The pages' controls lie on it as its
+// siblings, and it leaves the page area to them and to the window: its
+// window's region leaves that area out, so there the window shows its own
+// face as a page did, and the tab control never paints over the controls.
+// Ctrl+Tab and Ctrl+Page Down go to the next page, Ctrl+Shift+Tab and
+// Ctrl+Page Up to the one before, round and round, wherever the focus is in
+// the window, as in a tabbed dialog.
 class TPageControl : public TControl {
  public:
   TPageControl(TForm* form, HWND parent, const ControlLayout& layout, int tabWidth);
-  // Adds a sheet; the sheet is a container for its controls.
+  // Adds a page. Add them all before placing controls on them: a new tab
+  // may wrap the row of tabs and move the page's place.
   TTabSheet* AddSheet(const std::string& caption);
   int ActivePageIndex() const;
   void SetActivePageIndex(int index);
   TTabSheet* Sheet(int index) const { return sheets_[static_cast<size_t>(index)].get(); }
+  // Where the pages show, in the parent's client area.
+  RECT PageArea() const;
   bool HandleNotify(NMHDR* header, LRESULT& result) override;
-  bool HandleDialogKey(WPARAM key, bool focusInside) override;
+  bool HandleDialogKey(WPARAM key) override;
 
  private:
+  void LeavePageArea();
   void ShowActive();
-  TSubclass forwarding_;
+  HWND FirstStop(const TTabSheet& sheet) const;
   std::vector<std::unique_ptr<TTabSheet>> sheets_;
 };
 

@@ -136,15 +136,14 @@ void TTrayIcon::ShowMainWindow() {
   if (app.Minimized()) app.Restore();
   if (IsIconic(main)) ShowWindow(main, SW_RESTORE);
   ShowWindow(main, SW_SHOW);
-  // Also hidden without a minimize (HideMainWindow alone), so always.
-  app.ShowTaskbarButton();
+  app.SetInTray(false);
   app.BringToFront();
 }
 
 void TTrayIcon::HideMainWindow() {
   if (App().MainForm() == nullptr) return;
   ShowWindow(App().MainForm()->Handle(), SW_HIDE);
-  App().HideTaskbarButton();
+  App().SetInTray(true);
 }
 
 void TTrayIcon::OpenMenu() {

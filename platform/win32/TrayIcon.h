@@ -40,7 +40,8 @@ class TTrayIcon : public TWindow {
   bool MinimizeToTray() const { return minimizeToTray_; }
 
   // Back from the tray: the application and main window restored and shown,
-  // the taskbar button back, the application in front.
+  // the taskbar button back unless the option hides it, the application in
+  // front. What "Show Program" does.
   void ShowMainWindow();
   // Into the tray: the main window and the taskbar button hidden.
   // Both do nothing while the application has no main form.

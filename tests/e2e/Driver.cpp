@@ -174,6 +174,12 @@ void HeldFile::Release() {
   handle_ = INVALID_HANDLE_VALUE;
 }
 
+OtherWindowInFront::OtherWindowInFront()
+    : window_(CreateWindowExA(0, "STATIC", "another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10,
+                              10, 200, 100, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr)) {
+  SetForegroundWindow(window_);
+}
+
 std::string AnsiPath(const std::wstring& path) {
   int n = WideCharToMultiByte(CP_ACP, 0, path.c_str(), -1, nullptr, 0, nullptr, nullptr);
   if (n <= 1) return std::string();
@@ -254,10 +260,11 @@ HWND Program::FindTopLevel(const char* className, const char* title) const {
 HWND Program::Label(int number) const {
   HWND main = MainWindow();
   if (main == nullptr || number < 1) return nullptr;
-  HWND group = FindWindowExA(main, nullptr, "Button", "Time:");
-  if (group == nullptr) return nullptr;
-  HWND label = GetWindow(group, GW_CHILD);
-  for (int i = 1; i < number && label != nullptr; ++i) label = GetWindow(label, GW_HWNDNEXT);
+  // The window's static texts, in their order, which is the order made.
+  HWND label = FindWindowExA(main, nullptr, "Static", nullptr);
+  for (int i = 1; i < number && label != nullptr; ++i) {
+    label = FindWindowExA(main, label, "Static", nullptr);
+  }
   return label;
 }
 

@@ -75,6 +75,20 @@ class HeldFile {
 // lacks become what the system puts for them.
 std::string AnsiPath(const std::wstring& path);
 
+// A window of the driver's own in front, as another program's would be,
+// for as long as the object lives.
+class OtherWindowInFront {
+ public:
+  OtherWindowInFront();
+  ~OtherWindowInFront() { DestroyWindow(window_); }
+  OtherWindowInFront(const OtherWindowInFront&) = delete;
+  OtherWindowInFront& operator=(const OtherWindowInFront&) = delete;
+  HWND Handle() const { return window_; }
+
+ private:
+  HWND window_;
+};
+
 // One run of the program, from a copy of the executable in a fresh
 // temporary folder, so that settings.ini beside it belongs to this run.
 // The folder is made with the wide-character functions, so its name may
@@ -118,8 +132,8 @@ class Program {
   // does not come up.
   HWND OpenOptionsWindow(DWORD timeoutMs = 10000) const;
 
-  // The "Time:" group box's labels, 1 to 7 in creation order; nullptr when
-  // there is no such label.
+  // The labels on the "Time:" group box, 1 to 7 in creation order; nullptr
+  // when there is no such label.
   HWND Label(int number) const;
   std::string LabelText(int number) const;
   // Waits until the label shows text.

@@ -192,24 +192,6 @@ int MainWindowsInSession() {
   return count;
 }
 
-// A window of the test's own in front, as another program's would be.
-class OtherWindowInFront {
- public:
-  OtherWindowInFront()
-      : window_(CreateWindowExA(0, "STATIC", "another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                10, 10, 200, 100, nullptr, nullptr, GetModuleHandleA(nullptr),
-                                nullptr)) {
-    SetForegroundWindow(window_);
-  }
-  ~OtherWindowInFront() { DestroyWindow(window_); }
-  OtherWindowInFront(const OtherWindowInFront&) = delete;
-  OtherWindowInFront& operator=(const OtherWindowInFront&) = delete;
-  HWND Handle() const { return window_; }
-
- private:
-  HWND window_;
-};
-
 class RunTest : public ::testing::Test {
  protected:
   // Starts the program and waits for its tick number lastTick.
@@ -281,7 +263,7 @@ TEST_F(RunTest, FirstRunShowsItsWindowsCountsAndRecordsOneEntryOnClose) {
     EXPECT_EQ(program.LabelText(row.label), row.text) << "Label" << row.label;
   }
   EXPECT_NE(program.Label(7), nullptr);
-  EXPECT_EQ(program.Label(8), nullptr) << "seven labels in the group box";
+  EXPECT_EQ(program.Label(8), nullptr) << "seven labels on the group box";
 
   // The first tick comes at once, the next a second later.
   ASSERT_TRUE(program.WaitForLabel(7, "1", kTickMs));
@@ -568,7 +550,7 @@ TEST_F(RunTest, SecondStartShowsTheRunningCopyAndEnds) {
   HWND main = first.MainWindow();
   for (bool inTray : {false, true}) {
     SCOPED_TRACE(inTray ? "in the tray" : "behind another window");
-    OtherWindowInFront other;
+    e2e::OtherWindowInFront other;
     ASSERT_TRUE(e2e::WaitFor([&] { return GetForegroundWindow() == other.Handle(); }, 5000));
     if (inTray) {
       PostMessageA(first.AppWindow(), WM_SYSCOMMAND, SC_MINIMIZE, 0);

@@ -68,17 +68,25 @@ TEST_F(MainWindowShown, Layout) {
   ExpectRect(f->minutesColon, MinutesColon, "minutesColon");
   ExpectRect(f->secondsText, SecondsText, "secondsText");
   ExpectRect(f->optionsButton, OptionsButton, "optionsButton");
-  EXPECT_EQ(GetParent(f->hoursText.Handle()), f->timeGroup.Handle());
+  // The texts lie on the group, as its siblings.
+  RECT group = f->timeGroup.BoundsRect();
+  for (const TLabel* label : {&f->clockLine, &f->runningCaption, &f->hoursText, &f->hoursColon,
+                              &f->minutesText, &f->minutesColon, &f->secondsText}) {
+    EXPECT_EQ(GetParent(label->Handle()), w);
+    RECT r = label->BoundsRect(), both;
+    IntersectRect(&both, &r, &group);
+    EXPECT_TRUE(EqualRect(&both, &r)) << label->Caption() << " inside the group";
+  }
   EXPECT_EQ(f->clockLine.Color(), RGB(0, 128, 0));
   EXPECT_EQ(f->secondsText.Color(), RGB(255, 0, 0));
 
   // Labels fit their text and grow to the right from their left edge.
   ASSERT_TRUE(PumpUntil([&] { return f->clockLine.Caption().size() > 4; }));
   RECT l1 = f->clockLine.BoundsRect();
-  EXPECT_EQ(l1.left, 8);
+  EXPECT_EQ(l1.left, ClockLine.Left);
   EXPECT_GT(l1.right - l1.left, 100) << "\"Current time: ...\" is wider than \"Time\"";
   RECT l2 = f->runningCaption.BoundsRect();
-  EXPECT_LE(l2.right, 192) << "the caption does not run into the hours";
+  EXPECT_LE(l2.right, HoursText.Left) << "the caption does not run into the hours";
   SaveScreenshot(w, "main-active");
 }
 

@@ -71,37 +71,45 @@ TEST_F(OptionsWindowShown, LayoutAndDesignState) {
   EXPECT_GE(r.left, 0);
   EXPECT_GE(r.top, 0);
 
+  // A page's controls stand at their places in the page: the area the tab
+  // control shows a page in, inside its frame and below its tabs.
+  RECT page;
+  GetClientRect(controls->pages.Handle(), &page);
+  SendMessageA(controls->pages.Handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&page));
+  MapWindowPoints(controls->pages.Handle(), w, reinterpret_cast<POINT*>(&page), 2);
   struct Row {
     const TControl* control;
     const ControlLayout& layout;
     const char* name;
+    bool onPage;
   } rows[] = {
-      {&controls->pages, Pages, "pages"},
-      {&controls->modeCaption, ModeCaption, "modeCaption"},
-      {&controls->modeAlways, ModeAlways, "modeAlways"},
-      {&controls->modeNever, ModeNever, "modeNever"},
-      {&controls->modeWhenInactive, ModeWhenInactive, "modeWhenInactive"},
-      {&controls->levelCaption, LevelCaption, "levelCaption"},
-      {&controls->levelSlider, LevelSlider, "levelSlider"},
-      {&controls->invisibleCaption, InvisibleCaption, "invisibleCaption"},
-      {&controls->visibleCaption, VisibleCaption, "visibleCaption"},
-      {&controls->transparencyNote, TransparencyNote, "transparencyNote"},
-      {&controls->optionsFrame, OptionsFrame, "optionsFrame"},
-      {&controls->optionsDivider, OptionsDivider, "optionsDivider"},
-      {&controls->startWithWindows, StartWithWindows, "startWithWindows"},
-      {&controls->keepOnTop, KeepOnTop, "keepOnTop"},
-      {&controls->hideTaskbar, HideTaskbar, "hideTaskbar"},
-      {&controls->limitCaption, LimitCaption, "limitCaption"},
-      {&controls->limitBox, LimitBox, "limitBox"},
-      {&controls->limitUnit, LimitUnit, "limitUnit"},
-      {&controls->limitMinimum, LimitMinimum, "limitMinimum"},
-      {&controls->logList, LogList, "logList"},
-      {&controls->closeButton, CloseButton, "closeButton"},
+      {&controls->pages, Pages, "pages", false},
+      {&controls->modeCaption, ModeCaption, "modeCaption", true},
+      {&controls->modeAlways, ModeAlways, "modeAlways", true},
+      {&controls->modeNever, ModeNever, "modeNever", true},
+      {&controls->modeWhenInactive, ModeWhenInactive, "modeWhenInactive", true},
+      {&controls->levelCaption, LevelCaption, "levelCaption", true},
+      {&controls->levelSlider, LevelSlider, "levelSlider", true},
+      {&controls->invisibleCaption, InvisibleCaption, "invisibleCaption", true},
+      {&controls->visibleCaption, VisibleCaption, "visibleCaption", true},
+      {&controls->transparencyNote, TransparencyNote, "transparencyNote", true},
+      {&controls->optionsFrame, OptionsFrame, "optionsFrame", true},
+      {&controls->optionsDivider, OptionsDivider, "optionsDivider", true},
+      {&controls->startWithWindows, StartWithWindows, "startWithWindows", true},
+      {&controls->keepOnTop, KeepOnTop, "keepOnTop", true},
+      {&controls->hideTaskbar, HideTaskbar, "hideTaskbar", true},
+      {&controls->limitCaption, LimitCaption, "limitCaption", true},
+      {&controls->limitBox, LimitBox, "limitBox", true},
+      {&controls->limitUnit, LimitUnit, "limitUnit", true},
+      {&controls->limitMinimum, LimitMinimum, "limitMinimum", true},
+      {&controls->logList, LogList, "logList", true},
+      {&controls->closeButton, CloseButton, "closeButton", false},
   };
   for (const Row& row : rows) {
     RECT b = row.control->BoundsRect();
-    EXPECT_EQ(b.left, row.layout.Left) << row.name;
-    EXPECT_EQ(b.top, row.layout.Top) << row.name;
+    EXPECT_EQ(GetParent(row.control->Frame()), w) << row.name << ": a control of the window";
+    EXPECT_EQ(b.left, row.layout.Left + (row.onPage ? page.left : 0)) << row.name;
+    EXPECT_EQ(b.top, row.layout.Top + (row.onPage ? page.top : 0)) << row.name;
     if (row.layout.Width != 0) {
       EXPECT_EQ(b.right - b.left, row.layout.Width) << row.name;
       EXPECT_EQ(b.bottom - b.top, row.layout.Height) << row.name;
@@ -157,21 +165,22 @@ TEST_F(OptionsWindowShown, LayoutAndDesignState) {
 TEST_F(OptionsWindowShown, KeyboardOrderReachesOnlyTheCheckedMode) {
   ShowOptions();
   controls->pages.SetActivePageIndex(0);
-  HWND sheet = controls->optionsPage->Handle();
+  // The system's order of the window's stops, from the strip round to it.
+  HWND strip = controls->pages.Handle();
   auto order = [&] {
     std::vector<HWND> seen;
-    HWND first = GetNextDlgTabItem(sheet, nullptr, FALSE);
-    for (HWND h = first; h != nullptr && seen.size() < 20;) {
+    for (HWND h = GetNextDlgTabItem(o->Handle(), strip, FALSE); h != nullptr && h != strip &&
+                                                               seen.size() < 20;
+         h = GetNextDlgTabItem(o->Handle(), h, FALSE)) {
       seen.push_back(h);
-      h = GetNextDlgTabItem(sheet, h, FALSE);
-      if (h == first) break;
     }
     return seen;
   };
   EXPECT_EQ(order(),
             (std::vector<HWND>{controls->startWithWindows.Handle(), controls->limitBox.Handle(),
                                controls->modeWhenInactive.Handle(), controls->levelSlider.Handle(),
-                               controls->keepOnTop.Handle(), controls->hideTaskbar.Handle()}));
+                               controls->keepOnTop.Handle(), controls->hideTaskbar.Handle(),
+                               controls->closeButton.Handle()}));
   o->SetNever(true);
   EXPECT_EQ(order()[2], controls->modeNever.Handle());
   o->SetNever(false);

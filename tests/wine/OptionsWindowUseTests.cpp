@@ -62,8 +62,6 @@ struct OptionsWindowInUse : ::testing::Test {
              {m->Handle(), "the main window"},
              {program.app->Handle(), "the application window"},
              {controls->pages.Handle(), "the tab strip"},
-             {controls->optionsPage->Handle(), "the options page"},
-             {controls->logPage->Handle(), "the log page"},
              {controls->startWithWindows.Handle(), "Load when Windows Starts"},
              {controls->limitBox.Handle(), "the limit box"},
              {controls->modeAlways.Handle(), "Always"},
@@ -86,6 +84,20 @@ struct OptionsWindowInUse : ::testing::Test {
     return ok;
   }
   int LimitNow() const { return LimitValue(controls->limitBox.Text()); }
+  // Whether every control of the page shows.
+  bool PageShown(int page) const {
+    for (const TControl* c : controls->pages.Sheet(page)->Controls()) {
+      if (!IsWindowVisible(c->Frame())) return false;
+    }
+    return true;
+  }
+  // Whether every control of the page is hidden.
+  bool PageHidden(int page) const {
+    for (const TControl* c : controls->pages.Sheet(page)->Controls()) {
+      if (IsWindowVisible(c->Frame())) return false;
+    }
+    return true;
+  }
 };
 
 // ---- keyboard -----------------------------------------------------------
@@ -147,9 +159,8 @@ TEST_F(OptionsWindowInUse, CtrlTabAndCtrlPageKeysSwitchTabs) {
     ++index;
     PressKey(s.key, s.modifiers);
     EXPECT_TRUE(Until([&] {
-      return controls->pages.ActivePageIndex() == s.page &&
-             IsWindowVisible(controls->pages.Sheet(s.page)->Handle()) &&
-             !IsWindowVisible(controls->pages.Sheet(1 - s.page)->Handle());
+      return controls->pages.ActivePageIndex() == s.page && PageShown(s.page) &&
+             PageHidden(1 - s.page);
     })) << "step " << index << ": page " << controls->pages.ActivePageIndex();
     EXPECT_EQ(GetFocus(), controls->pages.Handle())
         << "step " << index << ": at " << Name(GetFocus());
@@ -320,9 +331,9 @@ TEST_F(OptionsWindowInUse, SpinButtonsStayDrawn) {
        [&] {
          RECT part = controls->limitBox.BoundsRect();
          InflateRect(&part, 4, 4);
-         InvalidateRect(controls->optionsPage->Handle(), &part, TRUE);
+         InvalidateRect(o->Handle(), &part, TRUE);
        },
-       [&] { return GetUpdateRect(controls->optionsPage->Handle(), nullptr, FALSE) == FALSE; }},
+       [&] { return GetUpdateRect(o->Handle(), nullptr, FALSE) == FALSE; }},
       {"button-clicked",
        [&] {
          MouseAt(downButton, MOUSEEVENTF_LEFTDOWN);

@@ -9,6 +9,7 @@
 #include "log/RunLog.h"
 #include "platform/Clock.h"
 #include "platform/win32/SingleInstance.h"
+#include "platform/win32/Subclass.h"
 #include "platform/win32/Timer.h"
 #include "WineTestSupport.h"
 
@@ -53,13 +54,21 @@ TEST(Program, ErrorInAHandlerIsShownAndTheProgramCarriesOn) {
   ProgramFixture program;
   program.Start();
   MainWindow& main = *program.mainWindow;
-  // A button of the main window's own, and one in its group box, whose
-  // clicks come through the group box's hook.
-  TButton inGroup(&main, main.timeGroup.Handle(), {4, 4, 40, 16, "x", CLR_INVALID});
+  // A button of the main window's own, whose click reaches the window's
+  // procedure, and one whose click a hook of ours (a subclass) takes first.
+  TButton hooked(&main, main.Handle(), {4, 4, 40, 16, "x", CLR_INVALID});
+  std::function<void()> hookFails;
+  TSubclass hook;
+  hook.Attach(*program.app, hooked.Handle(), [&](UINT msg, WPARAM, LPARAM, LRESULT&) {
+    if (msg == BM_CLICK) hookFails();
+    return false;
+  });
   const struct {
     const char* boundary;
-    TButton& button;
-  } boundaries[] = {{"window procedure", main.optionsButton}, {"subclass", inGroup}};
+    HWND button;
+    std::function<void()>& fail;
+  } boundaries[] = {{"window procedure", main.optionsButton.Handle(), main.optionsButton.OnClick},
+                    {"subclass", hooked.Handle(), hookFails}};
   const struct {
     const char* kind;
     std::function<void()> fail;
@@ -73,8 +82,8 @@ TEST(Program, ErrorInAHandlerIsShownAndTheProgramCarriesOn) {
     for (const auto& e : errors) {
       SCOPED_TRACE(std::string(b.boundary) + ", " + e.kind);
       program.errors.clear();
-      b.button.OnClick = e.fail;
-      SendMessageA(b.button.Handle(), BM_CLICK, 0, 0);
+      b.fail = e.fail;
+      SendMessageA(b.button, BM_CLICK, 0, 0);
       EXPECT_EQ(program.errors, std::vector<std::string>{e.shown});
     }
   }

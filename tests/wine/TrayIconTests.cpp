@@ -302,10 +302,11 @@ TEST_F(TrayIcon, MinimizeToTrayHidesTheMainWindowAndTaskbarButtonAndKeepsTheIcon
   program.app->Restore();
 }
 
-TEST_F(TrayIcon, ShowMainWindowBringsTheTaskbarButtonBackWhateverHidIt) {
+TEST_F(TrayIcon, ShowMainWindowBringsTheTaskbarButtonBackUnlessTheOptionHidesIt) {
   auto tray = MakeTray();
   tray->SetVisible(true);
 
+  // Hidden by the tray alone: it comes back.
   tray->HideMainWindow();
   EXPECT_FALSE(IsWindowVisible(MainWindowHandle()));
   EXPECT_FALSE(program.app->TaskbarButtonVisible());
@@ -315,13 +316,22 @@ TEST_F(TrayIcon, ShowMainWindowBringsTheTaskbarButtonBackWhateverHidIt) {
   EXPECT_TRUE(program.app->TaskbarButtonVisible());
   EXPECT_EQ(GetForegroundWindow(), MainWindowHandle());
 
-  // Minimized with the button already hidden, without minimize-to-tray.
+  // Hidden by the option: showing the main window, shown or minimized
+  // (without minimize-to-tray), leaves it hidden; a minimize makes none.
   program.app->HideTaskbarButton();
+  tray->ShowMainWindow();
+  EXPECT_TRUE(IsWindowVisible(MainWindowHandle()));
+  EXPECT_FALSE(program.app->TaskbarButtonVisible());
   program.app->Minimize();
+  EXPECT_TRUE(program.app->Minimized());
+  EXPECT_FALSE(IsWindowVisible(MainWindowHandle()));
+  EXPECT_FALSE(program.app->TaskbarButtonVisible()) << "no button to minimize to";
   tray->ShowMainWindow();
   EXPECT_FALSE(program.app->Minimized());
   EXPECT_TRUE(IsWindowVisible(MainWindowHandle()));
-  EXPECT_TRUE(program.app->TaskbarButtonVisible());
+  EXPECT_FALSE(program.app->TaskbarButtonVisible());
+  program.app->ShowTaskbarButton();
+  EXPECT_TRUE(program.app->TaskbarButtonVisible()) << "the option lifted";
 
   // The main window minimized on its own.
   ShowWindow(MainWindowHandle(), SW_MINIMIZE);
@@ -399,14 +409,15 @@ TEST(ProgramTray, MinimizeGoesToTheTrayAndShowProgramBringsItBack) {
   program.Start();
   MainWindow& main = *program.mainWindow;
   TTrayIcon& tray = program.optionsWindow->trayIcon;
-  program.optionsWindow->SetHideTaskbar(true);  // "Don't show on task bar"
+  program.optionsWindow->SetHideTaskbar(true);  // "Don't show on task bar", in effect
+  ApplyOptions(*program.optionsWindow, main);
   ASSERT_TRUE(PumpUntil([&] { return program.app->Active(); }));
 
   SendMessageA(main.Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
   EXPECT_FALSE(main.Visible());
   EXPECT_FALSE(program.app->TaskbarButtonVisible());
 
-  // A double click brings nothing back; "Show Program" does, button and all.
+  // A double click brings nothing back; "Show Program" brings the window.
   SendMouse(tray, WM_LBUTTONDBLCLK);
   EXPECT_FALSE(main.Visible());
   {
@@ -415,15 +426,17 @@ TEST(ProgramTray, MinimizeGoesToTheTrayAndShowProgramBringsItBack) {
     EXPECT_EQ(watch.opened, 1);
   }
   EXPECT_TRUE(PumpUntil([&] { return main.Visible(); }));
-  EXPECT_TRUE(program.app->TaskbarButtonVisible()) << "whatever the option says";
+  EXPECT_FALSE(program.app->TaskbarButtonVisible()) << "the option holds";
   EXPECT_FALSE(program.app->Minimized());
   ASSERT_TRUE(PumpUntil([&] { return main.secondsText.Caption() != "00"; })) << "the run went on";
 
-  // The option takes the button away again when the options window closes.
+  // Through the options window the option goes and the button comes back.
   program.optionsWindow->Show();
-  SendMessageA(program.optionsWindow->MakeControls().closeButton.Handle(), BM_CLICK, 0, 0);
-  EXPECT_FALSE(program.app->TaskbarButtonVisible());
-  EXPECT_TRUE(main.Visible()) << "reachable through its window and the tray";
+  OptionsWindow::Controls& controls = program.optionsWindow->MakeControls();
+  SendMessageA(controls.hideTaskbar.Handle(), BM_CLICK, 0, 0);
+  SendMessageA(controls.closeButton.Handle(), BM_CLICK, 0, 0);
+  EXPECT_TRUE(program.app->TaskbarButtonVisible());
+  EXPECT_TRUE(main.Visible());
 }
 
 }  // namespace

@@ -1,0 +1,213 @@
+// The windows of hourvane.exe worked from outside as a user works them, with
+// real keys and clicks: where the focus is when the options window comes
+// back, and the taskbar button while "Don't show on task bar" is in effect.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "Driver.h"
+
+namespace e2e {
+namespace {
+
+constexpr DWORD kShortMs = 5000;
+// The tray icon's callback message and its window's class (TTrayIcon).
+constexpr UINT kTrayCallback = WM_APP + 0x54;
+
+void PressKey(WORD key, const std::vector<WORD>& modifiers = {}) {
+  std::vector<INPUT> inputs;
+  auto add = [&](WORD vk, bool up) {
+    INPUT in = {};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    inputs.push_back(in);
+  };
+  for (WORD m : modifiers) add(m, false);
+  add(key, false);
+  add(key, true);
+  for (auto m = modifiers.rbegin(); m != modifiers.rend(); ++m) add(*m, true);
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+// A left click at the centre of a window.
+void ClickOn(HWND window) {
+  RECT r;
+  GetWindowRect(window, &r);
+  int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+  INPUT in[3] = {};
+  for (INPUT& i : in) {
+    i.type = INPUT_MOUSE;
+    i.mi.dx = (((r.left + r.right) / 2) * 65536 + w / 2) / w;
+    i.mi.dy = (((r.top + r.bottom) / 2) * 65536 + h / 2) / h;
+    i.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  }
+  in[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
+  in[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
+  SendInput(3, in, sizeof(INPUT));
+}
+
+// The control with the focus in the thread of another process's window.
+HWND FocusIn(HWND window) {
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof(info);
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
+  return info.hwndFocus;
+}
+
+HWND ChildOfClass(HWND parent, const char* className) {
+  struct Search {
+    const char* name;
+    HWND found;
+  } search{className, nullptr};
+  EnumChildWindows(
+      parent,
+      [](HWND child, LPARAM p) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(p);
+        if (lstrcmpiA(ClassOf(child).c_str(), s->name) != 0) return TRUE;
+        s->found = child;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// An edit box's text as it holds it now (the system keeps no copy of it).
+std::string EditText(HWND edit) {
+  char buffer[64] = {};
+  DWORD_PTR got = 0;
+  SendMessageTimeoutA(edit, WM_GETTEXT, sizeof(buffer), reinterpret_cast<LPARAM>(buffer),
+                      SMTO_ABORTIFHUNG, kShortMs, &got);
+  return buffer;
+}
+
+std::string Describe(HWND window) {
+  if (window == nullptr) return "no control";
+  return ClassOf(window) + " \"" + TextOf(window) + "\"";
+}
+
+// Focus in the limit box, another application, and the options window again;
+// then its close box and opening it again: the focus is back in the limit box
+// each time, with the text as typed. So "Close" then moves the focus out of
+// the box, which commits the text, and the close saves the committed limit.
+TEST(WindowJourney, OptionsWindowGivesTheFocusBackToTheLimitBox) {
+  LogFileGuard guard;
+  Program program;
+  ASSERT_TRUE(program.Start());
+  HWND options = program.OpenOptionsWindow();
+  ASSERT_NE(options, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == options; }, kShortMs));
+  HWND limitBox = ChildOfClass(options, "Edit");
+  ASSERT_NE(limitBox, nullptr);
+  PressKey(VK_TAB, {VK_CONTROL});
+  ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(limitBox) != FALSE; }, kShortMs))
+      << "Ctrl+Tab shows the options page";
+  ClickOn(limitBox);
+  ASSERT_TRUE(WaitFor([&] { return FocusIn(options) == limitBox; }, kShortMs))
+      << "the click leaves the focus on " << Describe(FocusIn(options));
+  for (WORD key : {VK_END, VK_BACK, VK_BACK}) PressKey(key);
+  for (char c : std::string("150")) PressKey(static_cast<WORD>(c));
+  ASSERT_TRUE(WaitFor([&] { return EditText(limitBox) == "150"; }, kShortMs))
+      << EditText(limitBox);
+
+  {
+    OtherWindowInFront other;
+    ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == other.Handle(); }, kShortMs));
+    SetForegroundWindow(options);
+    ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == options; }, kShortMs));
+  }
+  EXPECT_TRUE(WaitFor([&] { return FocusIn(options) == limitBox; }, kShortMs))
+      << "back from another application, the focus is on " << Describe(FocusIn(options));
+  EXPECT_EQ(EditText(limitBox), "150") << "another application's turn commits nothing";
+
+  PostMessageA(options, WM_SYSCOMMAND, SC_CLOSE, 0);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(options); }, kShortMs));
+  EXPECT_EQ(EditText(limitBox), "150") << "the close box commits nothing";
+  ASSERT_EQ(program.OpenOptionsWindow(), options);
+  EXPECT_TRUE(WaitFor([&] { return FocusIn(options) == limitBox; }, kShortMs))
+      << "opened again, the focus is on " << Describe(FocusIn(options));
+
+  ClickOn(FindWindowExA(options, nullptr, "Button", "Close"));
+  EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(options); }, kShortMs));
+  EXPECT_EQ(EditText(limitBox), "99") << "\"Close\" took the focus and committed the limit";
+  program.Close();
+  ASSERT_TRUE(program.WaitForExit(10000));
+  char limit[16] = {};
+  GetPrivateProfileStringA("LogFile", "Limitto", "", limit, sizeof(limit),
+                           program.SettingsPath().c_str());
+  EXPECT_STREQ(limit, "99");
+}
+
+// The tray icon's menu, opened as a click on the icon opens it, and its one
+// item chosen with the keyboard.
+void ChooseShowProgram(const Program& program) {
+  HWND tray = program.FindTopLevel("TTrayIconWindow", nullptr);
+  ASSERT_NE(tray, nullptr);
+  PostMessageA(tray, kTrayCallback, 1, WM_RBUTTONDOWN);
+  HWND menu = nullptr;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        menu = program.FindTopLevel("#32768", nullptr);
+        return menu != nullptr && IsWindowVisible(menu);
+      },
+      kShortMs));
+  PostMessageA(menu, WM_KEYDOWN, VK_DOWN, 0);
+  PostMessageA(menu, WM_KEYDOWN, VK_RETURN, 0);
+}
+
+// With "Don't show on task bar" in effect (read from the settings at start),
+// "Show Program" from the tray menu and a second start bring the main window
+// forward, shown or out of the tray, and the taskbar button never appears.
+TEST(WindowJourney, ShowProgramLeavesTheTaskbarButtonHiddenWhileTheOptionHidesIt) {
+  LogFileGuard guard;
+  Program program;
+  WritePrivateProfileStringA("Settings", "Taskbar", "1", program.SettingsPath().c_str());
+  WritePrivateProfileStringA(nullptr, nullptr, nullptr, program.SettingsPath().c_str());
+  ASSERT_TRUE(program.Start());
+  HWND app = program.AppWindow();
+  HWND main = program.MainWindow();
+  ASSERT_NE(app, nullptr);
+  EXPECT_FALSE(IsWindowVisible(app)) << "the option hides the button from the start";
+
+  for (bool fromTray : {false, true}) {
+    for (bool secondStart : {false, true}) {
+      SCOPED_TRACE(std::string(secondStart ? "second start" : "the tray menu's \"Show Program\"") +
+                   (fromTray ? ", from the tray" : ", the main window shown"));
+      OtherWindowInFront other;
+      ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == other.Handle(); }, kShortMs));
+      if (fromTray) {
+        PostMessageA(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(main); }, kShortMs));
+      }
+      bool buttonSeen = false;
+      auto watch = [&] {
+        buttonSeen |= IsWindowVisible(app) != FALSE;
+        return false;
+      };
+      if (secondStart) {
+        Program second;
+        ASSERT_TRUE(second.Launch());
+        EXPECT_TRUE(second.WaitForExit(kShortMs));
+      } else {
+        ASSERT_NO_FATAL_FAILURE(ChooseShowProgram(program));
+      }
+      EXPECT_TRUE(WaitFor(
+          [&] {
+            watch();
+            return IsWindowVisible(main) && GetForegroundWindow() == main;
+          },
+          kShortMs))
+          << "the main window is not in front";
+      WaitFor(watch, 300);
+      EXPECT_FALSE(buttonSeen) << "the taskbar button came back";
+      EXPECT_FALSE(IsIconic(main));
+    }
+  }
+  program.Close();
+  ASSERT_TRUE(program.WaitForExit(10000));
+}
+
+}  // namespace
+}  // namespace e2e
