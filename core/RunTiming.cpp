@@ -34,17 +34,6 @@ void PerformRunStart(MainWindowControl& window, Clock& clock,
   run.LogFolder = windowsFolder() + "\\";
 }
 
-void TrimLog(RunLog& log, const OptionState& options) {
-  // The limit is read afresh for every test and every deletion.
-  auto limit = [&options]() -> size_t {
-    int32_t value = options.Limit();
-    return static_cast<size_t>(value < 1 ? kMinLimit : value);
-  };
-  while (log.Count() > 0 && log.Count() >= limit()) {
-    log.Delete(log.Oldest());
-  }
-}
-
 namespace {
 
 // The run's entry, appended as the newest.
@@ -76,7 +65,7 @@ bool SameEntry(const LogItem& a, const LogItem& b) {
 
 }  // namespace
 
-void TrimLogTo(RunLog& log, int32_t limit) {
+void TrimLog(RunLog& log, int32_t limit) {
   size_t keep = static_cast<size_t>(limit < 1 ? kMinLimit : limit);
   while (log.Count() > 0 && log.Count() >= keep) log.Delete(log.Oldest());
 }
@@ -182,14 +171,14 @@ void RunRecorder::CopyWithoutEntry(const RunLog& log, RunLog& copy) const {
   }
 }
 
-void RunRecorder::Record(RunLog& log, const OptionState& options, const RunStartData& run,
+void RunRecorder::Record(RunLog& log, int32_t limit, const RunStartData& run,
                          const std::string& runningTimeText, Clock& clock,
                          const std::function<void()>& writeSettings, FileSystem& fs) {
   // A retried close takes back the entry of its earlier attempt first, so
   // trimming counts the log as it was before this run.
   TakeBackEntry(log);
   Refresh(log, LogFilePath(run), fs);
-  TrimLog(log, options);
+  TrimLog(log, limit);
   entry_ = AppendRunEntry(log, run, clock.LongTimeText(), runningTimeText);
 
   ListViewSaveToFile(log, LogFilePath(run), true, fs);
@@ -207,7 +196,7 @@ void RunRecorder::SaveProgress(RunLog& log, int32_t limit, const RunStartData& r
   // shown an unfinished run.
   RunLog copy;
   CopyWithoutEntry(log, copy);
-  TrimLogTo(copy, limit);
+  TrimLog(copy, limit);
   const LogItem* entry = AppendRunEntry(copy, run, clock.LongTimeText(), runningTimeText);
   ListViewSaveToFile(copy, LogFilePath(run), true, fs);
   Wrote(entry, LogFilePath(run), fs);

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/MainWindowControl.h"
-#include "core/OptionState.h"
+#include "core/Options.h"
 #include "log/RunLog.h"
 #include "platform/FileSystem.h"
 #include "platform/Clock.h"
@@ -82,10 +82,10 @@ class RunRecorder {
   // Whether the log file must be read again before it is written.
   bool LogUnread() const { return !inSync_ || !damagedSource_.empty(); }
 
-  // Steps: trim the log to the limit (oldest first), append the run's entry,
-  // save the log compressed, write the settings. The first error stops the
-  // rest and propagates.
-  void Record(RunLog& log, const OptionState& options, const RunStartData& run,
+  // Steps: trim the log to limit (oldest first; the limit as the box holds
+  // it, committed or not), append the run's entry, save the log compressed,
+  // write the settings. The first error stops the rest and propagates.
+  void Record(RunLog& log, int32_t limit, const RunStartData& run,
               const std::string& runningTimeText, Clock& clock,
               const std::function<void()>& writeSettings,
               FileSystem& fs = DefaultFileSystem());
@@ -144,6 +144,4 @@ class SaveFailures {
 // Trims log so that it holds at most limit - 1 entries, deleting the oldest.
 // A limit below 1 (typed and not committed) counts as the minimum of 20,
 // the value the limit box would commit it to.
-void TrimLog(RunLog& log, const OptionState& options);
-// The same with a fixed limit, 20..99.
-void TrimLogTo(RunLog& log, int32_t limit);
+void TrimLog(RunLog& log, int32_t limit);

@@ -123,15 +123,13 @@ TEST_F(MainWindowShown, ActivationTable) {
     bool translucentInactive, translucentActive;
   } cases[] = {{"Active", true, false}, {"Always", true, true}, {"Never", false, false},
                {"none", false, false}};
-  OptionsWindow& o = *program.optionsWindow;
+  Options& o = *program.options;
   for (const Case& c : cases) {
-    o.SetAlways(false);
-    o.SetWhenNotActive(false);
-    o.SetNever(false);
     std::string mode = c.mode;
-    if (mode == "Active") o.SetWhenNotActive(true);
-    if (mode == "Always") o.SetAlways(true);
-    if (mode == "Never") o.SetNever(true);
+    o.mode = mode == "Active"   ? Transparency::WhenInactive
+             : mode == "Always" ? Transparency::Always
+             : mode == "Never"  ? Transparency::Never
+                                : Transparency::None;
     ApplyOptions(o, *f);
 
     ASSERT_TRUE(DeactivateApplication(*program.app)) << c.mode;
@@ -168,12 +166,12 @@ TEST(MainWindowStart, StartsTranslucentAndTurnsOpaqueAtTheFirstActivation) {
 
 TEST_F(MainWindowShown, MovingToTheOptionsWindowAndBackKeepsHeightAndTransparency) {
   OptionsWindow& o = *program.optionsWindow;
-  o.SetAlways(true);
-  ApplyOptions(o, *f);
+  program.options->mode = Transparency::Always;
+  ApplyOptions(*program.options, *f);
   ASSERT_TRUE(Translucent(f->Handle()));
   int height = f->Height();
 
-  o.SetHideTaskbar(true);  // "Don't show on task bar", not applied yet
+  program.options->hideTaskbar = true;  // "Don't show on task bar", not applied yet
   SendMessageA(f->optionsButton.Handle(), BM_CLICK, 0, 0);
   ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == o.Handle(); }));
   EXPECT_TRUE(program.app->Active());
@@ -185,7 +183,7 @@ TEST_F(MainWindowShown, MovingToTheOptionsWindowAndBackKeepsHeightAndTransparenc
   EXPECT_EQ(f->Height(), height);
   EXPECT_TRUE(Translucent(f->Handle()));
 
-  o.SetHideTaskbar(false);
+  o.MakeControls().hideTaskbar.SetChecked(false);
   SetForegroundWindow(o.Handle());
   ASSERT_TRUE(PumpUntil([&] { return program.app->ActiveForm() == &o; }));
   SetForegroundWindow(f->Handle());
@@ -194,7 +192,7 @@ TEST_F(MainWindowShown, MovingToTheOptionsWindowAndBackKeepsHeightAndTransparenc
 }
 
 TEST_F(MainWindowShown, ComingBackFromAnotherApplicationDoesNotRunTheFocusReaction) {
-  program.optionsWindow->SetHideTaskbar(true);  // would hide the button if the reaction ran
+  program.options->hideTaskbar = true;  // would hide the button if the reaction ran
   ASSERT_TRUE(DeactivateApplication(*program.app));
   ASSERT_TRUE(ActivateApplication(*program.app, f->Handle()));
   EXPECT_TRUE(program.app->TaskbarButtonVisible());
@@ -230,7 +228,7 @@ TEST(MainWindowStart, StartBoxesComeOnceTheSettingsAreRead) {
   program.onError = [&](const std::string&) {
     looked = true;
     EXPECT_TRUE(program.mainWindow->Visible());
-    EXPECT_EQ(program.optionsWindow->LimitText(), "33");
+    EXPECT_EQ(program.options->limitText, "33");
     EXPECT_FALSE(program.mainWindow->StayOnTop()) << "the settings are applied";
   };
   program.Start(false);

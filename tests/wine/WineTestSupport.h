@@ -63,9 +63,9 @@ inline std::string OptionsText(bool always, bool whenInactive, bool never, int l
 }
 
 // What the program reads of the options.
-inline std::string OptionsText(const OptionState& o) {
-  return OptionsText(o.Always(), o.WhenNotActive(), o.Never(), o.Level(), o.StartWithWindows(),
-                     o.KeepOnTop(), o.HideTaskbar(), o.LimitText());
+inline std::string OptionsText(const Options& o) {
+  return OptionsText(o.Always(), o.WhenInactive(), o.Never(), o.level, o.startWithWindows,
+                     o.keepOnTop, o.hideTaskbar, o.limitText);
 }
 
 // What the options window's controls show, read from their own windows.
@@ -140,6 +140,7 @@ class ProgramFixture {
     instance = std::make_unique<Program>(use);
     app = &instance->Application();
     instance->Start();
+    options = &instance->UserOptions();
     mainWindow = &instance->MainForm();
     optionsWindow = &instance->OptionsForm();
     if (show) instance->ShowMainWindow();
@@ -152,6 +153,7 @@ class ProgramFixture {
     return &optionsWindow->MakeControls();
   }
   void Stop() {
+    options = nullptr;
     mainWindow = nullptr;
     optionsWindow = nullptr;
     app = nullptr;
@@ -168,6 +170,8 @@ class ProgramFixture {
   std::function<void(const std::string& text)> onError;
   std::unique_ptr<Program> instance;
   TApplication* app = nullptr;
+  // The program's options, as the close and the windows read them.
+  Options* options = nullptr;
   MainWindow* mainWindow = nullptr;
   OptionsWindow* optionsWindow = nullptr;
 };
