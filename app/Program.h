@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/Options.h"
-#include "core/RunTiming.h"
+#include "core/RunRecorder.h"
 #include "log/RunLog.h"
 #include "platform/win32/Application.h"
 #include "ui/MainWindow.h"

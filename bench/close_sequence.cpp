@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/Options.h"
-#include "core/RunTiming.h"
+#include "core/RunRecorder.h"
 #include "log/RunLog.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "core/MainWindowControl.h"
 #include "core/Options.h"
-#include "core/RunTiming.h"
+#include "core/RunCounter.h"
 #include "platform/win32/Application.h"
 #include "platform/win32/Controls.h"
 #include "platform/win32/Form.h"

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "MemoryFileSystem.h"
-#include "core/RunTiming.h"
+#include "core/Options.h"
+#include "core/RunCounter.h"
+#include "core/RunRecorder.h"
 #include "platform/Exception.h"
 
 namespace {
