@@ -1,7 +1,7 @@
 // The application object: title, the hidden application window that carries
 // the taskbar button and owns every form, the message loop, the timers,
-// minimize and restore, terminate, activation tracking and the standard
-// error box.
+// minimize and restore, into the tray and "Show Program" (also for a later
+// copy), terminate, activation tracking and the standard error box.
 #pragma once
 
 #include <windows.h>
