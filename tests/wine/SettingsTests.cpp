@@ -228,6 +228,14 @@ TEST(StartWithWindows, StoredStartupRegistersThisCopyQuoted) {
   SendMessageA(c->startWithWindows.Handle(), BM_CLICK, 0, 0);
   EXPECT_EQ(RunValue(), "");
   EXPECT_TRUE(program.errors.empty());
+  // Refused by the registry: the error is shown, and the box stays checked,
+  // as the options say, so the close keeps it for the next start.
+  TRegistry::RefuseNextOpen = true;
+  SendMessageA(c->startWithWindows.Handle(), BM_CLICK, 0, 0);
+  EXPECT_EQ(program.errors, std::vector<std::string>{"Failed to set data for 'dedudez'"});
+  EXPECT_TRUE(c->startWithWindows.Checked());
+  EXPECT_TRUE(program.options->startWithWindows);
+  EXPECT_EQ(RunValue(), "");
 }
 
 TEST(StartWithWindows, RefusedKeyAtStartIsShownAndTheRestOfTheSettingsCount) {
