@@ -66,7 +66,8 @@ build: setup native win32 win32-tests win64 fuzzers
 # hundreds of starts, with no output of the test) gets one more try; a test
 # that fails twice fails the run.
 test: build
-	@rm -rf $(TEST_PREFIX) $(TEST_PREFIX).lock $(TEST_PREFIX)-i686 $(TEST_PREFIX)-i686.lock
+	@rm -rf $(TEST_PREFIX) $(TEST_PREFIX).lock $(TEST_PREFIX)-i686 $(TEST_PREFIX)-i686.lock \
+	  $(TEST_PREFIX)-dpi*
 	@printf 'subdirs("native" "fuzz" "win64" "win32" "win32-tests")\n' > $(B)/CTestTestfile.cmake
 	@status=0; xvfb-run -a -s "-screen 0 1024x768x24" \
 	  env WINEPREFIX=$(TEST_PREFIX) HV_WINE32_PREFIX=$(TEST_PREFIX)-i686 \

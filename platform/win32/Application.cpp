@@ -6,9 +6,15 @@
 #include <exception>
 #include <new>
 
+#include "platform/win32/Dpi.h"
 #include "platform/win32/Form.h"
 #include "platform/win32/SingleInstance.h"
 #include "platform/win32/Timer.h"
+
+namespace {
+// The program's icon in the resource script.
+constexpr int kIconResource = 1;
+}  // namespace
 
 TApplication::TApplication() : TWindow(*this) {}
 
@@ -18,7 +24,10 @@ void TApplication::Initialize() {
   instance_ = GetModuleHandleA(nullptr);
   INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&icc);
-  icon_ = LoadIconA(instance_, MAKEINTRESOURCEA(1));
+  // LoadIcon: the size of the system's DPI, and an icon the system can draw
+  // again from the resource at another size, as the window classes' small
+  // icons and the tray's are.
+  icon_ = LoadIconA(instance_, MAKEINTRESOURCEA(kIconResource));
   if (icon_ == nullptr) icon_ = LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
 
   RegisterWindowClass(kWindowClass, 0, icon_, nullptr);
@@ -31,6 +40,32 @@ void TApplication::Initialize() {
   CreateHandle(0, kWindowClass, title_.c_str(),
                WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, x, y, 0, 0,
                nullptr);
+  // Its monitor may have another DPI than the system's (changed since the
+  // log-on), and its icons are the taskbar button's.
+  if (Handle() != nullptr) SetWindowIcons(Handle());
+}
+
+HICON TApplication::IconOfSize(int width, int height) {
+  for (const SizedIcon& sized : sizedIcons_) {
+    if (sized.width == width && sized.height == height) return sized.icon.get();
+  }
+  HANDLE loaded = LoadImageA(instance_, MAKEINTRESOURCEA(kIconResource), IMAGE_ICON, width,
+                             height, 0);
+  if (loaded == nullptr) return nullptr;
+  sizedIcons_.push_back({width, height, UniqueIcon(static_cast<HICON>(loaded))});
+  return sizedIcons_.back().icon.get();
+}
+
+void TApplication::SetWindowIcons(HWND window) {
+  int dpi = WindowDpi(window);
+  HICON big = IconOfSize(SystemMetricForDpi(SM_CXICON, dpi), SystemMetricForDpi(SM_CYICON, dpi));
+  HICON little =
+      IconOfSize(SystemMetricForDpi(SM_CXSMICON, dpi), SystemMetricForDpi(SM_CYSMICON, dpi));
+  // Without the resource the class's icon stays.
+  if (big != nullptr) SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+  if (little != nullptr) {
+    SendMessageA(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(little));
+  }
 }
 
 void TApplication::SetTitle(const std::string& title) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Exception.h"
+#include "platform/win32/Handles.h"
 #include "platform/win32/Window.h"
 
 class TForm;
@@ -118,9 +119,17 @@ class TApplication : public TWindow {
   void AddTimer(TTimer* timer);
   void RemoveTimer(TTimer* timer);
 
-  // The instance handle and icon used by forms and controls.
+  // The instance handle and icon used by forms and controls. The icon is
+  // the one window classes take (the system's size at its DPI), and it
+  // stays as long as the application.
   HINSTANCE Instance() const { return instance_; }
   HICON Icon() const { return icon_; }
+  // Gives window the program's icons for the DPI it is shown at
+  // (WM_SETICON): the big one at SM_CXICON, the small one at SM_CXSMICON,
+  // each the resource's own image of that size. The application's window
+  // gets them at start; a window whose DPI changes asks again. The icons
+  // stay as long as the application.
+  void SetWindowIcons(HWND window);
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -129,10 +138,18 @@ class TApplication : public TWindow {
   void Tick(UINT_PTR id);
   void Dispatch(MSG& msg);
   void ShowButtonAsWanted();
+  // The program's icon at width x height, loaded once; null without it.
+  HICON IconOfSize(int width, int height);
 
   std::string title_;
   HINSTANCE instance_ = nullptr;
   HICON icon_ = nullptr;
+  struct SizedIcon {
+    int width;
+    int height;
+    UniqueIcon icon;
+  };
+  std::vector<SizedIcon> sizedIcons_;
   TForm* mainForm_ = nullptr;
   std::vector<TForm*> forms_;
   std::vector<TForm*> hiddenByMinimize_;

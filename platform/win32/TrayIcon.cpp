@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/win32/Application.h"
+#include "platform/win32/Dpi.h"
 #include "platform/win32/PopupMenu.h"
 
 namespace {
@@ -52,12 +53,13 @@ UINT TTrayIcon::TaskbarCreatedMessage() {
 }
 
 TTrayIcon::TTrayIcon(TApplication& app, HICON icon, const std::string& hint, TPopupMenu* menu)
-    : TWindow(app), icon_(icon != nullptr ? CopyIcon(icon) : nullptr), hint_(hint), menu_(menu) {
+    : TWindow(app), source_(icon), hint_(hint), menu_(menu) {
   TaskbarCreatedMessage();
   RegisterWindowClass(kWindowClass, 0, nullptr, nullptr);
   // Top-level (not a message-only window): "TaskbarCreated" is broadcast to
   // top-level windows only. A tool window, so it never gets a taskbar button.
   CreateHandle(WS_EX_TOOLWINDOW, kWindowClass, "", WS_POPUP, 0, 0, 0, 0, nullptr);
+  SizeIcon();
 }
 
 TTrayIcon::~TTrayIcon() {
@@ -80,6 +82,19 @@ void TTrayIcon::SetVisible(bool visible) {
 void TTrayIcon::SetHint(const std::string& hint) {
   hint_ = hint;
   if (visible_) ModifyIcon();
+}
+
+void TTrayIcon::SizeIcon() {
+  if (source_ == nullptr) return;
+  // At the primary monitor's DPI, where our window sits, as the taskbar's.
+  int dpi = WindowDpi(Handle());
+  HANDLE sized = CopyImage(source_, IMAGE_ICON, SystemMetricForDpi(SM_CXSMICON, dpi),
+                           SystemMetricForDpi(SM_CYSMICON, dpi), LR_COPYFROMRESOURCE);
+  if (sized != nullptr) {
+    icon_.reset(static_cast<HICON>(sized));
+  } else if (!icon_) {
+    icon_.reset(CopyIcon(source_));
+  }
 }
 
 void TTrayIcon::AddIcon() {
@@ -151,7 +166,9 @@ LRESULT TTrayIcon::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   }
   UINT taskbarCreated = TaskbarCreatedMessage();
   if (taskbarCreated != 0 && msg == taskbarCreated) {
-    // Explorer came back (or says so): our icon may be gone with it.
+    // Explorer came back (or says so; Windows 10 also does when the DPI
+    // changes): our icon may be gone with it, and its size may be another.
+    SizeIcon();
     if (visible_) AddIcon();
     return 0;
   }

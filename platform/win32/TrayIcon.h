@@ -19,11 +19,17 @@ class TPopupMenu;
 // area calls back.
 class TTrayIcon : public TWindow {
  public:
-  // The icon is copied, so the caller's handle may go first. The menu is
-  // borrowed and must outlive the tray icon; it may be null (no menu).
+  // The tray shows the icon at the small-icon size of the present DPI,
+  // drawn again from the resource it was loaded from when it came from
+  // LoadIcon (or LoadImage with LR_SHARED), as the application's does, and
+  // a copy of it otherwise. The icon and the menu are borrowed
+  // and must outlive the tray icon; the menu may be null (no menu).
   // The icon is not shown until SetVisible(true).
   TTrayIcon(TApplication& app, HICON icon, const std::string& hint, TPopupMenu* menu);
   ~TTrayIcon() override;
+
+  // The icon as the tray is given it.
+  HICON Icon() const { return icon_.get(); }
 
   void SetVisible(bool visible);
   bool Visible() const { return visible_; }
@@ -50,6 +56,8 @@ class TTrayIcon : public TWindow {
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  // The icon at the small-icon size for the DPI of our window's monitor.
+  void SizeIcon();
   void AddIcon();
   void ModifyIcon();
   void DeleteIcon();
@@ -57,6 +65,7 @@ class TTrayIcon : public TWindow {
   void ApplicationMinimized();
   void Unhook();
 
+  HICON source_;
   UniqueIcon icon_;
   std::string hint_;
   TPopupMenu* menu_;

@@ -745,6 +745,18 @@ std::string EditText(HWND edit) {
   return buffer;
 }
 
+// The log once it holds count entries, or as it is after timeoutMs: a
+// minute save of an emulated build takes seconds. Read once a second, since
+// a reader holding the log makes the program's save fail.
+std::vector<Entry> LogOnceItHolds(size_t count, DWORD timeoutMs) {
+  std::vector<Entry> log = ReadLog();
+  for (DWORD waited = 0; log.size() != count && waited < timeoutMs; waited += 1000) {
+    Sleep(1000);
+    log = ReadLog();
+  }
+  return log;
+}
+
 int ErrorBoxesOpen(const Program& program) {
   int boxes = 0;
   for (HWND hwnd : program.TopLevelWindows()) {
@@ -824,8 +836,7 @@ TEST_F(RunTest, MinuteSaveKeepsAnotherCopysEntryAndIgnoresAHalfTypedLimit) {
   old.push_back(AddEntryFromOutside("another copy's run"));
 
   ASSERT_TRUE(program.WaitForLabel(5, "1", 90000)) << "no minute carry";
-  ASSERT_TRUE(e2e::WaitFor([&] { return SecondsShown(program) >= 2; }, 10000));
-  std::vector<Entry> during = ReadLog();
+  std::vector<Entry> during = LogOnceItHolds(old.size() + 1, 20000);
   ASSERT_EQ(during.size(), old.size() + 1)
       << "nothing trimmed, nothing written over; the limit box holds " << EditText(limitBox);
   EXPECT_EQ(std::vector<Entry>(during.begin(), during.end() - 1), old);
@@ -877,8 +888,7 @@ TEST_F(RunTest, MinuteSavesThatKeepFailingAreShownOnce) {
 
   ASSERT_TRUE(RemoveDirectoryA(path.c_str()));
   ASSERT_TRUE(program.WaitForLabel(5, "4", 90000));
-  ASSERT_TRUE(e2e::WaitFor([&] { return SecondsShown(program) >= 3; }, 10000));
-  std::vector<Entry> during = ReadLog();
+  std::vector<Entry> during = LogOnceItHolds(1, 20000);
   ASSERT_EQ(during.size(), 1u) << "the next save after the place is writable";
   EXPECT_EQ(during[0].subItems.at(2), "00 Hrs : 4 Mins : 0Sec");
   EXPECT_EQ(ErrorBoxesOpen(program), 1);
