@@ -47,10 +47,10 @@ void MainWindow::WindowActivated() {
 
 void MainWindow::ApplicationActivated() {
   if (owner_.CurrentOptions().WhenNotActive()) SetAlphaBlend(false);
-  SetHeight(MainWindowLayout::ActiveHeight);
+  SetClientHeight(MainWindowLayout::ActiveClientHeight);
 }
 
 void MainWindow::ApplicationDeactivated() {
   if (owner_.CurrentOptions().WhenNotActive()) SetAlphaBlend(true);
-  SetHeight(MainWindowLayout::InactiveHeight);
+  SetClientHeight(MainWindowLayout::InactiveClientHeight);
 }
