@@ -130,8 +130,10 @@ void TLabel::ApplyDpi() {
 void TLabel::SetCaption(const std::string& text) {
   if (text == caption_) return;
   caption_ = text;
-  SetText(caption_);
+  // Sized first: the system draws the new text at once, in the size the
+  // label has then, and a text wider than that wraps out of sight.
   if (autoSize_) AutoSize();
+  SetText(caption_);
 }
 
 SIZE TLabel::TextSize() {
