@@ -10,8 +10,16 @@ constexpr COLORREF kGreen = RGB(0, 128, 0);
 constexpr COLORREF kRed = RGB(255, 0, 0);
 
 constexpr FormLayout Window = {"Hourvane", 291, 112, "MS Sans Serif", -11};
-constexpr int ActiveHeight = 137;    // whole window, frame included
-constexpr int InactiveHeight = 100;  // the button row cut off
+// The whole window while the program is active, and while it is not: the
+// time group shows and no part of the button row. Drawn on a frame 25 high
+// (a caption of 19 and borders of 3); what holds on every frame and at
+// every DPI is the client area's part, scaled, under the system's frame.
+constexpr int ActiveHeight = 137;
+constexpr int InactiveHeight = 100;
+constexpr int DesignFrameHeight = 25;
+constexpr int ActiveClientHeight = ActiveHeight - DesignFrameHeight;      // 112
+constexpr int InactiveClientHeight = InactiveHeight - DesignFrameHeight;  // 75
+static_assert(ActiveClientHeight == Window.ClientHeight, "the layout is of the active window");
 
 constexpr ControlLayout TimeGroup = {8, 8, 273, 60, "Time:", CLR_INVALID};
 constexpr ControlLayout ClockLine = {16, 28, 0, 0, "Time", kGreen};

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Draws the program's icon, a clock face, at the sizes Windows asks for at
-100 % to 150 % (16, 20, 24, 32, 40 and 48 pixels), each at 256 colours.
+100 % to 150 % (16, 20, 24, 32, 40 and 48 pixels).
 
-The 32 x 32 image is drawn pixel by pixel, as it always was. The others are
-the same picture drawn at their own size: each pixel the average of 8 x 8
-samples of it, so the thin hands still show at 16 pixels, and opaque when
-half of it or more lies on the face. 256 colours rather than 32-bit alpha:
-the same depth as the 32 x 32 image, half the bytes in the executable.
+The 32 x 32 image is drawn pixel by pixel at 256 colours, as it always was.
+The others are the same picture drawn at their own size: each pixel the
+average of 8 x 8 samples of it, so the thin hands still show at 16 pixels,
+and opaque when half of it or more lies on the face; at 16 colours, the
+picture's own six and the nine blends of them that stand for the most
+pixels, each pixel taking the nearest: a quarter of the bytes of 256
+colours in the executable, and no 32-bit alpha.
 
 Writes resources/hourvane.ico. Run again only to change the picture.
 """
@@ -39,13 +41,24 @@ def tick_points():
             yield int(round(cx + math.cos(a) * r)), int(round(cy + math.sin(a) * r))
 
 
-def bmp_entry(size, palette, pixels, mask):
-    """One ICO image: BMP header (height doubled for the mask), palette,
-    colour rows, then the AND mask's rows, both bottom-up."""
-    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 8, 0, 0, 0, 0, 256, 0)
-    palette = list(palette) + [(0, 0, 0)] * (256 - len(palette))
+def bmp_entry(size, palette, pixels, mask, bits=8):
+    """One ICO image at 8 or 4 bits a pixel: BMP header (height doubled for
+    the mask), palette, colour rows, then the AND mask's rows, both
+    bottom-up, each row a whole number of 4 bytes."""
+    colours = 1 << bits
+    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, bits, 0, 0, 0, 0, colours, 0)
+    palette = list(palette) + [(0, 0, 0)] * (colours - len(palette))
     pal = b"".join(struct.pack("BBBB", b, g, r, 0) for (r, g, b) in palette)
-    xor = b"".join(bytes(pixels[y]) for y in reversed(range(size)))
+    row_bytes = (size * bits + 31) // 32 * 4
+
+    def row(values):
+        if bits == 4:
+            values = list(values) + [0] * (size % 2)
+            packed = bytes((values[i] << 4) | values[i + 1] for i in range(0, len(values), 2))
+        else:
+            packed = bytes(values)
+        return packed + b"\0" * (row_bytes - len(packed))
+    xor = b"".join(row(pixels[y]) for y in reversed(range(size)))
     mask_bytes = (size + 31) // 32 * 4
     and_rows = b""
     for y in reversed(range(size)):
@@ -149,28 +162,41 @@ def image_at(size, samples=8):
                         hits.append(c)
             if len(hits) * 2 >= samples * samples:
                 colours[y][x] = tuple(round(sum(c[k] for c in hits) / len(hits)) for k in range(3))
-    # Entry 0 is the transparent pixels' colour; the rest are the colours
-    # used, made coarser until they fit.
-    quantum = 1
-    while True:
-        def near(c):
-            return tuple(min(255, round(ch / quantum) * quantum) for ch in c)
-        used = sorted({near(c) for row in colours for c in row if c is not None})
-        if len(used) <= 255:
+    # Entry 0 is the transparent pixels' colour; then the picture's own
+    # colours, and the blends that leave the most error with those so far,
+    # one at a time, until 16.
+    counts = {}
+    for row in colours:
+        for c in row:
+            if c is not None:
+                counts[c] = counts.get(c, 0) + 1
+
+    def distance(a, b):
+        return sum((a[k] - b[k]) ** 2 for k in range(3))
+
+    def nearest(c, palette):
+        return min(range(len(palette)), key=lambda i: (distance(c, palette[i]), i))
+    used = [RIM, FACE, HAND, SECOND, TICK, SHADE]
+    while len(used) < 15:
+        error = {c: n * min(distance(c, p) for p in used) for c, n in counts.items()}
+        worst = max(sorted(error), key=lambda c: error[c])
+        if error[worst] == 0:
             break
-        quantum *= 2
+        used.append(worst)
     palette = [(0, 0, 0)] + used
-    index = {c: i + 1 for i, c in enumerate(used)}
-    pixels = [[0 if c is None else index[near(c)] for c in row] for row in colours]
+    index = {c: 1 + nearest(c, used) for c in counts}
+    pixels = [[0 if c is None else index[c] for c in row] for row in colours]
     mask = [[1 if c is None else 0 for c in row] for row in colours]
-    return bmp_entry(size, palette, pixels, mask)
+    return bmp_entry(size, palette, pixels, mask, bits=4)
 
 
 images = [image_32() if size == DESIGN else image_at(size) for size in SIZES]
 offset = 6 + 16 * len(images)
 directory = struct.pack("<HHH", 0, 1, len(images))
 for size, image in zip(SIZES, images):
-    directory += struct.pack("<BBBBHHII", size, size, 0, 0, 1, 8, len(image), offset)
+    bits = struct.unpack_from("<H", image, 14)[0]
+    colours = 1 << bits if bits < 8 else 0
+    directory += struct.pack("<BBBBHHII", size, size, colours, 0, 1, bits, len(image), offset)
     offset += len(image)
 out = sys.argv[1] if len(sys.argv) > 1 else "resources/hourvane.ico"
 with open(out, "wb") as f:

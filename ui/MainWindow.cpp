@@ -45,10 +45,10 @@ void MainWindow::WindowActivated() {
 
 void MainWindow::ApplicationActivated() {
   if (options_.WhenInactive()) SetAlphaBlend(false);
-  SetHeight(MainWindowLayout::ActiveHeight);
+  SetClientHeight(MainWindowLayout::ActiveClientHeight);
 }
 
 void MainWindow::ApplicationDeactivated() {
   if (options_.WhenInactive()) SetAlphaBlend(true);
-  SetHeight(MainWindowLayout::InactiveHeight);
+  SetClientHeight(MainWindowLayout::InactiveClientHeight);
 }

@@ -56,8 +56,9 @@ HICON TApplication::IconOfSize(int width, int height) {
   return sizedIcons_.back().icon.get();
 }
 
-void TApplication::SetWindowIcons(HWND window) {
-  int dpi = WindowDpi(window);
+void TApplication::SetWindowIcons(HWND window) { SetWindowIcons(window, WindowDpi(window)); }
+
+void TApplication::SetWindowIcons(HWND window, int dpi) {
   HICON big = IconOfSize(SystemMetricForDpi(SM_CXICON, dpi), SystemMetricForDpi(SM_CYICON, dpi));
   HICON little =
       IconOfSize(SystemMetricForDpi(SM_CXSMICON, dpi), SystemMetricForDpi(SM_CYSMICON, dpi));

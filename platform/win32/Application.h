@@ -127,9 +127,10 @@ class TApplication : public TWindow {
   // Gives window the program's icons for the DPI it is shown at
   // (WM_SETICON): the big one at SM_CXICON, the small one at SM_CXSMICON,
   // each the resource's own image of that size. The application's window
-  // gets them at start; a window whose DPI changes asks again. The icons
-  // stay as long as the application.
+  // gets them at start; a window whose DPI changes asks again, with the DPI
+  // the system gave it. The icons stay as long as the application.
   void SetWindowIcons(HWND window);
+  void SetWindowIcons(HWND window, int dpi);
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;

@@ -3,10 +3,18 @@
 #include <vector>
 
 #include "platform/win32/Application.h"
+#include "platform/win32/Dpi.h"
 #include "platform/win32/Form.h"
 
 namespace {
 const char kControlProperty[] = "Hourvane.Control";
+}
+
+RECT PlaceAt(const ControlLayout& layout, int dpi) {
+  POINT origin = layout.From != nullptr ? layout.From->Origin() : POINT{0, 0};
+  int left = origin.x + Scale(layout.Left, dpi);
+  int top = origin.y + Scale(layout.Top, dpi);
+  return {left, top, left + Scale(layout.Width, dpi), top + Scale(layout.Height, dpi)};
 }
 
 TControl::TControl(TForm* form) : form_(form) {}
@@ -32,10 +40,18 @@ void TControl::DestroyHandle() {
 
 void TControl::CreateHandle(const char* className, DWORD style, DWORD exStyle, HWND parent,
                             const ControlLayout& layout) {
-  window_.reset(CreateWindowExA(exStyle, className, layout.Text != nullptr ? layout.Text : "",
-                                style | WS_CHILD | WS_VISIBLE, layout.Left, layout.Top,
-                                layout.Width, layout.Height, parent, nullptr,
-                                form_->App().Instance(), nullptr));
+  layout_ = layout;
+  CreateHandle(className, style, exStyle, parent, Place(), layout.Text);
+}
+
+RECT TControl::Place() const { return PlaceAt(layout_, form_->Dpi()); }
+
+void TControl::CreateHandle(const char* className, DWORD style, DWORD exStyle, HWND parent,
+                            const RECT& place, const char* text) {
+  window_.reset(CreateWindowExA(exStyle, className, text != nullptr ? text : "",
+                                style | WS_CHILD | WS_VISIBLE, place.left, place.top,
+                                place.right - place.left, place.bottom - place.top, parent,
+                                nullptr, form_->App().Instance(), nullptr));
   SetPropA(Handle(), kControlProperty, reinterpret_cast<HANDLE>(this));
   SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(form_->Font()), FALSE);
   form_->AddControl(this);
@@ -65,6 +81,15 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   SetWindowPos(Frame(), nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void TControl::SetBounds(const RECT& place) {
+  SetBounds(place.left, place.top, place.right - place.left, place.bottom - place.top);
+}
+
+void TControl::ApplyDpi() {
+  SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(form_->Font()), FALSE);
+  SetBounds(Place());
+}
+
 void TControl::SetFocus() { ::SetFocus(Handle()); }
 
 bool TControl::Focused() const { return GetFocus() == Handle(); }
@@ -76,23 +101,42 @@ TLabel::TLabel(TForm* form, HWND parent, const ControlLayout& layout)
       caption_(layout.Text != nullptr ? layout.Text : ""),
       font_(form->Font()),
       color_(layout.Color),
-      left_(layout.Left),
-      top_(layout.Top),
-      width_(layout.Width),
-      height_(layout.Height),
       autoSize_(layout.Width == 0) {
   CreateHandle("STATIC", SS_LEFT | SS_NOPREFIX, 0, parent, layout);
+  RECT place = Place();
+  left_ = place.left;
+  top_ = place.top;
+  width_ = place.right - place.left;
+  height_ = place.bottom - place.top;
   if (autoSize_) AutoSize();
+}
+
+void TLabel::ApplyDpi() {
+  font_ = form_->Font();
+  SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  RECT place = Place();
+  left_ = place.left;
+  top_ = place.top;
+  if (autoSize_) {
+    SIZE size = TextSize();
+    place.right = left_ + size.cx;
+    place.bottom = top_ + size.cy;
+  }
+  width_ = place.right - place.left;
+  height_ = place.bottom - place.top;
+  SetBounds(place);
 }
 
 void TLabel::SetCaption(const std::string& text) {
   if (text == caption_) return;
   caption_ = text;
-  SetText(caption_);
+  // Sized first: the system draws the new text at once, in the size the
+  // label has then, and a text wider than that wraps out of sight.
   if (autoSize_) AutoSize();
+  SetText(caption_);
 }
 
-void TLabel::AutoSize() {
+SIZE TLabel::TextSize() {
   const char* text = caption_.empty() ? " " : caption_.c_str();
   const UINT format = DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX | DT_LEFT;
   RECT r = {0, 0, 0, 0};
@@ -106,6 +150,12 @@ void TLabel::AutoSize() {
     DrawTextA(windowDC.Get(), text, -1, &r, format);
   }
   if (caption_.empty()) r.right = 0;
+  return {r.right, r.bottom};
+}
+
+void TLabel::AutoSize() {
+  SIZE size = TextSize();
+  RECT r = {0, 0, size.cx, size.cy};
   // The left edge stays; the label grows or shrinks to the right. A label
   // of the same size repaints only its own text, once a second for the clock.
   if (width_ == r.right && height_ == r.bottom) return;

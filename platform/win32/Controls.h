@@ -14,6 +14,10 @@
 
 class TForm;
 
+// A layout's place in its parent at dpi: each figure scaled, from the
+// layout's origin.
+RECT PlaceAt(const ControlLayout& layout, int dpi);
+
 class TControl {
  public:
   virtual ~TControl();
@@ -32,6 +36,7 @@ class TControl {
   // Place and size (of the frame) in the parent's client area.
   RECT BoundsRect() const;
   void SetBounds(int left, int top, int width, int height);
+  void SetBounds(const RECT& place);
   void SetFocus();
   bool Focused() const;
   bool Visible() const;
@@ -55,12 +60,26 @@ class TControl {
     return false;
   }
 
+  // Lays the control out again, its form's DPI or font having changed: its
+  // place from its layout, in the form's font, and what of it follows the two.
+  virtual void ApplyDpi();
+
   static TControl* FromHandle(HWND hwnd);
 
  protected:
   TControl(TForm* form);
+  // Creates the control's window at its layout's place at the form's DPI, in
+  // the form's font. The layout is kept, to lay the control out again.
   void CreateHandle(const char* className, DWORD style, DWORD exStyle, HWND parent,
                     const ControlLayout& layout);
+  // For a control that places its window itself, inside a frame: the layout
+  // is the frame's, the window is made at place (in pixels) with text.
+  void SetLayout(const ControlLayout& layout) { layout_ = layout; }
+  void CreateHandle(const char* className, DWORD style, DWORD exStyle, HWND parent,
+                    const RECT& place, const char* text);
+  const ControlLayout& Layout() const { return layout_; }
+  // The layout's place at the form's DPI.
+  RECT Place() const;
   void SetFrame(HWND frame) { frame_ = frame; }
   // For a control whose window must go before the frame that holds it.
   void DestroyHandle();
@@ -70,6 +89,7 @@ class TControl {
  private:
   UniqueWindow window_;
   HWND frame_ = nullptr;
+  ControlLayout layout_ = {};
 };
 
 // Puts the controls of one parent first among its children, in this order:
@@ -86,16 +106,19 @@ class TLabel : public TControl {
   const std::string& Caption() const { return caption_; }
   COLORREF Color() const { return color_; }
   HBRUSH HandleColor(HDC dc) override;
+  void ApplyDpi() override;
 
  private:
   // The window's text goes through SetCaption only, or the kept one is stale.
   using TControl::SetText;
   void AutoSize();
+  SIZE TextSize();
   std::string caption_;
   HFONT font_;
   COLORREF color_;
-  int left_;
-  int top_;
+  // The place as last laid out.
+  int left_ = 0;
+  int top_ = 0;
   // The label's size as it last set it: only AutoSize sizes an auto-size label.
   int width_;
   int height_;

@@ -7,6 +7,14 @@
 
 #include <windows.h>
 
+// Windows 8.1's and Windows 10 1703's messages, past the headers' Windows XP.
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
+#ifndef WM_GETDPISCALEDSIZE
+#define WM_GETDPISCALEDSIZE 0x02E4
+#endif
+
 // The DPI the layouts are drawn for.
 constexpr int kLayoutDpi = 96;
 

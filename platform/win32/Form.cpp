@@ -1,9 +1,11 @@
 #include "platform/win32/Form.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/win32/Application.h"
 #include "platform/win32/Controls.h"
+#include "platform/win32/Dpi.h"
 
 namespace {
 const char kFormClass[] = "HourvaneForm";
@@ -23,6 +25,75 @@ DWORD ExStyleFor(TBorderStyle border) {
   return border == TBorderStyle::ToolWindow ? WS_EX_TOOLWINDOW | WS_EX_CONTROLPARENT
                                             : WS_EX_CONTROLPARENT;
 }
+
+// The face the system gives dialogs in place of the older faces; it scales
+// to every size (Tahoma from Windows 2000 on).
+const char kScalableFace[] = "MS Shell Dlg 2";
+// Every character a layout's texts are made of, to compare faces' widths.
+const char kWidthSample[] =
+    " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`"
+    "abcdefghijklmnopqrstuvwxyz{|}~";
+
+HFONT CreateFace(const char* face, int height, int width) {
+  return CreateFontA(height, width, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                     DEFAULT_PITCH | FF_DONTCARE, face);
+}
+
+struct FaceSize {
+  int height = 0;  // as CreateFont's height counts: negative for the characters'
+  int averageWidth = 0;
+  int sampleWidth = 0;
+};
+
+FaceSize Measure(HDC dc, HFONT font, bool characters) {
+  FaceSize size;
+  SelectedObject selected(dc, font);
+  TEXTMETRICA metrics;
+  SIZE sample;
+  if (!GetTextMetricsA(dc, &metrics) ||
+      !GetTextExtentPoint32A(dc, kWidthSample, sizeof(kWidthSample) - 1, &sample)) {
+    return size;
+  }
+  size.height = characters ? -(metrics.tmHeight - metrics.tmInternalLeading) : metrics.tmHeight;
+  size.averageWidth = metrics.tmAveCharWidth;
+  size.sampleWidth = sample.cx;
+  return size;
+}
+
+// The form's font at dpi, as high as the layout's scaled. The layout's face
+// where it comes at that height, to a pixel; a bitmap face such as "MS Sans
+// Serif" has a few sizes only, and where it has none near, the scalable
+// face instead, narrowed until it is no wider than the layout's face at the
+// size that face came in, so that the texts keep the room the layout gives
+// them. At 96 DPI the layout's face as it is.
+HFONT MakeFont(const FormLayout& layout, int dpi) {
+  const int height = Scale(layout.FontHeight, dpi);
+  HFONT font = CreateFace(layout.FontName, height, 0);
+  if (dpi == kLayoutDpi || font == nullptr) return font;
+  HDC dc = CreateCompatibleDC(nullptr);
+  if (dc == nullptr) return font;
+  const bool characters = height < 0;
+  const FaceSize own = Measure(dc, font, characters);
+  if (own.height != 0 && std::abs(own.height - height) > 1) {
+    const int room = MulDiv(own.sampleWidth, height, own.height);
+    HFONT scalable = CreateFace(kScalableFace, height, 0);
+    FaceSize size = Measure(dc, scalable, characters);
+    for (int width = size.averageWidth - 1; scalable != nullptr && size.sampleWidth > room &&
+                                            width > 0;
+         --width) {
+      DeleteObject(scalable);
+      scalable = CreateFace(kScalableFace, height, width);
+      size = Measure(dc, scalable, characters);
+    }
+    if (scalable != nullptr) {
+      DeleteObject(font);
+      font = scalable;
+    }
+  }
+  DeleteDC(dc);
+  return font;
+}
 }  // namespace
 
 void RegisterFormClass(HICON icon) {
@@ -31,16 +102,46 @@ void RegisterFormClass(HICON icon) {
 
 TForm::TForm(TApplication& app, const FormLayout& layout, TBorderStyle border)
     : TWindow(app),
-      font_(CreateFontA(layout.FontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                        DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                        DEFAULT_PITCH | FF_DONTCARE, layout.FontName)) {
-  DWORD style = StyleFor(border);
-  DWORD exStyle = ExStyleFor(border);
-  RECT r = {0, 0, layout.ClientWidth, layout.ClientHeight};
-  AdjustWindowRectEx(&r, style, FALSE, exStyle);
+      layout_(layout),
+      style_(StyleFor(border)),
+      exStyle_(ExStyleFor(border)),
+      dpi_(SystemDpi()),
+      clientHeight_(layout.ClientHeight),
+      font_(MakeFont(layout, dpi_)) {
+  SIZE size = WindowSizeAt(dpi_);
   App().RegisterForm(this);
-  CreateHandle(exStyle, kFormClass, layout.Caption, style, CW_USEDEFAULT, CW_USEDEFAULT,
-               r.right - r.left, r.bottom - r.top, App().Handle());
+  CreateHandle(exStyle_, kFormClass, layout.Caption, style_, CW_USEDEFAULT, CW_USEDEFAULT, size.cx,
+               size.cy, App().Handle());
+  // Made on a monitor whose DPI is not the system's: laid out at that one.
+  int dpi = WindowDpi(Handle());
+  if (dpi != dpi_) ChangeDpi(dpi, nullptr);
+}
+
+SIZE TForm::WindowSizeAt(int dpi) const {
+  RECT r = {0, 0, Scale(layout_.ClientWidth, dpi), Scale(clientHeight_, dpi)};
+  AdjustWindowRectForDpi(r, style_, exStyle_, dpi);
+  return {r.right - r.left, r.bottom - r.top};
+}
+
+void TForm::ChangeDpi(int dpi, const RECT* place) {
+  dpi_ = dpi;
+  // The old font goes once the controls and the measuring context have
+  // let go of it.
+  UniqueFont previous(font_.release());
+  font_.reset(MakeFont(layout_, dpi_));
+  measuring_.With(font_.get());
+  const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+  if (place != nullptr) {
+    SetWindowPos(Handle(), nullptr, place->left, place->top, place->right - place->left,
+                 place->bottom - place->top, flags);
+  } else {
+    SIZE size = WindowSizeAt(dpi_);
+    SetWindowPos(Handle(), nullptr, 0, 0, size.cx, size.cy, flags | SWP_NOMOVE);
+  }
+  for (TControl* control : controls_) control->ApplyDpi();
+  App().SetWindowIcons(Handle(), dpi_);
+  RedrawWindow(Handle(), nullptr, nullptr,
+               RDW_ERASE | RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 TForm::~TForm() {
@@ -124,9 +225,17 @@ int TForm::Height() const {
   return r.bottom - r.top;
 }
 
-void TForm::SetHeight(int height) {
-  if (height == Height()) return;
-  SetWindowPos(Handle(), nullptr, 0, 0, Width(), height,
+// The frame as the window has it now: the system draws it at the DPI it
+// gives the window, which before Windows 10 1703 may not be the window's.
+void TForm::SetClientHeight(int height) {
+  clientHeight_ = height;
+  RECT window;
+  GetWindowRect(Handle(), &window);
+  RECT client = ClientRect();
+  int whole = window.bottom - window.top;
+  int wanted = whole - client.bottom + Scale(height, dpi_);
+  if (wanted == whole) return;
+  SetWindowPos(Handle(), nullptr, 0, 0, window.right - window.left, wanted,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -291,6 +400,16 @@ LRESULT TForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       App().Guard([this] { DoClose(); });
       return 0;
+    case WM_GETDPISCALEDSIZE:
+      // Asked before a move to another DPI: the size laid out at that one,
+      // so that the rectangle the system then suggests is it exactly.
+      *reinterpret_cast<SIZE*>(lParam) = WindowSizeAt(LOWORD(wParam));
+      return TRUE;
+    case WM_DPICHANGED: {
+      const RECT* place = reinterpret_cast<const RECT*>(lParam);
+      App().Guard([&] { ChangeDpi(LOWORD(wParam), place); });
+      return 0;
+    }
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_MINIMIZE) {
         App().Guard([this] { App().Minimize(); });

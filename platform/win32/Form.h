@@ -1,5 +1,7 @@
 // Forms: top-level windows with a font, border style, stay-on-top style,
-// layered transparency, and the create / activate / close events.
+// layered transparency, and the create / activate / close events. A form is
+// laid out at the DPI of its monitor: its layout's figures and its font's
+// height scaled, again whenever the system moves it to another DPI.
 #pragma once
 
 #include <windows.h>
@@ -23,6 +25,9 @@ class TForm : public TWindow {
   ~TForm() override;
 
   HFONT Font() const { return font_.get(); }
+  // The DPI the form is laid out at: its monitor's, as the system last
+  // told it.
+  int Dpi() const { return dpi_; }
   // A context for measuring text in font as this form's controls show it;
   // null when the system has none to give.
   HDC MeasuringContext(HFONT font) { return measuring_.With(font); }
@@ -37,7 +42,9 @@ class TForm : public TWindow {
 
   int Width() const;
   int Height() const;
-  void SetHeight(int height);
+  // The client area's height, a figure of the layout: the window becomes
+  // that at its DPI plus its frame as high.
+  void SetClientHeight(int height);
   RECT ClientRect() const;
   // Places the window at the centre of the work area the first time it is
   // shown, its edges held at 0 or more.
@@ -76,13 +83,24 @@ class TForm : public TWindow {
   virtual void BeforeShow() {}
   // The close request: OnClose, then hide, or terminate for the main form.
   virtual void DoClose();
+  // Lays the form out at dpi: the font, every control, the icons, and the
+  // window's size; the window takes place (screen coordinates) when given.
+  void ChangeDpi(int dpi, const RECT* place);
 
  private:
+  // The whole window's size for the client area at dpi.
+  SIZE WindowSizeAt(int dpi) const;
   void ApplyLayered();
   void ApplyStayOnTop();
   void KeepFocus();
   bool GiveFocusBack();
 
+  const FormLayout layout_;
+  const DWORD style_;
+  const DWORD exStyle_;
+  int dpi_;
+  // The client area's height as the layout gives it, at 96 DPI.
+  int clientHeight_;
   UniqueFont font_;
   // After the font: it ends first, so the font is never deleted while selected.
   MeasuringDC measuring_;

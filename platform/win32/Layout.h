@@ -1,8 +1,20 @@
 // Window layouts as data: one table per window in resources/, in pixels of
-// the parent's client area as designed.
+// the parent's client area as designed, at 96 DPI. The components place
+// them at the window's DPI, each figure scaled (see Dpi.h).
 #pragma once
 
 #include <windows.h>
+
+// A place in the parent's client area that a layout's figures are given
+// from, known only at run time (a tab control's page area), in pixels as
+// the window is now.
+class LayoutOrigin {
+ public:
+  virtual POINT Origin() const = 0;
+
+ protected:
+  ~LayoutOrigin() = default;
+};
 
 struct ControlLayout {
   int Left;
@@ -11,6 +23,8 @@ struct ControlLayout {
   int Height;  // 0 likewise
   const char* Text;
   COLORREF Color;  // text colour; CLR_INVALID for the system's
+  // Where the figures start from; null for the parent's client area.
+  const LayoutOrigin* From = nullptr;
 };
 
 struct ListColumn {

@@ -6,6 +6,7 @@
 
 #include "platform/win32/Application.h"
 #include "platform/win32/Clipboard.h"
+#include "platform/win32/Dpi.h"
 #include "platform/win32/Form.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/PopupMenu.h"
@@ -287,24 +288,52 @@ LRESULT TSpinButtons::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 TSpinEdit::TSpinEdit(TForm* form, HWND parent, const ControlLayout& layout)
-    : TControl(form),
-      frame_(*form, parent,
-             RECT{layout.Left, layout.Top, layout.Left + layout.Width, layout.Top + layout.Height}),
-      buttons_(*this) {
-  RECT client;
-  GetClientRect(frame_.Handle(), &client);
-  int editWidth = client.right - kSpinButtonsWidth;
-  ControlLayout edit = {0, 0, editWidth, client.bottom, layout.Text, layout.Color};
-  CreateHandle("EDIT", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP, 0, frame_.Handle(), edit);
+    : TControl(form), frame_(*form, parent, PlaceAt(layout, form->Dpi())), buttons_(*this) {
+  SetLayout(layout);
+  CreateHandle("EDIT", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP, 0, frame_.Handle(), BoxPlace(),
+               layout.Text);
   SetFrame(frame_.Handle());
-  // The text stands where it stands in a bordered edit box of this width;
-  // one this narrow would get no margin from the font.
-  SendMessageA(Handle(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(1, 0));
-  buttons_.Create(frame_.Handle(), editWidth, 0, kSpinButtonsWidth, client.bottom);
+  SetMargins();
+  RECT buttons = ButtonsPlace();
+  buttons_.Create(frame_.Handle(), buttons.left, buttons.top, buttons.right - buttons.left,
+                  buttons.bottom - buttons.top);
   editHook_.Attach(form->App(), Handle(),
                    [this](UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
                      return EditMessage(msg, wParam, lParam, result);
                    });
+}
+
+RECT TSpinEdit::BoxPlace() const {
+  RECT r;
+  GetClientRect(frame_.Handle(), &r);
+  r.right -= Scale(kSpinButtonsWidth, form_->Dpi());
+  return r;
+}
+
+RECT TSpinEdit::ButtonsPlace() const {
+  RECT r;
+  GetClientRect(frame_.Handle(), &r);
+  r.left = r.right - Scale(kSpinButtonsWidth, form_->Dpi());
+  return r;
+}
+
+// The text stands where it stands in a bordered edit box of this width;
+// one this narrow would get no margin from the font.
+void TSpinEdit::SetMargins() {
+  int margin = Scale(1, form_->Dpi());
+  SendMessageA(Handle(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(margin, 0));
+}
+
+void TSpinEdit::ApplyDpi() {
+  TControl::ApplyDpi();
+  RECT box = BoxPlace();
+  RECT buttons = ButtonsPlace();
+  const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+  SetWindowPos(Handle(), nullptr, box.left, box.top, box.right - box.left, box.bottom - box.top,
+               flags);
+  SetWindowPos(buttons_.Handle(), nullptr, buttons.left, buttons.top,
+               buttons.right - buttons.left, buttons.bottom - buttons.top, flags);
+  SetMargins();
 }
 
 // The edit goes first, while the frame that holds it is still there.
@@ -371,7 +400,7 @@ TBevel::TBevel(TForm* form, HWND parent, const ControlLayout& layout, TBevelShap
   CreateHandle("STATIC", shape == TBevelShape::Frame ? SS_ETCHEDFRAME : SS_ETCHEDVERT, 0, parent,
                layout);
   // An etched line sizes itself when created; the layout's size holds.
-  SetBounds(layout.Left, layout.Top, layout.Width, layout.Height);
+  SetBounds(Place());
 }
 
 // ---- page control -----------------------------------------------------
@@ -390,11 +419,14 @@ void FocusByKeyboard(HWND control) {
 }  // namespace
 
 ControlLayout TTabSheet::Place(const ControlLayout& layout) const {
-  RECT area = pages_.PageArea();
   ControlLayout placed = layout;
-  placed.Left += area.left;
-  placed.Top += area.top;
+  placed.From = this;
   return placed;
+}
+
+POINT TTabSheet::Origin() const {
+  RECT area = pages_.PageArea();
+  return {area.left, area.top};
 }
 
 void TTabSheet::Add(std::initializer_list<TControl*> controls) {
@@ -418,19 +450,38 @@ void TTabSheet::Show(bool shown) const {
   for (const TControl* control : controls_) ShowWindow(control->Frame(), how);
 }
 
+namespace {
+constexpr DWORD kPageControlStyle = TCS_MULTILINE | TCS_FIXEDWIDTH | WS_TABSTOP | WS_GROUP;
+}  // namespace
+
 TPageControl::TPageControl(TForm* form, HWND parent, const ControlLayout& layout, int tabWidth)
-    : TControl(form) {
-  CreateHandle(WC_TABCONTROLA, TCS_MULTILINE | TCS_FIXEDWIDTH | WS_TABSTOP | WS_GROUP, 0, parent,
-               layout);
-  // Keep the default tab height, set the width.
-  TCITEMA probe = {};
-  probe.mask = TCIF_TEXT;
-  probe.pszText = const_cast<char*>("X");
-  SendMessageA(Handle(), TCM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&probe));
+    : TControl(form), tabWidth_(tabWidth) {
+  CreateHandle(WC_TABCONTROLA, kPageControlStyle, 0, parent, layout);
+  SizeTabs();
+}
+
+void TPageControl::SizeTabs() {
+  // The system's height for a tab in the font, from a tab control of the
+  // same kind that has no tabs of its own yet: once set, this one keeps the
+  // height it is given.
+  UniqueWindow probe(CreateWindowExA(0, WC_TABCONTROLA, "", WS_CHILD | kPageControlStyle, 0, 0,
+                                     100, 100, GetParent(Handle()), nullptr,
+                                     form_->App().Instance(), nullptr));
+  SendMessageA(probe.get(), WM_SETFONT, reinterpret_cast<WPARAM>(form_->Font()), FALSE);
+  TCITEMA tab = {};
+  tab.mask = TCIF_TEXT;
+  tab.pszText = const_cast<char*>("X");
+  SendMessageA(probe.get(), TCM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&tab));
   RECT item = {};
-  SendMessageA(Handle(), TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
-  SendMessageA(Handle(), TCM_DELETEALLITEMS, 0, 0);
-  SendMessageA(Handle(), TCM_SETITEMSIZE, 0, MAKELPARAM(tabWidth, item.bottom - item.top));
+  SendMessageA(probe.get(), TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
+  SendMessageA(Handle(), TCM_SETITEMSIZE, 0,
+               MAKELPARAM(Scale(tabWidth_, form_->Dpi()), item.bottom - item.top));
+}
+
+void TPageControl::ApplyDpi() {
+  TControl::ApplyDpi();
+  SizeTabs();
+  LeavePageArea();
 }
 
 TTabSheet* TPageControl::AddSheet(const std::string& caption) {
@@ -534,7 +585,7 @@ bool TPageControl::HandleNotify(NMHDR* header, LRESULT& result) {
 
 TListView::TListView(TForm* form, HWND parent, const ControlLayout& layout,
                      const ListColumn* columns, size_t columnCount)
-    : TControl(form) {
+    : TControl(form), columns_(columns), columnCount_(columnCount) {
   CreateHandle(WC_LISTVIEWA,
                LVS_REPORT | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | WS_TABSTOP | WS_GROUP,
                WS_EX_CLIENTEDGE, parent, layout);
@@ -545,13 +596,25 @@ TListView::TListView(TForm* form, HWND parent, const ControlLayout& layout,
     LVCOLUMNA column = {};
     column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
     column.pszText = const_cast<char*>(columns[i].Caption);
-    column.cx = columns[i].Width;
+    column.cx = Scale(columns[i].Width, form->Dpi());
     column.iSubItem = static_cast<int>(i);
     SendMessageA(Handle(), LVM_INSERTCOLUMNA, i, reinterpret_cast<LPARAM>(&column));
   }
   keys_.Attach(form->App(), Handle(), [this](UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     return ListMessage(msg, wParam, lParam, result);
   });
+}
+
+void TListView::SizeColumns() {
+  for (size_t i = 0; i < columnCount_; ++i) {
+    SendMessageA(Handle(), LVM_SETCOLUMNWIDTH, i,
+                 MAKELPARAM(Scale(columns_[i].Width, form_->Dpi()), 0));
+  }
+}
+
+void TListView::ApplyDpi() {
+  TControl::ApplyDpi();
+  SizeColumns();
 }
 
 void TListView::SetRows(const std::vector<std::vector<std::string>>& rows) {

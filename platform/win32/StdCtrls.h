@@ -128,6 +128,7 @@ class TSpinEdit : public TControl {
   std::function<bool(char c)> AcceptChar;
   HWND UpDown() const { return buttons_.Handle(); }
   void HandleCommand(WORD code) override;
+  void ApplyDpi() override;
 
   static constexpr UINT kRepeatDelay = 400;
   static constexpr UINT kRepeatInterval = 100;
@@ -136,6 +137,10 @@ class TSpinEdit : public TControl {
   friend class TSpinButtons;
   bool EditMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
   void Step(int delta);
+  // The box and the buttons side by side in the frame as it is now.
+  RECT BoxPlace() const;
+  RECT ButtonsPlace() const;
+  void SetMargins();
   TSpinFrame frame_;
   TSubclass editHook_;
   TSpinButtons buttons_;
@@ -152,11 +157,13 @@ class TPageControl;
 // A page of a page control: the controls shown while its tab is selected.
 // They are the window's own children, at the page's place, so the system's
 // dialog keys walk them with the window's other controls.
-class TTabSheet {
+class TTabSheet : public LayoutOrigin {
  public:
   explicit TTabSheet(const TPageControl& pages) : pages_(pages) {}
-  // A place given in the page, as the window's client area has it.
+  // A layout given in the page: its figures start from the page's place.
   ControlLayout Place(const ControlLayout& layout) const;
+  // Where the page starts in the window's client area.
+  POINT Origin() const override;
   // Puts the controls on the page: they show while it is selected.
   void Add(std::initializer_list<TControl*> controls);
   const std::vector<TControl*>& Controls() const { return controls_; }
@@ -190,9 +197,16 @@ class TPageControl : public TControl {
   RECT PageArea() const;
   bool HandleNotify(NMHDR* header, LRESULT& result) override;
   bool HandleDialogKey(WPARAM key) override;
+  // The page area moves with the tabs' size: the pages' controls, made
+  // after the strip, are laid out after it.
+  void ApplyDpi() override;
 
  private:
+  // The tabs tabWidth wide (a figure of the layout) and as high as the
+  // system makes them in the font.
+  void SizeTabs();
   void LeavePageArea();
+  int tabWidth_;
   void ShowActive();
   HWND FirstStop(const TTabSheet& sheet) const;
   std::vector<std::unique_ptr<TTabSheet>> sheets_;
@@ -222,11 +236,16 @@ class TListView : public TControl {
   // clipboard is left as it is.
   void CopySelection();
   bool HandleNotify(NMHDR* header, LRESULT& result) override;
+  void ApplyDpi() override;
 
   // Borrowed; it must outlive the list.
   TPopupMenu* PopupMenu = nullptr;
 
  private:
+  // The columns' widths, figures of the layout.
+  void SizeColumns();
+  const ListColumn* columns_;
+  size_t columnCount_;
   bool ListMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
   void OpenPopupMenu(LPARAM at);
   int ColumnCount() const;

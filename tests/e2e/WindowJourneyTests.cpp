@@ -1,9 +1,11 @@
 // The windows of hourvane.exe worked from outside as a user works them, with
 // real keys and clicks: where the focus is when the options window comes
-// back, and the taskbar button while "Don't show on task bar" is in effect.
+// back, the taskbar button while "Don't show on task bar" is in effect, and
+// the windows' sizes at the screen's DPI.
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -205,6 +207,64 @@ TEST(WindowJourney, ShowProgramLeavesTheTaskbarButtonHiddenWhileTheOptionHidesIt
       EXPECT_FALSE(IsIconic(main));
     }
   }
+  program.Close();
+  ASSERT_TRUE(program.WaitForExit(10000));
+}
+
+RECT ClientOf(HWND window) {
+  RECT r = {};
+  GetClientRect(window, &r);
+  return r;
+}
+
+// A child's place in its window's client area.
+RECT PlaceIn(HWND window, HWND child) {
+  RECT r = {};
+  GetWindowRect(child, &r);
+  MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+// At the screen's DPI (the driver's, which shares the program's display),
+// the windows have their layouts' client sizes scaled, the main window's
+// texts have grown with it and stay apart, its button shows whole while it
+// is active and not at all while it is not.
+TEST(WindowJourney, WindowsStandAtTheScreensDpi) {
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+  ReleaseDC(nullptr, screen);
+  auto scaled = [dpi](int value) { return MulDiv(value, dpi, 96); };
+  std::cout << "at " << dpi << " DPI\n";
+  LogFileGuard guard;
+  Program program;
+  ASSERT_TRUE(program.Start());
+  HWND main = program.MainWindow();
+  ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == main; }, kShortMs));
+  HWND button = FindWindowExA(main, nullptr, "Button", "Options and Logs");
+  ASSERT_NE(button, nullptr);
+  RECT buttonPlace = PlaceIn(main, button);
+  EXPECT_TRUE(WaitFor([&] { return ClientOf(main).bottom == scaled(112); }, kShortMs))
+      << ClientOf(main).bottom;
+  EXPECT_EQ(ClientOf(main).right, scaled(291));
+  EXPECT_LE(buttonPlace.bottom, ClientOf(main).bottom) << "the button shows whole";
+  EXPECT_LE(buttonPlace.right, ClientOf(main).right);
+  RECT caption = PlaceIn(main, program.Label(2));
+  RECT hours = PlaceIn(main, program.Label(3));
+  EXPECT_EQ(program.LabelText(2), "Time computer has been running >>>");
+  EXPECT_GE(caption.bottom - caption.top, scaled(11)) << "the text is as high as the DPI asks";
+  EXPECT_LE(caption.right, hours.left) << "the caption runs into the hours";
+  {
+    OtherWindowInFront other;
+    EXPECT_TRUE(WaitFor([&] { return ClientOf(main).bottom == scaled(75); }, kShortMs))
+        << "inactive: " << ClientOf(main).bottom;
+    EXPECT_LE(ClientOf(main).bottom, buttonPlace.top) << "no part of the button row";
+  }
+  HWND options = program.OpenOptionsWindow();
+  ASSERT_NE(options, nullptr);
+  EXPECT_EQ(ClientOf(options).right, scaled(458));
+  EXPECT_EQ(ClientOf(options).bottom, scaled(264));
+  EXPECT_TRUE(WaitFor([&] { return ClientOf(main).bottom == scaled(112); }, kShortMs))
+      << "active again: " << ClientOf(main).bottom;
   program.Close();
   ASSERT_TRUE(program.WaitForExit(10000));
 }

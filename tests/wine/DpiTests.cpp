@@ -205,7 +205,8 @@ TEST(ProgramIcon, ResourceHoldsEachSizeTheShellAsksForDrawnAtThatSize) {
   for (int i = 0; i < group->count; ++i) {
     const GroupIconEntry& entry = group->entries[i];
     EXPECT_EQ(entry.width, entry.height);
-    EXPECT_EQ(entry.bitCount, 8) << "256 colours, size " << int(entry.width);
+    // The 32 x 32 image as it always was; the others at 16 colours.
+    EXPECT_EQ(entry.bitCount, entry.width == 32 ? 8 : 4) << "size " << int(entry.width);
     sizes.insert(entry.width);
   }
   EXPECT_EQ(sizes, (std::set<int>{16, 20, 24, 32, 40, 48}));
