@@ -757,6 +757,14 @@ std::vector<Entry> LogOnceItHolds(size_t count, DWORD timeoutMs) {
   return log;
 }
 
+// A few seconds into the minute that the minutes text shows. (The carry
+// shows the minute a moment before the seconds go to 0, and its save comes
+// after both.)
+bool InTheMinutesStart(const Program& program) {
+  int seconds = SecondsShown(program);
+  return seconds >= 3 && seconds < 30;
+}
+
 int ErrorBoxesOpen(const Program& program) {
   int boxes = 0;
   for (HWND hwnd : program.TopLevelWindows()) {
@@ -872,7 +880,7 @@ TEST_F(RunTest, MinuteSavesThatKeepFailingAreShownOnce) {
   RunTimes times;
   ASSERT_NO_FATAL_FAILURE(StartAndCount(program, times, 1));
   ASSERT_TRUE(program.WaitForLabel(5, "1", 90000)) << "no first minute";
-  ASSERT_TRUE(e2e::WaitFor([&] { return SecondsShown(program) >= 3; }, 10000));
+  ASSERT_TRUE(e2e::WaitFor([&] { return InTheMinutesStart(program); }, 10000));
   EXPECT_EQ(program.ErrorBox(), nullptr) << "one failure says nothing";
 
   ASSERT_TRUE(program.WaitForLabel(5, "2", 90000)) << "no second minute";
@@ -883,7 +891,7 @@ TEST_F(RunTest, MinuteSavesThatKeepFailingAreShownOnce) {
   EXPECT_EQ(text.compare(0, expected.size(), expected), 0) << text;
 
   ASSERT_TRUE(program.WaitForLabel(5, "3", 90000)) << "the box stopped the counting";
-  ASSERT_TRUE(e2e::WaitFor([&] { return SecondsShown(program) >= 3; }, 10000));
+  ASSERT_TRUE(e2e::WaitFor([&] { return InTheMinutesStart(program); }, 10000));
   EXPECT_EQ(ErrorBoxesOpen(program), 1) << "a further failure is not shown again";
 
   ASSERT_TRUE(RemoveDirectoryA(path.c_str()));
