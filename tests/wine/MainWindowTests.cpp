@@ -133,7 +133,7 @@ TEST_F(MainWindowShown, ActivationTable) {
     ApplyOptions(o, *f);
 
     ASSERT_TRUE(DeactivateApplication(*program.app)) << c.mode;
-    EXPECT_EQ(f->Height(), 100) << c.mode;
+    EXPECT_EQ(f->Height(), MainWindowHeight(f->Handle(), false)) << c.mode;
     EXPECT_EQ(Translucent(f->Handle()), c.translucentInactive) << c.mode;
     EXPECT_TRUE(TopMost(f->Handle())) << "stays on top while 100 high and translucent";
     if (c.translucentInactive) {
@@ -143,7 +143,7 @@ TEST_F(MainWindowShown, ActivationTable) {
       SaveScreenshot(f->Handle(), "main-inactive");
     }
     ASSERT_TRUE(ActivateApplication(*program.app, f->Handle())) << c.mode;
-    EXPECT_EQ(f->Height(), 137) << c.mode;
+    EXPECT_EQ(f->Height(), MainWindowHeight(f->Handle(), true)) << c.mode;
     EXPECT_EQ(Translucent(f->Handle()), c.translucentActive) << c.mode;
   }
 }
@@ -161,7 +161,7 @@ TEST(MainWindowStart, StartsTranslucentAndTurnsOpaqueAtTheFirstActivation) {
   program.app->ShowMainForm();
   ASSERT_TRUE(PumpUntil([&] { return program.app->Active(); }));
   EXPECT_FALSE(Translucent(w));
-  EXPECT_EQ(program.mainWindow->Height(), 137);
+  EXPECT_EQ(program.mainWindow->Height(), MainWindowHeight(program.mainWindow->Handle(), true));
 }
 
 TEST_F(MainWindowShown, MovingToTheOptionsWindowAndBackKeepsHeightAndTransparency) {

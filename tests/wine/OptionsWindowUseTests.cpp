@@ -282,7 +282,7 @@ TEST_F(OptionsWindowInUse, AfterCloseTheMainWindowIsTheActiveWindow) {
           << "hide taskbar " << hideTaskbar << ", round " << round << ": active "
           << Name(GetActiveWindow()) << ", foreground " << Name(GetForegroundWindow());
       EXPECT_TRUE(program.app->Active());
-      EXPECT_EQ(m->Height(), MainWindowLayout::ActiveHeight);
+      EXPECT_EQ(m->Height(), MainWindowHeight(m->Handle(), true));
       EXPECT_EQ(program.app->TaskbarButtonVisible(), !hideTaskbar);
     }
   }

@@ -13,6 +13,8 @@
 
 #include "app/Program.h"
 #include "platform/win32/Application.h"
+#include "platform/win32/Dpi.h"
+#include "resources/MainWindowLayout.h"
 #include "ui/MainWindow.h"
 #include "ui/OptionsWindow.h"
 
@@ -54,6 +56,20 @@ inline std::string WindowsLogPath() {
 // The eight options in one line, in the settings file's key order, the
 // limit as its text: "Always=0 Active=1 Never=0 Value=175 Startup=0
 // KeepOntop=1 Taskbar=0 Limitto=20".
+// The main window's whole height as the application is active or not: its
+// frame at its DPI (the system's caption differs between Wine versions)
+// and the layout's client part, 137 and 100 with the layout's own frame.
+inline int MainWindowHeight(HWND window, bool active) {
+  RECT r = {0, 0, 0,
+            Scale(active ? MainWindowLayout::ActiveClientHeight
+                         : MainWindowLayout::InactiveClientHeight,
+                  WindowDpi(window))};
+  AdjustWindowRectForDpi(r, static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)),
+                         static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE)),
+                         WindowDpi(window));
+  return r.bottom - r.top;
+}
+
 inline std::string OptionsText(bool always, bool whenInactive, bool never, int level, bool startup,
                                bool keepOnTop, bool hideTaskbar, const std::string& limit) {
   auto flag = [](bool on) { return on ? "1" : "0"; };
