@@ -95,7 +95,6 @@ void TApplication::ShowMainForm() {
 }
 
 void TApplication::Run() {
-  ShowMainForm();
   MSG msg;
   while (!terminated_) {
     BOOL got = GetMessageA(&msg, nullptr, 0, 0);

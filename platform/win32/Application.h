@@ -38,7 +38,7 @@ class TApplication : public TWindow {
 
   // Shows the taskbar button and the main form.
   void ShowMainForm();
-  // Shows the main form, then runs the message loop until Terminate.
+  // Runs the message loop until Terminate; the caller shows the main form.
   void Run();
   void Terminate();
   bool Terminated() const { return terminated_; }
