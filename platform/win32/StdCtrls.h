@@ -134,9 +134,8 @@ class TSpinEdit : public TControl {
   friend class TSpinButtons;
   bool EditMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
   void Step(int delta);
-  // The box and the buttons side by side in the frame as it is now.
-  RECT BoxPlace() const;
-  RECT ButtonsPlace() const;
+  // The box, or the buttons, side by side in the frame as it is now.
+  RECT PartPlace(bool buttons) const;
   void SetMargins();
   TSpinFrame frame_;
   TSubclass editHook_;
