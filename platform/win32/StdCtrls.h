@@ -202,9 +202,9 @@ class TPageControl : public TControl {
   // system makes them in the font.
   void SizeTabs();
   void LeavePageArea();
-  int tabWidth_;
   void ShowActive();
   HWND FirstStop(const TTabSheet& sheet) const;
+  int tabWidth_;
   std::vector<std::unique_ptr<TTabSheet>> sheets_;
 };
 
@@ -216,6 +216,7 @@ class TPopupMenu;
 // (or the menu key) opens PopupMenu, when there is one.
 class TListView : public TControl {
  public:
+  // The columns (a layout's) are kept, to size them again at another DPI.
   TListView(TForm* form, HWND parent, const ControlLayout& layout, const ListColumn* columns,
             size_t columnCount);
   // Replaces the rows: each row a caption and its sub-items.
