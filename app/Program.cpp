@@ -13,6 +13,13 @@
 namespace {
 // A copy that finds another running gives it this long to answer.
 constexpr DWORD kFirstCopyAnswerMs = 3000;
+
+// "Load when Windows Starts" checked or cleared; may raise the registry's
+// error.
+void RegisterStartWithWindows(bool checked) {
+  TRegistry registry;
+  UpdateStartWithWindows(checked, registry, GetExecutablePath());
+}
 }  // namespace
 
 int Program::Main(Environment environment) {
@@ -52,25 +59,26 @@ void Program::Start() {
   // 1, 2: the application, titled.
   application_.Initialize();
   application_.SetTitle("Hourvane");
-  // A later copy started in this session asks for the program.
-  application_.OnShowRequest = [this] { ShowProgram(); };
 
   // 3: the main window, the first form and so the main form; its timer
   // starts while its layout is made. Then its creation event, the run start.
-  MainWindow::Owner& mainOwner = *this;
-  mainWindow_ = std::make_unique<MainWindow>(application_, mainOwner);
+  mainWindow_ = std::make_unique<MainWindow>(application_, options_);
+  mainWindow_->OnClose = [this](TCloseAction&) { RecordRun(); };
+  mainWindow_->OnMinuteCarried = [this] { SaveProgress(); };
   application_.OnEndSession = [this] { RecordAtSessionEnd(); };
   application_.Guard([this] {
     PerformRunStart(*mainWindow_, SystemClock(), environment_.windowsFolder, runStart_);
   });
 
-  // 4: the options window, hidden, with its tray icon in place; its controls
-  // wait for its first show. Then its creation event: the log and the
-  // settings, which it holds until then.
-  OptionsWindow::Owner& optionsOwner = *this;
-  optionsWindow_ = std::make_unique<OptionsWindow>(application_, log_, optionsOwner);
+  // 4: the log and the settings, so the state is whole before anything can
+  // wait on the options window; then that window, hidden, with its tray icon
+  // in place. Its controls wait for its first show.
   application_.Guard([this] { LoadLogAndSettings(); });
-  started_ = true;
+  optionsWindow_ = std::make_unique<OptionsWindow>(application_, options_, log_);
+  optionsWindow_->OnLevelChange = [this](int level) { mainWindow_->SetTransparencyLevel(level); };
+  optionsWindow_->OnStartWithWindowsChange = &RegisterStartWithWindows;
+  optionsWindow_->OnClose = [this](TCloseAction&) { ApplyOptions(options_, *mainWindow_); };
+  mainWindow_->optionsButton.OnClick = [this] { optionsWindow_->Show(); };
 }
 
 // 5: the main window shown, with the start's boxes in front; then the
@@ -85,43 +93,35 @@ void Program::Run() {
   application_.Run();
 }
 
-// The options window goes first: while it is destroyed the main window may
-// become the active one, and its reactions then read the design options,
-// not controls that are gone.
-Program::~Program() {
-  optionsWindow_.reset();
-  mainWindow_.reset();
-}
-
 std::string Program::SettingsPath() { return GetExecutableFolder() + kSettingsFileName; }
 
 void Program::LoadLogAndSettings() {
-  // The list is shown once the log is read, not after every entry. A
-  // damaged log is reported, and the settings are still read: otherwise
+  // A damaged log is reported, and the settings are still read: otherwise
   // the next close would write the defaults over the user's options.
-  auto show = std::move(log_.OnChange);
   application_.Guard([this] { recorder_.LoadLog(log_, LogFilePath(runStart_)); });
-  log_.OnChange = std::move(show);
-  if (log_.OnChange) log_.OnChange();
   std::string settings = SettingsPath();
-  if (DefaultFileSystem().FileExists(settings)) {
-    {
-      TIniFile ini(settings);
-      ReadSettings(*optionsWindow_, ini,
-                   [this](const Exception& e) { application_.ShowException(e); });
-    }
-    ApplyOptions(*optionsWindow_, *mainWindow_);
+  if (!DefaultFileSystem().FileExists(settings)) return;
+  {
+    TIniFile ini(settings);
+    options_ = ReadSettings(ini);
   }
+  // What the options read set going, as the change of their controls does:
+  // the level reaches the main window, and a stored "Load when Windows
+  // Starts" registers this copy. Its error is shown and the rest counts; the
+  // option stays set, so the next start tries again.
+  mainWindow_->SetTransparencyLevel(options_.level);
+  if (options_.startWithWindows) application_.Guard([] { RegisterStartWithWindows(true); });
+  ApplyOptions(options_, *mainWindow_);
 }
 
 void Program::WriteSettings() {
   TIniFile ini(SettingsPath());
-  ::WriteSettings(*optionsWindow_, ini);
+  ::WriteSettings(options_, ini);
 }
 
+// The close trims by the limit as its box holds it, committed or not.
 void Program::RecordRun() {
-  if (!optionsWindow_) return;
-  recorder_.Record(log_, *optionsWindow_, runStart_, RunningTimeText(*mainWindow_),
+  recorder_.Record(log_, options_.Limit(), runStart_, RunningTimeText(*mainWindow_),
                    SystemClock(), [this] { WriteSettings(); });
 }
 
@@ -131,48 +131,17 @@ void Program::RecordAtSessionEnd() {
   RecordRun();
 }
 
-const OptionState& Program::CurrentOptions() const {
-  if (optionsWindow_) return *optionsWindow_;
-  return designOptions_;
-}
-
-void Program::ShowOptionsWindow() {
-  if (optionsWindow_) optionsWindow_->Show();
-}
-
-void Program::ShowProgram() {
-  // Before the options window and its tray icon exist (an error box of the
-  // start is open), the application just comes to the front.
-  if (optionsWindow_ && optionsWindow_->showProgramItem.OnClick) {
-    optionsWindow_->showProgramItem.OnClick();
-  } else {
-    application_.BringToFront();
-  }
-}
-
-void Program::MainWindowClosing() { RecordRun(); }
-
 // The log is saved every minute, so a crash or a forced end loses at most
 // the last minute of the run. A failed save is tried again at the next
 // carry; once they keep failing the user is told, since the run is no
 // longer protected (the box holds up neither the counting nor later saves:
 // ticks go on through its message loop).
-void Program::MinuteCarried() {
-  if (!started_ || !optionsWindow_) return;
+void Program::SaveProgress() {
   try {
-    recorder_.SaveProgress(log_, optionsWindow_->CommittedLimit(), runStart_,
+    recorder_.SaveProgress(log_, options_.committedLimit, runStart_,
                            RunningTimeText(*mainWindow_), SystemClock());
     saveFailures_.Succeeded();
   } catch (...) {
     if (saveFailures_.Failed()) application_.ReportCurrentException();
   }
 }
-
-void Program::LevelChanged(int level) { mainWindow_->SetTransparencyLevel(level); }
-
-void Program::StartWithWindowsChanged(bool checked) {
-  TRegistry registry;
-  UpdateStartWithWindows(checked, registry, GetExecutablePath());
-}
-
-void Program::OptionsWindowClosed() { ApplyOptions(*optionsWindow_, *mainWindow_); }

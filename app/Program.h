@@ -1,20 +1,21 @@
-// The program: it owns the application, both windows, the run's start data,
-// the run log and the close sequence; it starts them in the program's start
-// order and carries each window's reactions to the other.
+// The program: it owns the application, the program's state (the options,
+// the run log, the run start, the recorder) and then the two windows that
+// show it; it starts them in the program's start order and carries each
+// window's events to the state and to the other window.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "core/OptionState.h"
-#include "core/RunTiming.h"
+#include "core/Options.h"
+#include "core/RunRecorder.h"
 #include "log/RunLog.h"
 #include "platform/win32/Application.h"
 #include "ui/MainWindow.h"
 #include "ui/OptionsWindow.h"
 
-class Program : private MainWindow::Owner, private OptionsWindow::Owner {
+class Program {
  public:
   // What the program takes from the system; tests put in their own.
   struct Environment {
@@ -30,12 +31,11 @@ class Program : private MainWindow::Owner, private OptionsWindow::Owner {
   static int Main(Environment environment = {});
 
   explicit Program(Environment environment = {});
-  ~Program() override;
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
   // Everything up to the message loop: the application, the main window and
-  // its run start, the options window (hidden) with the log and settings.
+  // its run start, the log and the settings, the options window (hidden).
   void Start();
   // Shows the taskbar button and the main window.
   void ShowMainWindow();
@@ -46,6 +46,7 @@ class Program : private MainWindow::Owner, private OptionsWindow::Owner {
   TApplication& Application() { return application_; }
   MainWindow& MainForm() { return *mainWindow_; }
   OptionsWindow& OptionsForm() { return *optionsWindow_; }
+  Options& UserOptions() { return options_; }
   RunLog& Log() { return log_; }
   const RunStartData& RunStart() const { return runStart_; }
 
@@ -55,38 +56,22 @@ class Program : private MainWindow::Owner, private OptionsWindow::Owner {
   static constexpr const char* kInstanceName = "Hourvane";
 
  private:
-  // The options window's creation: the log file, then the settings file.
+  // The log file, then the settings file and what they set going.
   void LoadLogAndSettings();
   void WriteSettings();
+  // The close sequence; an error in it keeps the main window open.
   void RecordRun();
   void RecordAtSessionEnd();
-  // What the tray menu's "Show Program" does.
-  void ShowProgram();
-
-  // MainWindow::Owner
-  const OptionState& CurrentOptions() const override;
-  void ShowOptionsWindow() override;
-  void MainWindowClosing() override;
-  void MinuteCarried() override;
-
-  // OptionsWindow::Owner
-  void LevelChanged(int level) override;
-  void StartWithWindowsChanged(bool checked) override;
-  void OptionsWindowClosed() override;
+  void SaveProgress();
 
   Environment environment_;
   TApplication application_;
-  RunStartData runStart_;
+  // The state, made before the windows that show it and ended after them.
+  Options options_;
   RunLog log_;
+  RunStartData runStart_;
   RunRecorder recorder_;
   SaveFailures saveFailures_;
-  // What the options window holds when it is made. The main window's
-  // reactions follow it until the options window exists, which is only
-  // while an error box of the main window's creation is open.
-  const PlainOptionState designOptions_;
   std::unique_ptr<MainWindow> mainWindow_;
   std::unique_ptr<OptionsWindow> optionsWindow_;
-  // Set once the log and the settings are read: a minute save before that
-  // would trim by the design limit instead of the user's.
-  bool started_ = false;
 };

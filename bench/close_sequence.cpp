@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "core/OptionState.h"
-#include "core/RunTiming.h"
+#include "core/Options.h"
+#include "core/RunRecorder.h"
 #include "log/RunLog.h"
 
 namespace {
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
   RunStartData run{"12/16/2025", "8:15:00 AM", folder + "/"};
   std::string path = LogFilePath(run);
   FixedClock clock;
-  PlainOptionState options;
+  Options options;
   options.SetLimit(99);
 
   {
@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
     ListViewLoadFromFile(log, path);
     auto t1 = Clock::now();
     RunRecorder recorder;
-    recorder.Record(log, options, run, "9 Hrs : 27 Mins : 40Sec", clock, nullptr);
+    recorder.Record(log, options.Limit(), run, "9 Hrs : 27 Mins : 40Sec", clock, nullptr);
     auto t2 = Clock::now();
     if (log.Count() != 99) {
       std::fprintf(stderr, "log holds %zu entries, not 99\n", log.Count());

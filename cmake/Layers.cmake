@@ -1,6 +1,6 @@
 # The layers, platform <- log <- core <- ui <- app, are one library each.
 # A layer's include root is a folder of the build that holds a single link,
-# named after the layer, to its source folder: "core/RunTiming.h" is found
+# named after the layer, to its source folder: "core/RunRecorder.h" is found
 # by core and by the layers that link core, and by nothing below it, so a
 # file that includes from a layer above its own does not compile.
 function(hv_layer_root folder out)

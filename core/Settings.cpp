@@ -20,31 +20,26 @@ void WriteFlag(ProfileStore& store, const char* section, const char* key, bool v
 }
 }  // namespace
 
-void ReadSettings(OptionState& options, ProfileStore& store,
-                  const std::function<void(const Exception&)>& report) {
-  options.SetAlways(ReadFlag(store, kTransparent, "Always", false));
-  options.SetWhenNotActive(ReadFlag(store, kTransparent, "Active", true));
-  options.SetNever(ReadFlag(store, kTransparent, "Never", false));
+Options ReadSettings(ProfileStore& store) {
+  Options options;
+  options.SetMode(Transparency::Always, ReadFlag(store, kTransparent, "Always", false));
+  options.SetMode(Transparency::WhenInactive, ReadFlag(store, kTransparent, "Active", true));
+  options.SetMode(Transparency::Never, ReadFlag(store, kTransparent, "Never", false));
   options.SetLevel(ReadInt(store, kTransparent, "Value", kDefaultLevel));
-  bool startup = ReadFlag(store, kSettings, "Startup", false);
-  try {
-    options.SetStartWithWindows(startup);
-  } catch (const Exception& e) {
-    // The box stays checked, so the next start tries again.
-    report(e);
-  }
-  options.SetKeepOnTop(ReadFlag(store, kSettings, "KeepOntop", true));
-  options.SetHideTaskbar(ReadFlag(store, kSettings, "Taskbar", false));
+  options.startWithWindows = ReadFlag(store, kSettings, "Startup", false);
+  options.keepOnTop = ReadFlag(store, kSettings, "KeepOntop", true);
+  options.hideTaskbar = ReadFlag(store, kSettings, "Taskbar", false);
   options.SetLimit(ReadInt(store, kLogFile, "Limitto", kMinLimit));
+  return options;
 }
 
-void WriteSettings(const OptionState& options, ProfileStore& store) {
+void WriteSettings(const Options& options, ProfileStore& store) {
   WriteFlag(store, kTransparent, "Always", options.Always());
-  WriteFlag(store, kTransparent, "Active", options.WhenNotActive());
+  WriteFlag(store, kTransparent, "Active", options.WhenInactive());
   WriteFlag(store, kTransparent, "Never", options.Never());
-  store.WriteString(kTransparent, "Value", std::to_string(options.Level()));
-  WriteFlag(store, kSettings, "Startup", options.StartWithWindows());
-  WriteFlag(store, kSettings, "KeepOntop", options.KeepOnTop());
-  WriteFlag(store, kSettings, "Taskbar", options.HideTaskbar());
+  store.WriteString(kTransparent, "Value", std::to_string(options.level));
+  WriteFlag(store, kSettings, "Startup", options.startWithWindows);
+  WriteFlag(store, kSettings, "KeepOntop", options.keepOnTop);
+  WriteFlag(store, kSettings, "Taskbar", options.hideTaskbar);
   store.WriteString(kLogFile, "Limitto", std::to_string(options.Limit()));
 }

@@ -1,24 +1,20 @@
-// The settings file: the eight options, read once at start-up into the
-// options window's state and written at the end of every close.
+// The settings file: the eight options, read once at start-up and written
+// at the end of every close.
 #pragma once
 
-#include <functional>
 #include <string>
 
-#include "core/OptionState.h"
-#include "platform/Exception.h"
+#include "core/Options.h"
 #include "platform/ProfileStore.h"
 
 constexpr const char* kSettingsFileName = "settings.ini";
 
-// Stores each value into its option the moment it is read, in the file's
-// key order, so each control reacts as it does to any change. An error of a
-// reaction (registering with Windows) is handed to report and the reading
-// goes on: the rest of the user's settings still count.
-void ReadSettings(OptionState& options, ProfileStore& store,
-                  const std::function<void(const Exception&)>& report);
+// The options the file holds, read in the file's key order onto the
+// defaults and by the options' rules: a mode key of 1 checks its mode, one
+// of 0 clears it; the level and the limit are held to their ranges; a key
+// that is missing or no number keeps its default.
+Options ReadSettings(ProfileStore& store);
 
-// All eight keys in order, from the options as they are now (the limit as
-// its present value, not held). The first key that cannot be written stops
-// the rest.
-void WriteSettings(const OptionState& options, ProfileStore& store);
+// All eight keys in order (the limit as its present value, not held). The
+// first key that cannot be written stops the rest.
+void WriteSettings(const Options& options, ProfileStore& store);

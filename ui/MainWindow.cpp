@@ -3,7 +3,7 @@
 #include "platform/Clock.h"
 #include "resources/MainWindowLayout.h"
 
-MainWindow::MainWindow(TApplication& app, Owner& owner)
+MainWindow::MainWindow(TApplication& app, const Options& options)
     : TForm(app, MainWindowLayout::Window, TBorderStyle::Single),
       timeGroup(this, Handle(), MainWindowLayout::TimeGroup),
       clockLine(this, Handle(), MainWindowLayout::ClockLine),
@@ -16,13 +16,11 @@ MainWindow::MainWindow(TApplication& app, Owner& owner)
       optionsButton(this, Handle(), MainWindowLayout::OptionsButton),
       tickTimer(app, kInitialTimerInterval),
       applicationEvents(app),
-      owner_(owner) {
+      options_(options) {
   tickTimer.OnTimer = [this] { Tick(); };
-  optionsButton.OnClick = [this] { owner_.ShowOptionsWindow(); };
   applicationEvents.OnActivate = [this] { ApplicationActivated(); };
   applicationEvents.OnDeactivate = [this] { ApplicationDeactivated(); };
   OnActivate = [this] { WindowActivated(); };
-  OnClose = [this](TCloseAction&) { owner_.MainWindowClosing(); };
   TForm::SetStayOnTop(true);
   SetAlphaBlend(true);
 }
@@ -34,11 +32,11 @@ void MainWindow::Tick() {
   clockText_.assign("Current time: ").append(SystemClock().LongTimeText());
   clockLine.SetCaption(clockText_);
   tickTimer.SetInterval(kTickInterval);
-  if (CountTick(counter, *this)) owner_.MinuteCarried();
+  if (CountTick(counter, *this) && OnMinuteCarried) OnMinuteCarried();
 }
 
 void MainWindow::WindowActivated() {
-  if (owner_.CurrentOptions().HideTaskbar()) {
+  if (options_.hideTaskbar) {
     HideTaskbarButton();
   } else {
     ShowTaskbarButton();
@@ -46,11 +44,11 @@ void MainWindow::WindowActivated() {
 }
 
 void MainWindow::ApplicationActivated() {
-  if (owner_.CurrentOptions().WhenNotActive()) SetAlphaBlend(false);
+  if (options_.WhenInactive()) SetAlphaBlend(false);
   SetClientHeight(MainWindowLayout::ActiveClientHeight);
 }
 
 void MainWindow::ApplicationDeactivated() {
-  if (owner_.CurrentOptions().WhenNotActive()) SetAlphaBlend(true);
+  if (options_.WhenInactive()) SetAlphaBlend(true);
   SetClientHeight(MainWindowLayout::InactiveClientHeight);
 }

@@ -1,13 +1,14 @@
 // The main window: the clock line, the running time, "Options and Logs";
-// it shrinks and turns translucent in the background. What its button and
-// its close do, and the options its reactions follow, come from its owner.
+// it shrinks and turns translucent in the background, as the options say.
+// What its button and its close do, the program decides.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "core/MainWindowControl.h"
-#include "core/OptionState.h"
-#include "core/RunTiming.h"
+#include "core/Options.h"
+#include "core/RunCounter.h"
 #include "platform/win32/Application.h"
 #include "platform/win32/Controls.h"
 #include "platform/win32/Form.h"
@@ -15,22 +16,9 @@
 
 class MainWindow : public TForm, public MainWindowControl, public CounterLabels {
  public:
-  // What the main window asks of the program that owns it.
-  class Owner {
-   public:
-    virtual ~Owner() = default;
-    // The options as they stand now.
-    virtual const OptionState& CurrentOptions() const = 0;
-    virtual void ShowOptionsWindow() = 0;
-    // The close sequence; an error in it keeps the window open.
-    virtual void MainWindowClosing() = 0;
-    // Every minute carry of the counter, once the labels show it.
-    virtual void MinuteCarried() = 0;
-  };
-
   // Created in its design state, translucent at the design level; its timer
-  // starts with it.
-  MainWindow(TApplication& app, Owner& owner);
+  // starts with it. Its reactions follow options, which must outlive it.
+  MainWindow(TApplication& app, const Options& options);
   // Out of line, so its thunks for the interfaces are made in one place only.
   ~MainWindow() override;
 
@@ -48,6 +36,8 @@ class MainWindow : public TForm, public MainWindowControl, public CounterLabels 
 
   // The counter (Hours, Minutes, Seconds), one tick a second.
   RunCounter counter;
+  // Every minute carry of the counter, once the labels show it.
+  std::function<void()> OnMinuteCarried;
 
   void Tick();
   // The window becoming the active one: the taskbar button per the option.
@@ -71,6 +61,6 @@ class MainWindow : public TForm, public MainWindowControl, public CounterLabels 
   void SetSecondsText(const std::string& text) override { secondsText.SetCaption(text); }
 
  private:
-  Owner& owner_;
+  const Options& options_;
   std::string clockText_;
 };

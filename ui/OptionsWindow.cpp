@@ -16,28 +16,16 @@ char DecimalSeparator() {
 
 namespace layout = OptionsWindowLayout;
 
-OptionsWindow::OptionsWindow(TApplication& app, RunLog& log, Owner& owner)
+OptionsWindow::OptionsWindow(TApplication& app, Options& options, RunLog& log)
     : TForm(app, layout::Window, TBorderStyle::ToolWindow),
       showProgramItem(trayMenu.Add(layout::ShowProgramItem)),
       trayIcon(app, app.Icon(), layout::TrayHint, &trayMenu),
-      log_(log),
-      owner_(owner),
-      options_(&heldOptions_) {
+      options_(options),
+      log_(log) {
   // In the tray from start-up to the end; minimizing goes to the tray.
   trayIcon.SetMinimizeToTray(true);
   trayIcon.SetVisible(true);
-  showProgramItem.OnClick = [this] { trayIcon.ShowMainWindow(); };
-
-  // The held options react as the controls do.
-  heldOptions_.OnLevelChange = [this](int level) { owner_.LevelChanged(level); };
-  heldOptions_.OnStartWithWindowsChange = [this](bool checked) {
-    owner_.StartWithWindowsChanged(checked);
-  };
-  // The list follows the log once it exists; until then the log is all.
-  log_.OnChange = [this] {
-    if (controls_) ShowLog();
-  };
-  OnClose = [this](TCloseAction&) { owner_.OptionsWindowClosed(); };
+  showProgramItem.OnClick = [&app] { app.ShowProgram(); };
   TForm::SetStayOnTop(true);
 }
 
@@ -47,15 +35,14 @@ OptionsWindow::~OptionsWindow() { log_.OnChange = nullptr; }
 OptionsWindow::Controls& OptionsWindow::MakeControls() {
   if (!controls_) {
     controls_ = std::make_unique<Controls>(*this);
-    options_ = controls_.get();
+    ShowOptions();
     ShowLog();
+    // The list follows the log from now on.
+    log_.OnChange = [this] { ShowLog(); };
   }
   return *controls_;
 }
 
-// Made in the state the held options have now; the reactions are wired only
-// after it is taken over, so taking it over repeats none of them (the Run
-// value was written when the option was set).
 OptionsWindow::Controls::Controls(OptionsWindow& window)
     : pages(&window, window.Handle(), layout::Pages, layout::TabWidth),
       optionsPage(pages.AddSheet(layout::OptionsPage)),
@@ -92,39 +79,61 @@ OptionsWindow::Controls::Controls(OptionsWindow& window)
                     &transparencyNote, &optionsDivider, &startWithWindows, &keepOnTop, &hideTaskbar,
                     &limitCaption, &limitBox, &limitUnit, &limitMinimum});
   logPage->Add({&logList});
-  const OptionState& held = window.heldOptions_;
-  modeAlways.SetChecked(held.Always());
-  modeWhenInactive.SetChecked(held.WhenNotActive());
-  modeNever.SetChecked(held.Never());
-  levelSlider.SetPosition(held.Level());
-  startWithWindows.SetChecked(held.StartWithWindows());
-  keepOnTop.SetChecked(held.KeepOnTop());
-  hideTaskbar.SetChecked(held.HideTaskbar());
-  limitBox.SetText(held.LimitText());
-  committedLimit = held.CommittedLimit();
   pages.SetActivePageIndex(1);
-
-  Owner& owner = window.owner_;
-  levelSlider.OnChange = [this, &owner] { owner.LevelChanged(levelSlider.Position()); };
-  startWithWindows.OnClick = [this, &owner] {
-    owner.StartWithWindowsChanged(startWithWindows.Checked());
-  };
   closeButton.OnClick = [&window] { window.Close(); };
-  limitBox.OnStep = [this](int delta) {
-    limitBox.SetText(SteppedLimitText(LimitText(), delta));
-    committedLimit = CommittedLimitValue(LimitText());
-  };
-  limitBox.OnExit = [this] {
-    std::string committed = CommittedLimitText(LimitText());
-    if (committed != LimitText()) limitBox.SetText(committed);
-    committedLimit = CommittedLimitValue(committed);
-  };
   char separator = DecimalSeparator();
   limitBox.AcceptChar = [separator](char c) { return LimitAcceptsChar(c, separator); };
   // The log copies as a table; Copy is greyed while no row is selected.
   logList.PopupMenu = &logMenu;
   logMenu.OnPopup = [this] { copyItem.Enabled = logList.SelectedCount() > 0; };
   copyItem.OnClick = [this] { logList.CopySelection(); };
+}
+
+// The controls take the options without their reactions (the start already
+// registered a stored "Load when Windows Starts"); from then on each change
+// of a control, by the user or by program, is written back at once, so the
+// options always say what the controls show.
+void OptionsWindow::ShowOptions() {
+  Controls& c = *controls_;
+  Options& o = options_;
+  c.modeAlways.SetChecked(o.Always());
+  c.modeWhenInactive.SetChecked(o.WhenInactive());
+  c.modeNever.SetChecked(o.Never());
+  c.levelSlider.SetPosition(o.level);
+  c.startWithWindows.SetChecked(o.startWithWindows);
+  c.keepOnTop.SetChecked(o.keepOnTop);
+  c.hideTaskbar.SetChecked(o.hideTaskbar);
+  c.limitBox.SetText(o.limitText);
+
+  // A radio button reports its own change only: the mode is read from all three.
+  auto readMode = [&c, &o] {
+    o.mode = c.modeAlways.Checked()         ? Transparency::Always
+             : c.modeWhenInactive.Checked() ? Transparency::WhenInactive
+             : c.modeNever.Checked()        ? Transparency::Never
+                                            : Transparency::None;
+  };
+  c.modeAlways.OnClick = readMode;
+  c.modeWhenInactive.OnClick = readMode;
+  c.modeNever.OnClick = readMode;
+  c.levelSlider.OnChange = [this, &c, &o] {
+    o.level = c.levelSlider.Position();
+    if (OnLevelChange) OnLevelChange(o.level);
+  };
+  c.startWithWindows.OnClick = [this, &c, &o] {
+    o.startWithWindows = c.startWithWindows.Checked();
+    if (OnStartWithWindowsChange) OnStartWithWindowsChange(o.startWithWindows);
+  };
+  c.keepOnTop.OnClick = [&c, &o] { o.keepOnTop = c.keepOnTop.Checked(); };
+  c.hideTaskbar.OnClick = [&c, &o] { o.hideTaskbar = c.hideTaskbar.Checked(); };
+  c.limitBox.OnChange = [&c, &o] { o.limitText = c.limitBox.Text(); };
+  c.limitBox.OnStep = [&c, &o](int delta) {
+    o.StepLimit(delta);
+    c.limitBox.SetText(o.limitText);
+  };
+  c.limitBox.OnExit = [&c, &o] {
+    o.CommitLimit();
+    if (c.limitBox.Text() != o.limitText) c.limitBox.SetText(o.limitText);
+  };
 }
 
 void OptionsWindow::ShowLog() {

@@ -194,8 +194,21 @@ void TApplication::HideTaskbarButton() {
   ShowButtonAsWanted();
 }
 
-void TApplication::SetInTray(bool inTray) {
-  inTray_ = inTray;
+void TApplication::ShowProgram() {
+  if (mainForm_ == nullptr) return;
+  HWND main = mainForm_->Handle();
+  if (Minimized()) Restore();
+  if (IsIconic(main)) ShowWindow(main, SW_RESTORE);
+  ShowWindow(main, SW_SHOW);
+  inTray_ = false;
+  ShowButtonAsWanted();
+  BringToFront();
+}
+
+void TApplication::HideInTray() {
+  if (mainForm_ == nullptr) return;
+  ShowWindow(mainForm_->Handle(), SW_HIDE);
+  inTray_ = true;
   ShowButtonAsWanted();
 }
 
@@ -342,7 +355,7 @@ LRESULT TApplication::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   UINT showRequest = TSingleInstance::ShowRequestMessage();
   if (showRequest != 0 && msg == showRequest) {
     // Answered also when showing fails, so the later copy stops asking.
-    if (OnShowRequest) Guard(OnShowRequest);
+    Guard([this] { ShowProgram(); });
     return TSingleInstance::kShowRequestAnswer;
   }
   return DefaultProc(msg, wParam, lParam);

@@ -1,7 +1,7 @@
 // The application object: title, the hidden application window that carries
 // the taskbar button and owns every form, the message loop, the timers,
-// minimize and restore, terminate, activation tracking and the standard
-// error box.
+// minimize and restore, into the tray and "Show Program" (also for a later
+// copy), terminate, activation tracking and the standard error box.
 #pragma once
 
 #include <windows.h>
@@ -55,10 +55,16 @@ class TApplication : public TWindow {
   // the tray.
   void ShowTaskbarButton();
   void HideTaskbarButton();
-  // Into the tray the button goes; back from it, it shows only as the option
-  // lets it: showing the program never overrides the option.
-  void SetInTray(bool inTray);
   bool TaskbarButtonVisible() const;
+
+  // "Show Program", from the tray menu or asked by a later copy: back from
+  // the tray or a minimize, the main form restored and shown, the taskbar
+  // button only as the option lets it (showing the program never overrides
+  // the option), the application in front.
+  void ShowProgram();
+  // Into the tray: the main form and the taskbar button hidden.
+  // Both do nothing while there is no main form.
+  void HideInTray();
 
   bool Active() const { return active_; }
   TForm* ActiveForm() const { return activeForm_; }
@@ -106,8 +112,6 @@ class TApplication : public TWindow {
 
   std::function<void()> OnMinimize;
   std::function<void()> OnRestore;
-  // A later copy of the program asks this one to show itself.
-  std::function<void()> OnShowRequest;
 
   void AddEvents(TApplicationEvents* events);
   void RemoveEvents(TApplicationEvents* events);

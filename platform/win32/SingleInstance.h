@@ -3,7 +3,7 @@
 // folder see each other and copies of other users' sessions do not. A later
 // copy finds the first one's application window, lets it come to the front
 // and asks it to show the program; the application window answers that
-// request (TApplication::OnShowRequest).
+// request with "Show Program" (TApplication::ShowProgram).
 #pragma once
 
 #include <windows.h>

@@ -336,6 +336,10 @@ TSpinEdit::~TSpinEdit() {
   DestroyHandle();
 }
 
+void TSpinEdit::HandleCommand(WORD code) {
+  if (code == EN_CHANGE && OnChange) OnChange();
+}
+
 void TSpinEdit::Step(int delta) {
   if (OnStep) form_->App().Guard([&] { OnStep(delta); });
 }

@@ -118,6 +118,8 @@ class TSpinEdit : public TControl {
  public:
   TSpinEdit(TForm* form, HWND parent, const ControlLayout& layout);
   ~TSpinEdit() override;
+  // Called on every change of the text, typed or set.
+  std::function<void()> OnChange;
   // Called for a step of the buttons or the arrow keys (+1 / -1).
   std::function<void(int delta)> OnStep;
   // Called when the focus leaves the edit box.
@@ -125,6 +127,7 @@ class TSpinEdit : public TControl {
   // Whether a typed character is taken; refused ones beep.
   std::function<bool(char c)> AcceptChar;
   HWND UpDown() const { return buttons_.Handle(); }
+  void HandleCommand(WORD code) override;
   void ApplyDpi() override;
 
   static constexpr UINT kRepeatDelay = 400;

@@ -8,7 +8,6 @@
 
 #include "platform/win32/Application.h"
 #include "platform/win32/Dpi.h"
-#include "platform/win32/Form.h"
 #include "platform/win32/PopupMenu.h"
 
 namespace {
@@ -135,30 +134,13 @@ void TTrayIcon::Unhook() {
 
 void TTrayIcon::ApplicationMinimized() {
   if (previousOnMinimize_) previousOnMinimize_();
-  HideMainWindow();
+  App().HideInTray();
   // The icon is the only way back now.
   if (visible_) {
     AddIcon();
   } else {
     SetVisible(true);
   }
-}
-
-void TTrayIcon::ShowMainWindow() {
-  TApplication& app = App();
-  if (app.MainForm() == nullptr) return;
-  HWND main = app.MainForm()->Handle();
-  if (app.Minimized()) app.Restore();
-  if (IsIconic(main)) ShowWindow(main, SW_RESTORE);
-  ShowWindow(main, SW_SHOW);
-  app.SetInTray(false);
-  app.BringToFront();
-}
-
-void TTrayIcon::HideMainWindow() {
-  if (App().MainForm() == nullptr) return;
-  ShowWindow(App().MainForm()->Handle(), SW_HIDE);
-  App().SetInTray(true);
 }
 
 void TTrayIcon::OpenMenu() {

@@ -1,6 +1,7 @@
 // The notification-area icon: icon, hint and pop-up menu; a press of either
 // mouse button on it opens the menu. Optionally every minimize of the
-// application hides the main window into the tray instead of the taskbar.
+// application hides the main window into the tray instead of the taskbar
+// (TApplication::HideInTray; ShowProgram brings it back).
 #pragma once
 
 #include <windows.h>
@@ -44,14 +45,6 @@ class TTrayIcon : public TWindow {
   // OnMinimize handler that was there before and puts it back when off.
   void SetMinimizeToTray(bool on);
   bool MinimizeToTray() const { return minimizeToTray_; }
-
-  // Back from the tray: the application and main window restored and shown,
-  // the taskbar button back unless the option hides it, the application in
-  // front. What "Show Program" does.
-  void ShowMainWindow();
-  // Into the tray: the main window and the taskbar button hidden.
-  // Both do nothing while the application has no main form.
-  void HideMainWindow();
 
   static constexpr UINT kIconId = 1;
   static constexpr UINT kCallbackMessage = WM_APP + 0x54;

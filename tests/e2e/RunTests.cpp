@@ -745,6 +745,26 @@ std::string EditText(HWND edit) {
   return buffer;
 }
 
+// The log once it holds count entries, or as it is after timeoutMs: a
+// minute save of an emulated build takes seconds. Read once a second, since
+// a reader holding the log makes the program's save fail.
+std::vector<Entry> LogOnceItHolds(size_t count, DWORD timeoutMs) {
+  std::vector<Entry> log = ReadLog();
+  for (DWORD waited = 0; log.size() != count && waited < timeoutMs; waited += 1000) {
+    Sleep(1000);
+    log = ReadLog();
+  }
+  return log;
+}
+
+// A few seconds into the minute that the minutes text shows. (The carry
+// shows the minute a moment before the seconds go to 0, and its save comes
+// after both.)
+bool InTheMinutesStart(const Program& program) {
+  int seconds = SecondsShown(program);
+  return seconds >= 3 && seconds < 30;
+}
+
 int ErrorBoxesOpen(const Program& program) {
   int boxes = 0;
   for (HWND hwnd : program.TopLevelWindows()) {
@@ -824,8 +844,7 @@ TEST_F(RunTest, MinuteSaveKeepsAnotherCopysEntryAndIgnoresAHalfTypedLimit) {
   old.push_back(AddEntryFromOutside("another copy's run"));
 
   ASSERT_TRUE(program.WaitForLabel(5, "1", 90000)) << "no minute carry";
-  ASSERT_TRUE(e2e::WaitFor([&] { return SecondsShown(program) >= 2; }, 10000));
-  std::vector<Entry> during = ReadLog();
+  std::vector<Entry> during = LogOnceItHolds(old.size() + 1, 20000);
   ASSERT_EQ(during.size(), old.size() + 1)
       << "nothing trimmed, nothing written over; the limit box holds " << EditText(limitBox);
   EXPECT_EQ(std::vector<Entry>(during.begin(), during.end() - 1), old);
@@ -861,7 +880,7 @@ TEST_F(RunTest, MinuteSavesThatKeepFailingAreShownOnce) {
   RunTimes times;
   ASSERT_NO_FATAL_FAILURE(StartAndCount(program, times, 1));
   ASSERT_TRUE(program.WaitForLabel(5, "1", 90000)) << "no first minute";
-  ASSERT_TRUE(e2e::WaitFor([&] { return SecondsShown(program) >= 3; }, 10000));
+  ASSERT_TRUE(e2e::WaitFor([&] { return InTheMinutesStart(program); }, 10000));
   EXPECT_EQ(program.ErrorBox(), nullptr) << "one failure says nothing";
 
   ASSERT_TRUE(program.WaitForLabel(5, "2", 90000)) << "no second minute";
@@ -872,13 +891,12 @@ TEST_F(RunTest, MinuteSavesThatKeepFailingAreShownOnce) {
   EXPECT_EQ(text.compare(0, expected.size(), expected), 0) << text;
 
   ASSERT_TRUE(program.WaitForLabel(5, "3", 90000)) << "the box stopped the counting";
-  ASSERT_TRUE(e2e::WaitFor([&] { return SecondsShown(program) >= 3; }, 10000));
+  ASSERT_TRUE(e2e::WaitFor([&] { return InTheMinutesStart(program); }, 10000));
   EXPECT_EQ(ErrorBoxesOpen(program), 1) << "a further failure is not shown again";
 
   ASSERT_TRUE(RemoveDirectoryA(path.c_str()));
   ASSERT_TRUE(program.WaitForLabel(5, "4", 90000));
-  ASSERT_TRUE(e2e::WaitFor([&] { return SecondsShown(program) >= 3; }, 10000));
-  std::vector<Entry> during = ReadLog();
+  std::vector<Entry> during = LogOnceItHolds(1, 20000);
   ASSERT_EQ(during.size(), 1u) << "the next save after the place is writable";
   EXPECT_EQ(during[0].subItems.at(2), "00 Hrs : 4 Mins : 0Sec");
   EXPECT_EQ(ErrorBoxesOpen(program), 1);

@@ -50,12 +50,11 @@ class IniText : public ProfileStore {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   IniText ini(std::string(reinterpret_cast<const char*>(data), size));
-  PlainOptionState options;
-  ReadSettings(options, ini, [](const Exception&) {});
-  int checked = options.Always() + options.WhenNotActive() + options.Never();
+  Options options = ReadSettings(ini);
+  int checked = options.Always() + options.WhenInactive() + options.Never();
   if (checked > 1) std::abort();
-  if (options.Level() < kMinLevel || options.Level() > kMaxLevel) std::abort();
+  if (options.level < kMinLevel || options.level > kMaxLevel) std::abort();
   int32_t limit = options.Limit();
-  if (limit < kMinLimit || limit > kMaxLimit) std::abort();
+  if (limit < kMinLimit || limit > kMaxLimit || options.committedLimit != limit) std::abort();
   return 0;
 }

@@ -1,7 +1,7 @@
-// The option rules and ApplyOptions.
+// The options value: its rules and ApplyOptions.
 #include <gtest/gtest.h>
 
-#include "core/OptionState.h"
+#include "core/Options.h"
 
 namespace {
 
@@ -19,21 +19,34 @@ TEST(Limit, ValueCommitAndSteps) {
     const char* text;
     int value;
     const char* committed;
+    int committedValue;
     const char* up;
     const char* down;
   } cases[] = {
-      {"20", 20, "20", "21", "20"},  {"99", 99, "99", "99", "98"},
-      {"150", 150, "99", "99", "99"}, {"5", 5, "20", "20", "20"},
-      {"-", 20, "-", "21", "20"},    {"", 20, "", "21", "20"},
-      {"$1E", 30, "$1E", "31", "29"}, {" 42", 42, " 42", "43", "41"},
-      {"42 ", 20, "42 ", "21", "20"}, {"-3", -3, "20", "20", "20"},
-      {"2147483647", 2147483647, "99", "99", "99"},
+      {"20", 20, "20", 20, "21", "20"},   {"99", 99, "99", 99, "99", "98"},
+      {"150", 150, "99", 99, "99", "99"}, {"5", 5, "20", 20, "20", "20"},
+      {"-", 20, "-", 20, "21", "20"},     {"", 20, "", 20, "21", "20"},
+      {"$1E", 30, "$1E", 30, "31", "29"}, {" 42", 42, " 42", 42, "43", "41"},
+      {"42 ", 20, "42 ", 20, "21", "20"}, {"-3", -3, "20", 20, "20", "20"},
+      {"2147483647", 2147483647, "99", 99, "99", "99"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(LimitValue(c.text), c.value) << c.text;
-    EXPECT_EQ(CommittedLimitText(c.text), c.committed) << c.text;
-    EXPECT_EQ(SteppedLimitText(c.text, +1), c.up) << c.text;
-    EXPECT_EQ(SteppedLimitText(c.text, -1), c.down) << c.text;
+    Options typed;
+    typed.SetLimit(50);
+    typed.limitText = c.text;
+    EXPECT_EQ(typed.Limit(), c.value) << c.text;
+    EXPECT_EQ(typed.committedLimit, 50) << c.text << ": typing commits nothing";
+    Options left = typed;
+    left.CommitLimit();
+    EXPECT_EQ(left.limitText, c.committed) << c.text;
+    EXPECT_EQ(left.committedLimit, c.committedValue) << c.text;
+    for (int delta : {+1, -1}) {
+      Options stepped = typed;
+      stepped.StepLimit(delta);
+      const char* want = delta > 0 ? c.up : c.down;
+      EXPECT_EQ(stepped.limitText, want) << c.text << " " << delta;
+      EXPECT_EQ(stepped.committedLimit, LimitValue(want)) << c.text << " " << delta;
+    }
   }
 }
 
@@ -44,40 +57,47 @@ TEST(Limit, TypingFilter) {
 }
 
 TEST(Options, DesignDefaultsAndHeldValues) {
-  PlainOptionState o;
-  EXPECT_FALSE(o.Always());
-  EXPECT_TRUE(o.WhenNotActive());
-  EXPECT_FALSE(o.Never());
-  EXPECT_EQ(o.Level(), 175);
-  EXPECT_FALSE(o.StartWithWindows());
-  EXPECT_TRUE(o.KeepOnTop());
-  EXPECT_FALSE(o.HideTaskbar());
-  EXPECT_EQ(o.LimitText(), "20");
+  Options o;
+  EXPECT_EQ(o.mode, Transparency::WhenInactive);
+  EXPECT_EQ(o.level, 175);
+  EXPECT_FALSE(o.startWithWindows);
+  EXPECT_TRUE(o.keepOnTop);
+  EXPECT_FALSE(o.hideTaskbar);
+  EXPECT_EQ(o.limitText, "20");
+  EXPECT_EQ(o.committedLimit, 20);
 
-  std::vector<int> levels;
-  o.OnLevelChange = [&](int l) { levels.push_back(l); };
-  o.SetLevel(300);
-  o.SetLevel(255);  // unchanged: no reaction
-  o.SetLevel(-5);
-  EXPECT_EQ(levels, (std::vector<int>{255, 0}));
-  o.SetLimit(150);
-  EXPECT_EQ(o.LimitText(), "99");
-  o.SetLimit(5);
-  EXPECT_EQ(o.LimitText(), "20");
+  struct {
+    int set, held;
+  } levels[] = {{300, 255}, {255, 255}, {-5, 0}, {0, 0}, {90, 90}};
+  for (const auto& l : levels) {
+    o.SetLevel(l.set);
+    EXPECT_EQ(o.level, l.held) << l.set;
+  }
+  struct {
+    int32_t set;
+    const char* text;
+    int32_t committed;
+  } limits[] = {{150, "99", 99}, {5, "20", 20}, {-2147483647 - 1, "20", 20}, {37, "37", 37}};
+  for (const auto& l : limits) {
+    o.SetLimit(l.set);
+    EXPECT_EQ(o.limitText, l.text) << l.set;
+    EXPECT_EQ(o.committedLimit, l.committed) << l.set;
+  }
 }
 
-TEST(Options, RadioGroup) {
-  PlainOptionState o;
-  o.SetAlways(true);
+TEST(Options, OneModeAtATime) {
+  Options o;
+  o.SetMode(Transparency::Always, true);
   EXPECT_TRUE(o.Always());
-  EXPECT_FALSE(o.WhenNotActive());
-  o.SetNever(true);
+  EXPECT_FALSE(o.WhenInactive());
+  o.SetMode(Transparency::Never, true);
   EXPECT_FALSE(o.Always());
   EXPECT_TRUE(o.Never());
-  o.SetWhenNotActive(false);  // clearing another leaves the checked one
+  o.SetMode(Transparency::WhenInactive, false);  // clearing another leaves the checked one
   EXPECT_TRUE(o.Never());
-  o.SetNever(false);  // the group may be left with none
-  EXPECT_FALSE(o.Always() || o.WhenNotActive() || o.Never());
+  o.SetMode(Transparency::Never, false);  // the group may be left with none
+  EXPECT_EQ(o.mode, Transparency::None);
+  EXPECT_FALSE(o.Always() || o.WhenInactive() || o.Never());
 }
 
 TEST(Options, ApplyOptions) {
@@ -90,14 +110,13 @@ TEST(Options, ApplyOptions) {
       {2, false, true, false, false, false}, {-1, true, true, false, true, false},
       {0, false, false, true, false, true},
   };
+  const Transparency modes[] = {Transparency::Always, Transparency::WhenInactive,
+                                Transparency::Never};
   for (const Case& c : cases) {
-    PlainOptionState o;
-    o.SetWhenNotActive(false);
-    if (c.mode == 0) o.SetAlways(true);
-    if (c.mode == 1) o.SetWhenNotActive(true);
-    if (c.mode == 2) o.SetNever(true);
-    o.SetKeepOnTop(c.keepOnTop);
-    o.SetHideTaskbar(c.hideTaskbar);
+    Options o;
+    o.mode = c.mode < 0 ? Transparency::None : modes[c.mode];
+    o.keepOnTop = c.keepOnTop;
+    o.hideTaskbar = c.hideTaskbar;
     Window w;
     w.transparent = !c.transparent;
     ApplyOptions(o, w);

@@ -8,6 +8,7 @@
 
 #include "core/Settings.h"
 #include "core/StartWithWindows.h"
+#include "platform/Exception.h"
 
 namespace {
 
@@ -30,21 +31,9 @@ struct MemoryProfile : ProfileStore {
   }
 };
 
-struct Options : PlainOptionState {
-  std::vector<std::string> log;  // the reactions, in order
-  bool failRegistration = false;
-  Options() {
-    OnLevelChange = [this](int l) { log.push_back("level " + std::to_string(l)); };
-    OnStartWithWindowsChange = [this](bool on) {
-      log.push_back(on ? "register" : "unregister");
-      if (failRegistration) throw ERegistryException("Failed to set data for 'dedudez'");
-    };
-  }
-};
-
-const char* Mode(const OptionState& o) {
+const char* Mode(const Options& o) {
   if (o.Always()) return "Always";
-  if (o.WhenNotActive()) return "Active";
+  if (o.WhenInactive()) return "Active";
   if (o.Never()) return "Never";
   return "none";
 }
@@ -88,49 +77,16 @@ TEST(Settings, ReadTable) {
   for (const Case& c : cases) {
     MemoryProfile file;
     for (const auto& kv : c.file) file.values[kv.first] = kv.second;
-    Options o;
-    ReadSettings(o, file, [](const Exception&) { FAIL(); });
+    Options o = ReadSettings(file);
     EXPECT_STREQ(Mode(o), c.mode) << "case " << n;
-    EXPECT_EQ(o.Level(), c.level) << "case " << n;
-    EXPECT_EQ(o.StartWithWindows(), c.startup) << "case " << n;
-    EXPECT_EQ(o.KeepOnTop(), c.keepOnTop) << "case " << n;
-    EXPECT_EQ(o.HideTaskbar(), c.taskbar) << "case " << n;
-    EXPECT_EQ(o.LimitText(), c.limit) << "case " << n;
+    EXPECT_EQ(o.level, c.level) << "case " << n;
+    EXPECT_EQ(o.startWithWindows, c.startup) << "case " << n;
+    EXPECT_EQ(o.keepOnTop, c.keepOnTop) << "case " << n;
+    EXPECT_EQ(o.hideTaskbar, c.taskbar) << "case " << n;
+    EXPECT_EQ(o.limitText, c.limit) << "case " << n;
+    EXPECT_EQ(o.committedLimit, LimitValue(c.limit)) << "case " << n << ": read is committed";
     ++n;
   }
-}
-
-TEST(Settings, ReadingReactsInKeyOrder) {
-  MemoryProfile file;
-  file.values[{"Transperant", "Value"}] = "90";
-  file.values[{"Settings", "Startup"}] = "1";
-  Options o;
-  ReadSettings(o, file, [](const Exception&) {});
-  EXPECT_EQ(o.log, (std::vector<std::string>{"level 90", "register"}));
-
-  // A stored 0 leaves the box clear and the registry untouched.
-  MemoryProfile off;
-  off.values[{"Settings", "Startup"}] = "0";
-  Options o2;
-  ReadSettings(o2, off, [](const Exception&) {});
-  EXPECT_TRUE(o2.log.empty());
-}
-
-TEST(Settings, FailedRegistrationIsReportedAndTheRestStillRead) {
-  MemoryProfile file;
-  file.values[{"Settings", "Startup"}] = "1";
-  file.values[{"Settings", "KeepOntop"}] = "0";
-  file.values[{"Settings", "Taskbar"}] = "1";
-  file.values[{"LogFile", "Limitto"}] = "50";
-  Options o;
-  o.failRegistration = true;
-  std::vector<std::string> reported;
-  ReadSettings(o, file, [&](const Exception& e) { reported.push_back(e.Message()); });
-  EXPECT_EQ(reported, std::vector<std::string>{"Failed to set data for 'dedudez'"});
-  EXPECT_TRUE(o.StartWithWindows()) << "the box stays checked";
-  EXPECT_FALSE(o.KeepOnTop());
-  EXPECT_TRUE(o.HideTaskbar());
-  EXPECT_EQ(o.LimitText(), "50");
 }
 
 TEST(Settings, FirstWriteIsTheDefaultsInOrder) {
@@ -152,12 +108,10 @@ TEST(Settings, WritesTheLimitAsTypedAndReadsItBackHeld) {
   for (const Case& c : cases) {
     MemoryProfile file;
     Options o;
-    o.TypeLimit(c.typed);
+    o.limitText = c.typed;
     WriteSettings(o, file);
     EXPECT_EQ(file.writes.back(), std::string("LogFile/Limitto=") + c.written);
-    Options next;
-    ReadSettings(next, file, [](const Exception&) {});
-    EXPECT_EQ(next.LimitText(), c.readBack) << c.typed;
+    EXPECT_EQ(ReadSettings(file).limitText, c.readBack) << c.typed;
   }
 }
 

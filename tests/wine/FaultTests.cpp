@@ -99,8 +99,8 @@ TEST(Faults, LogHeldOpenAtStartIsShownAndTheSettingsStillCount) {
   EXPECT_EQ(program.errors[0].rfind("Cannot open file \"" + program.logPath + "\". ", 0), 0u)
       << program.errors[0];
   EXPECT_EQ(program.instance->Log().Count(), 0u) << "the list is left as it was";
-  EXPECT_EQ(program.optionsWindow->LimitText(), "33");
-  EXPECT_TRUE(program.optionsWindow->HideTaskbar());
+  EXPECT_EQ(program.options->limitText, "33");
+  EXPECT_TRUE(program.options->hideTaskbar);
 
   // The minute's save reads the log it could not read at start; the list,
   // made later, shows it.
@@ -125,7 +125,7 @@ TEST(Faults, SettingsFullOfOddValuesStartWithinRange) {
   // The level out of 32 bits: not a number, the default.
   const std::string read =
       "Always=0 Active=0 Never=1 Value=175 Startup=0 KeepOntop=1 Taskbar=0 Limitto=20";
-  EXPECT_EQ(OptionsText(*program.optionsWindow), read);
+  EXPECT_EQ(OptionsText(*program.options), read);
   EXPECT_TRUE(program.errors.empty());
   OptionsWindow::Controls* c = program.OpenOptionsWindow();
   ASSERT_NE(c, nullptr);

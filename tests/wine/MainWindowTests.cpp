@@ -123,19 +123,17 @@ TEST_F(MainWindowShown, ActivationTable) {
     bool translucentInactive, translucentActive;
   } cases[] = {{"Active", true, false}, {"Always", true, true}, {"Never", false, false},
                {"none", false, false}};
-  OptionsWindow& o = *program.optionsWindow;
+  Options& o = *program.options;
   for (const Case& c : cases) {
-    o.SetAlways(false);
-    o.SetWhenNotActive(false);
-    o.SetNever(false);
     std::string mode = c.mode;
-    if (mode == "Active") o.SetWhenNotActive(true);
-    if (mode == "Always") o.SetAlways(true);
-    if (mode == "Never") o.SetNever(true);
+    o.mode = mode == "Active"   ? Transparency::WhenInactive
+             : mode == "Always" ? Transparency::Always
+             : mode == "Never"  ? Transparency::Never
+                                : Transparency::None;
     ApplyOptions(o, *f);
 
     ASSERT_TRUE(DeactivateApplication(*program.app)) << c.mode;
-    EXPECT_EQ(f->Height(), 100) << c.mode;
+    EXPECT_EQ(f->Height(), MainWindowHeight(f->Handle(), false)) << c.mode;
     EXPECT_EQ(Translucent(f->Handle()), c.translucentInactive) << c.mode;
     EXPECT_TRUE(TopMost(f->Handle())) << "stays on top while 100 high and translucent";
     if (c.translucentInactive) {
@@ -145,7 +143,7 @@ TEST_F(MainWindowShown, ActivationTable) {
       SaveScreenshot(f->Handle(), "main-inactive");
     }
     ASSERT_TRUE(ActivateApplication(*program.app, f->Handle())) << c.mode;
-    EXPECT_EQ(f->Height(), 137) << c.mode;
+    EXPECT_EQ(f->Height(), MainWindowHeight(f->Handle(), true)) << c.mode;
     EXPECT_EQ(Translucent(f->Handle()), c.translucentActive) << c.mode;
   }
 }
@@ -163,17 +161,17 @@ TEST(MainWindowStart, StartsTranslucentAndTurnsOpaqueAtTheFirstActivation) {
   program.app->ShowMainForm();
   ASSERT_TRUE(PumpUntil([&] { return program.app->Active(); }));
   EXPECT_FALSE(Translucent(w));
-  EXPECT_EQ(program.mainWindow->Height(), 137);
+  EXPECT_EQ(program.mainWindow->Height(), MainWindowHeight(program.mainWindow->Handle(), true));
 }
 
 TEST_F(MainWindowShown, MovingToTheOptionsWindowAndBackKeepsHeightAndTransparency) {
   OptionsWindow& o = *program.optionsWindow;
-  o.SetAlways(true);
-  ApplyOptions(o, *f);
+  program.options->mode = Transparency::Always;
+  ApplyOptions(*program.options, *f);
   ASSERT_TRUE(Translucent(f->Handle()));
   int height = f->Height();
 
-  o.SetHideTaskbar(true);  // "Don't show on task bar", not applied yet
+  program.options->hideTaskbar = true;  // "Don't show on task bar", not applied yet
   SendMessageA(f->optionsButton.Handle(), BM_CLICK, 0, 0);
   ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == o.Handle(); }));
   EXPECT_TRUE(program.app->Active());
@@ -185,7 +183,7 @@ TEST_F(MainWindowShown, MovingToTheOptionsWindowAndBackKeepsHeightAndTransparenc
   EXPECT_EQ(f->Height(), height);
   EXPECT_TRUE(Translucent(f->Handle()));
 
-  o.SetHideTaskbar(false);
+  o.MakeControls().hideTaskbar.SetChecked(false);
   SetForegroundWindow(o.Handle());
   ASSERT_TRUE(PumpUntil([&] { return program.app->ActiveForm() == &o; }));
   SetForegroundWindow(f->Handle());
@@ -194,7 +192,7 @@ TEST_F(MainWindowShown, MovingToTheOptionsWindowAndBackKeepsHeightAndTransparenc
 }
 
 TEST_F(MainWindowShown, ComingBackFromAnotherApplicationDoesNotRunTheFocusReaction) {
-  program.optionsWindow->SetHideTaskbar(true);  // would hide the button if the reaction ran
+  program.options->hideTaskbar = true;  // would hide the button if the reaction ran
   ASSERT_TRUE(DeactivateApplication(*program.app));
   ASSERT_TRUE(ActivateApplication(*program.app, f->Handle()));
   EXPECT_TRUE(program.app->TaskbarButtonVisible());
@@ -230,7 +228,7 @@ TEST(MainWindowStart, StartBoxesComeOnceTheSettingsAreRead) {
   program.onError = [&](const std::string&) {
     looked = true;
     EXPECT_TRUE(program.mainWindow->Visible());
-    EXPECT_EQ(program.optionsWindow->LimitText(), "33");
+    EXPECT_EQ(program.options->limitText, "33");
     EXPECT_FALSE(program.mainWindow->StayOnTop()) << "the settings are applied";
   };
   program.Start(false);

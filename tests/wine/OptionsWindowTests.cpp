@@ -181,9 +181,11 @@ TEST_F(OptionsWindowShown, KeyboardOrderReachesOnlyTheCheckedMode) {
                                controls->modeWhenInactive.Handle(), controls->levelSlider.Handle(),
                                controls->keepOnTop.Handle(), controls->hideTaskbar.Handle(),
                                controls->closeButton.Handle()}));
-  o->SetNever(true);
+  controls->modeNever.SetChecked(true);
   EXPECT_EQ(order()[2], controls->modeNever.Handle());
-  o->SetNever(false);
+  EXPECT_EQ(program.options->mode, Transparency::Never);
+  controls->modeNever.SetChecked(false);
+  EXPECT_EQ(program.options->mode, Transparency::None);
   EXPECT_EQ(order()[2], controls->levelSlider.Handle())
       << "none checked: no radio button in the order";
 }
@@ -194,25 +196,35 @@ TEST_F(OptionsWindowShown, LimitBoxTable) {
     const char* typed;
     int readBefore;      // the value read before the focus leaves
     const char* after;   // the text once the focus left
+    int committed;       // the limit the minute saves then trim by
     const char* up;      // then the up button
     const char* down;    // and from the same text the down button
   } cases[] = {
-      {"150", 150, "99", "99", "98"}, {"5", 5, "20", "21", "20"},
-      {"-", 20, "-", "21", "20"},     {"", 20, "", "21", "20"},
-      {"99", 99, "99", "99", "98"},   {"20", 20, "20", "21", "20"},
+      {"150", 150, "99", 99, "99", "98"}, {"5", 5, "20", 20, "21", "20"},
+      {"-", 20, "-", 20, "21", "20"},     {"", 20, "", 20, "21", "20"},
+      {"99", 99, "99", 99, "99", "98"},   {"37", 37, "37", 37, "38", "36"},
   };
+  const Options& options = *program.options;
   for (const Case& c : cases) {
+    int before = options.committedLimit;
     Type(c.typed);
     EXPECT_EQ(controls->limitBox.Text(), c.typed);
-    EXPECT_EQ(o->Limit(), c.readBefore) << c.typed;
+    EXPECT_EQ(options.limitText, c.typed) << "every change of the text is in the options";
+    EXPECT_EQ(options.Limit(), c.readBefore) << c.typed;
+    EXPECT_EQ(options.committedLimit, before) << c.typed << ": typing commits nothing";
     LeaveLimitBox();
     EXPECT_EQ(controls->limitBox.Text(), c.after) << c.typed;
+    EXPECT_EQ(options.limitText, c.after) << c.typed;
+    EXPECT_EQ(options.committedLimit, c.committed) << c.typed;
     std::string left = controls->limitBox.Text();
     PressSpin(true, 0);
     EXPECT_EQ(controls->limitBox.Text(), c.up) << c.typed;
+    EXPECT_EQ(options.committedLimit, LimitValue(c.up)) << c.typed << ": a step commits";
     controls->limitBox.SetText(left);
     PressSpin(false, 0);
     EXPECT_EQ(controls->limitBox.Text(), c.down) << c.typed;
+    EXPECT_EQ(options.limitText, c.down) << c.typed;
+    EXPECT_EQ(options.committedLimit, LimitValue(c.down)) << c.typed;
   }
 }
 
@@ -237,7 +249,7 @@ TEST_F(OptionsWindowShown, LimitBoxKeysFilterAndRepeat) {
     SendMessageA(controls->limitBox.Handle(), EM_SETSEL, 0, -1);
     SendMessageA(controls->limitBox.Handle(), WM_PASTE, 0, 0);
     EXPECT_EQ(controls->limitBox.Text(), "4x2");
-    EXPECT_EQ(o->Limit(), 20);
+    EXPECT_EQ(program.options->Limit(), 20);
   }
 
   // Held down: one step at once, the next after 400 ms, then one per 100 ms.
@@ -300,13 +312,14 @@ TEST_F(OptionsWindowShown, ClosingAppliesTheOptions) {
 }
 
 TEST_F(OptionsWindowShown, SliderActsAtOnceAndTheWindowKeepsItsPlaceAndTab) {
-  o->SetAlways(true);
-  ApplyOptions(*o, *m);
+  program.options->mode = Transparency::Always;
+  ApplyOptions(*program.options, *m);
   ShowOptions();
   controls->pages.SetActivePageIndex(0);
   controls->levelSlider.SetFocus();
   SendMessageA(controls->levelSlider.Handle(), WM_KEYDOWN, VK_LEFT, 0);
   EXPECT_EQ(controls->levelSlider.Position(), 174);
+  EXPECT_EQ(program.options->level, 174);
   EXPECT_EQ(m->AlphaBlendValue(), 174);
   SendMessageA(controls->levelSlider.Handle(), WM_KEYDOWN, VK_PRIOR, 0);
   EXPECT_EQ(controls->levelSlider.Position(), 172) << "Page keys move by 2";

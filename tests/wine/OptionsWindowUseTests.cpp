@@ -206,6 +206,10 @@ TEST_F(OptionsWindowInUse, ArrowKeysSelectTheModeTheyReach) {
     std::string where;
     EXPECT_TRUE(FocusAfter(s.key, {}, s.reached->Handle(), where))
         << "step " << index << ": wanted " << Name(s.reached->Handle()) << ", at " << where;
+    EXPECT_EQ(program.options->mode, s.reached == &controls->modeAlways         ? Transparency::Always
+                                     : s.reached == &controls->modeWhenInactive ? Transparency::WhenInactive
+                                                                                : Transparency::Never)
+        << "step " << index << ": the options follow the key";
     for (TRadioButton* mode : modes) {
       bool reached = mode == s.reached;
       EXPECT_EQ(mode->Checked(), reached) << "step " << index << ": " << Name(mode->Handle());
@@ -278,7 +282,7 @@ TEST_F(OptionsWindowInUse, AfterCloseTheMainWindowIsTheActiveWindow) {
           << "hide taskbar " << hideTaskbar << ", round " << round << ": active "
           << Name(GetActiveWindow()) << ", foreground " << Name(GetForegroundWindow());
       EXPECT_TRUE(program.app->Active());
-      EXPECT_EQ(m->Height(), MainWindowLayout::ActiveHeight);
+      EXPECT_EQ(m->Height(), MainWindowHeight(m->Handle(), true));
       EXPECT_EQ(program.app->TaskbarButtonVisible(), !hideTaskbar);
     }
   }
@@ -351,7 +355,7 @@ TEST_F(OptionsWindowInUse, SpinButtonsStayDrawn) {
       {"restored-from-the-tray",
        [&] {
          program.app->Minimize();
-         o->trayIcon.ShowMainWindow();
+         o->showProgramItem.OnClick();
        },
        [&] { return o->Visible() && m->Visible() && program.app->Active(); }},
   };

@@ -289,7 +289,7 @@ TEST(SingleInstance, LaterCopyBringsTheProgramBackFromTheTrayOrMinimized) {
     const char* name;
     std::function<void()> away;
   } ways[] = {
-      {"tray", [&] { program.optionsWindow->trayIcon.HideMainWindow(); }},
+      {"tray", [&] { program.app->HideInTray(); }},
       {"minimized", [&] { program.app->Minimize(); }},
   };
   for (const auto& way : ways) {

@@ -70,32 +70,40 @@ TEST(Settings, StartWithTheStoredOptions) {
   program.WriteSettingsFile(
       "[Transperant]\r\nAlways=1\r\nActive=0\r\nNever=0\r\nValue=0x64\r\n"
       "[Settings]\r\nStartup=0\r\nKeepOntop=0\r\nTaskbar=1\r\n[LogFile]\r\nLimitto=150\r\n");
+  SetRunValue("\"C:\\elsewhere\\hourvane.exe\"");
   program.Start();
   EXPECT_FALSE(IsWindowVisible(program.app->Handle())) << "no button, not even before activation";
   OptionsWindow& f = *program.optionsWindow;
+  const Options& options = *program.options;
   const std::string stored =
       "Always=1 Active=0 Never=0 Value=100 Startup=0 KeepOntop=0 Taskbar=1 Limitto=99";
   EXPECT_FALSE(f.ControlsMade()) << "the controls wait for the window to be shown";
-  EXPECT_EQ(OptionsText(f), stored);
+  EXPECT_EQ(OptionsText(options), stored);
+  EXPECT_EQ(options.committedLimit, 99) << "a stored limit is committed";
   EXPECT_EQ(program.mainWindow->AlphaBlendValue(), 100) << "the level reaches the main window";
   // ApplyOptions ran: translucent, a normal window, no taskbar button.
   EXPECT_TRUE(program.mainWindow->AlphaBlend());
   EXPECT_FALSE(GetWindowLongA(program.mainWindow->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
   EXPECT_FALSE(IsWindowVisible(program.app->Handle()));
-  EXPECT_EQ(RunValue(), "") << "a stored 0 leaves the registry alone";
+  EXPECT_EQ(RunValue(), "\"C:\\elsewhere\\hourvane.exe\"") << "a stored 0 leaves the registry alone";
 
   // Shown for the first time, the controls hold what was read.
   OptionsWindow::Controls* c = program.OpenOptionsWindow();
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(ShownOptionsText(*c), stored);
-  EXPECT_EQ(OptionsText(f), stored);
+  EXPECT_EQ(OptionsText(options), stored);
   EXPECT_TRUE(GetWindowLongA(c->modeAlways.Handle(), GWL_STYLE) & WS_TABSTOP)
       << "the checked mode is the group's keyboard stop";
   EXPECT_FALSE(GetWindowLongA(c->modeWhenInactive.Handle(), GWL_STYLE) & WS_TABSTOP);
   EXPECT_EQ(c->pages.ActivePageIndex(), 1) << "the log's page, as designed";
-  // From now on the controls are the options.
+  // From now on every change of a control is in the options at once.
   SendMessageA(c->hideTaskbar.Handle(), BM_CLICK, 0, 0);
-  EXPECT_FALSE(f.HideTaskbar());
+  SendMessageA(c->modeNever.Handle(), BM_CLICK, 0, 0);
+  SendMessageA(c->keepOnTop.Handle(), BM_CLICK, 0, 0);
+  c->levelSlider.SetPosition(120);
+  EXPECT_EQ(OptionsText(options),
+            "Always=0 Active=0 Never=1 Value=120 Startup=0 KeepOntop=1 Taskbar=0 Limitto=99");
+  EXPECT_EQ(ShownOptionsText(*c), OptionsText(options));
 }
 
 // Whether or not the options window was ever opened, the close writes the
@@ -203,7 +211,7 @@ TEST(StartWithWindows, StoredStartupRegistersThisCopyQuoted) {
   SetRunValue("C:\\old\\hourvane.exe");
   program.WriteSettingsFile("[Settings]\r\nStartup=1\r\n");
   program.Start();
-  EXPECT_TRUE(program.optionsWindow->StartWithWindows());
+  EXPECT_TRUE(program.options->startWithWindows);
   EXPECT_EQ(RunValue(), "\"" + GetExecutablePath() + "\"");
   // Opening the options window registers nothing again: the box takes the
   // state over without its reaction.
@@ -220,6 +228,14 @@ TEST(StartWithWindows, StoredStartupRegistersThisCopyQuoted) {
   SendMessageA(c->startWithWindows.Handle(), BM_CLICK, 0, 0);
   EXPECT_EQ(RunValue(), "");
   EXPECT_TRUE(program.errors.empty());
+  // Refused by the registry: the error is shown, and the box stays checked,
+  // as the options say, so the close keeps it for the next start.
+  TRegistry::RefuseNextOpen = true;
+  SendMessageA(c->startWithWindows.Handle(), BM_CLICK, 0, 0);
+  EXPECT_EQ(program.errors, std::vector<std::string>{"Failed to set data for 'dedudez'"});
+  EXPECT_TRUE(c->startWithWindows.Checked());
+  EXPECT_TRUE(program.options->startWithWindows);
+  EXPECT_EQ(RunValue(), "");
 }
 
 TEST(StartWithWindows, RefusedKeyAtStartIsShownAndTheRestOfTheSettingsCount) {
@@ -229,10 +245,12 @@ TEST(StartWithWindows, RefusedKeyAtStartIsShownAndTheRestOfTheSettingsCount) {
   TRegistry::RefuseNextOpen = true;
   program.Start();
   EXPECT_EQ(program.errors, std::vector<std::string>{"Failed to set data for 'dedudez'"});
-  EXPECT_TRUE(program.optionsWindow->StartWithWindows()) << "the box stays checked";
-  EXPECT_EQ(program.optionsWindow->LimitText(), "30");
+  EXPECT_TRUE(program.options->startWithWindows) << "the box stays checked";
+  EXPECT_EQ(program.options->limitText, "30");
+  EXPECT_TRUE(program.options->hideTaskbar);
   EXPECT_FALSE(GetWindowLongA(program.mainWindow->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST)
       << "ApplyOptions still ran";
+  EXPECT_FALSE(IsWindowVisible(program.app->Handle())) << "no taskbar button, as read";
   EXPECT_EQ(RunValue(), "");
 }
 
@@ -248,8 +266,8 @@ TEST(Settings, DamagedLogIsShownAndTheSettingsAreStillRead) {
   program.WriteSettingsFile("[Settings]\r\nKeepOntop=0\r\n[LogFile]\r\nLimitto=40\r\n");
   program.Start();
   EXPECT_EQ(program.errors, std::vector<std::string>{"Error."});
-  EXPECT_EQ(program.optionsWindow->LimitText(), "40");
-  EXPECT_FALSE(program.optionsWindow->KeepOnTop());
+  EXPECT_EQ(program.options->limitText, "40");
+  EXPECT_FALSE(program.options->keepOnTop);
 }
 
 }  // namespace

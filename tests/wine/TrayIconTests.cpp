@@ -279,7 +279,7 @@ TEST_F(TrayIcon, MinimizeToTrayHidesTheMainWindowAndTaskbarButtonAndKeepsTheIcon
     EXPECT_TRUE(IconCountIs(1)) << round;
     EXPECT_EQ(earlierHandler, round + 1) << "the earlier handler still runs";
 
-    tray->ShowMainWindow();
+    program.app->ShowProgram();
     EXPECT_TRUE(IsWindowVisible(MainWindowHandle())) << round;
     EXPECT_TRUE(program.app->TaskbarButtonVisible()) << round;
     EXPECT_FALSE(program.app->Minimized()) << round;
@@ -291,7 +291,7 @@ TEST_F(TrayIcon, MinimizeToTrayHidesTheMainWindowAndTaskbarButtonAndKeepsTheIcon
   ASSERT_TRUE(IconCountIs(0));
   program.app->Minimize();
   EXPECT_TRUE(IconCountIs(1));
-  tray->ShowMainWindow();
+  program.app->ShowProgram();
 
   // Off again: a minimize leaves the taskbar button alone, and the earlier
   // handler is back in place.
@@ -302,16 +302,16 @@ TEST_F(TrayIcon, MinimizeToTrayHidesTheMainWindowAndTaskbarButtonAndKeepsTheIcon
   program.app->Restore();
 }
 
-TEST_F(TrayIcon, ShowMainWindowBringsTheTaskbarButtonBackUnlessTheOptionHidesIt) {
+TEST_F(TrayIcon, ShowProgramBringsTheTaskbarButtonBackUnlessTheOptionHidesIt) {
   auto tray = MakeTray();
   tray->SetVisible(true);
 
   // Hidden by the tray alone: it comes back.
-  tray->HideMainWindow();
+  program.app->HideInTray();
   EXPECT_FALSE(IsWindowVisible(MainWindowHandle()));
   EXPECT_FALSE(program.app->TaskbarButtonVisible());
   EXPECT_FALSE(program.app->Minimized());
-  tray->ShowMainWindow();
+  program.app->ShowProgram();
   EXPECT_TRUE(IsWindowVisible(MainWindowHandle()));
   EXPECT_TRUE(program.app->TaskbarButtonVisible());
   EXPECT_EQ(GetForegroundWindow(), MainWindowHandle());
@@ -319,14 +319,14 @@ TEST_F(TrayIcon, ShowMainWindowBringsTheTaskbarButtonBackUnlessTheOptionHidesIt)
   // Hidden by the option: showing the main window, shown or minimized
   // (without minimize-to-tray), leaves it hidden; a minimize makes none.
   program.app->HideTaskbarButton();
-  tray->ShowMainWindow();
+  program.app->ShowProgram();
   EXPECT_TRUE(IsWindowVisible(MainWindowHandle()));
   EXPECT_FALSE(program.app->TaskbarButtonVisible());
   program.app->Minimize();
   EXPECT_TRUE(program.app->Minimized());
   EXPECT_FALSE(IsWindowVisible(MainWindowHandle()));
   EXPECT_FALSE(program.app->TaskbarButtonVisible()) << "no button to minimize to";
-  tray->ShowMainWindow();
+  program.app->ShowProgram();
   EXPECT_FALSE(program.app->Minimized());
   EXPECT_TRUE(IsWindowVisible(MainWindowHandle()));
   EXPECT_FALSE(program.app->TaskbarButtonVisible());
@@ -335,19 +335,19 @@ TEST_F(TrayIcon, ShowMainWindowBringsTheTaskbarButtonBackUnlessTheOptionHidesIt)
 
   // The main window minimized on its own.
   ShowWindow(MainWindowHandle(), SW_MINIMIZE);
-  tray->ShowMainWindow();
+  program.app->ShowProgram();
   EXPECT_FALSE(IsIconic(MainWindowHandle()));
   EXPECT_TRUE(IsWindowVisible(MainWindowHandle()));
 }
 
-TEST(TrayIconWithoutMainForm, ShowAndHideMainWindowDoNothing) {
+TEST(TrayIconWithoutMainForm, ShowProgramAndHideInTrayDoNothing) {
   TApplication app;
   app.Initialize();
   TTrayIcon tray(app, app.Icon(), "Right click for menue", nullptr);
-  tray.ShowMainWindow();
+  app.ShowProgram();
   EXPECT_FALSE(app.TaskbarButtonVisible());
   ShowWindow(app.Handle(), SW_SHOWNA);
-  tray.HideMainWindow();
+  app.HideInTray();
   EXPECT_TRUE(app.TaskbarButtonVisible());
   // No menu: a press opens nothing and does not fail.
   MenuWatch watch;
@@ -409,8 +409,8 @@ TEST(ProgramTray, MinimizeGoesToTheTrayAndShowProgramBringsItBack) {
   program.Start();
   MainWindow& main = *program.mainWindow;
   TTrayIcon& tray = program.optionsWindow->trayIcon;
-  program.optionsWindow->SetHideTaskbar(true);  // "Don't show on task bar", in effect
-  ApplyOptions(*program.optionsWindow, main);
+  program.options->hideTaskbar = true;  // "Don't show on task bar", in effect
+  ApplyOptions(*program.options, main);
   ASSERT_TRUE(PumpUntil([&] { return program.app->Active(); }));
 
   SendMessageA(main.Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);

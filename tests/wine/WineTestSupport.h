@@ -13,6 +13,8 @@
 
 #include "app/Program.h"
 #include "platform/win32/Application.h"
+#include "platform/win32/Dpi.h"
+#include "resources/MainWindowLayout.h"
 #include "ui/MainWindow.h"
 #include "ui/OptionsWindow.h"
 
@@ -54,6 +56,20 @@ inline std::string WindowsLogPath() {
 // The eight options in one line, in the settings file's key order, the
 // limit as its text: "Always=0 Active=1 Never=0 Value=175 Startup=0
 // KeepOntop=1 Taskbar=0 Limitto=20".
+// The main window's whole height as the application is active or not: its
+// frame at its DPI (the system's caption differs between Wine versions)
+// and the layout's client part, 137 and 100 with the layout's own frame.
+inline int MainWindowHeight(HWND window, bool active) {
+  RECT r = {0, 0, 0,
+            Scale(active ? MainWindowLayout::ActiveClientHeight
+                         : MainWindowLayout::InactiveClientHeight,
+                  WindowDpi(window))};
+  AdjustWindowRectForDpi(r, static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)),
+                         static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE)),
+                         WindowDpi(window));
+  return r.bottom - r.top;
+}
+
 inline std::string OptionsText(bool always, bool whenInactive, bool never, int level, bool startup,
                                bool keepOnTop, bool hideTaskbar, const std::string& limit) {
   auto flag = [](bool on) { return on ? "1" : "0"; };
@@ -63,9 +79,9 @@ inline std::string OptionsText(bool always, bool whenInactive, bool never, int l
 }
 
 // What the program reads of the options.
-inline std::string OptionsText(const OptionState& o) {
-  return OptionsText(o.Always(), o.WhenNotActive(), o.Never(), o.Level(), o.StartWithWindows(),
-                     o.KeepOnTop(), o.HideTaskbar(), o.LimitText());
+inline std::string OptionsText(const Options& o) {
+  return OptionsText(o.Always(), o.WhenInactive(), o.Never(), o.level, o.startWithWindows,
+                     o.keepOnTop, o.hideTaskbar, o.limitText);
 }
 
 // What the options window's controls show, read from their own windows.
@@ -140,6 +156,7 @@ class ProgramFixture {
     instance = std::make_unique<Program>(use);
     app = &instance->Application();
     instance->Start();
+    options = &instance->UserOptions();
     mainWindow = &instance->MainForm();
     optionsWindow = &instance->OptionsForm();
     if (show) instance->ShowMainWindow();
@@ -152,6 +169,7 @@ class ProgramFixture {
     return &optionsWindow->MakeControls();
   }
   void Stop() {
+    options = nullptr;
     mainWindow = nullptr;
     optionsWindow = nullptr;
     app = nullptr;
@@ -168,6 +186,8 @@ class ProgramFixture {
   std::function<void(const std::string& text)> onError;
   std::unique_ptr<Program> instance;
   TApplication* app = nullptr;
+  // The program's options, as the close and the windows read them.
+  Options* options = nullptr;
   MainWindow* mainWindow = nullptr;
   OptionsWindow* optionsWindow = nullptr;
 };

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "MemoryFileSystem.h"
-#include "core/RunTiming.h"
+#include "core/Options.h"
+#include "core/RunCounter.h"
+#include "core/RunRecorder.h"
 #include "platform/Exception.h"
 
 namespace {
@@ -134,7 +136,7 @@ class Folder : public FileSystem {
 struct CloseFixture : ::testing::Test {
   Folder folder;
   FixedClock clock;
-  PlainOptionState options;
+  Options options;
   RunStartData run;
   RunLog log;
   RunRecorder recorder;
@@ -156,14 +158,14 @@ struct CloseFixture : ::testing::Test {
   }
   void Close(const std::string& stopped, const std::string& running) {
     clock.time = stopped;
-    recorder.Record(log, options, run, running, clock, [this] {
+    recorder.Record(log, options.Limit(), run, running, clock, [this] {
       if (failSettings) throw EIniFileException("Unable to write to settings.ini");
       ++settingsWrites;
     }, folder);
   }
   void SaveProgress(const std::string& now, const std::string& running) {
     clock.time = now;
-    recorder.SaveProgress(log, options.CommittedLimit(), run, running, clock, folder);
+    recorder.SaveProgress(log, options.committedLimit, run, running, clock, folder);
   }
   std::vector<const LogItem*> Saved(RunLog& into) {
     EXPECT_TRUE(ListViewLoadFromFile(into, LogFilePath(run)));
@@ -217,10 +219,10 @@ TEST_F(CloseFixture, FullLogDropsItsOldestRuns) {
 
 TEST_F(CloseFixture, LimitBelowOneCountsAsTheMinimum) {
   Seed(25);
-  options.TypeLimit("0");
+  options.limitText = "0";
   Close("17:30:00", "x");
   EXPECT_EQ(log.Count(), 20u);
-  options.TypeLimit("-7");
+  options.limitText = "-7";
   recorder = RunRecorder();
   Close("17:31:00", "y");
   EXPECT_EQ(log.Count(), 20u);
@@ -228,7 +230,7 @@ TEST_F(CloseFixture, LimitBelowOneCountsAsTheMinimum) {
 
 TEST_F(CloseFixture, UncommittedLimitIsUsedAsTyped) {
   Seed(10);
-  options.TypeLimit("5");
+  options.limitText = "5";
   Close("17:30:00", "x");
   EXPECT_EQ(log.Count(), 5u);
 }
@@ -304,8 +306,8 @@ TEST_F(CloseFixture, MinuteSaveWritesWhatTheCloseWouldAndLeavesTheList) {
       recorder = RunRecorder();
       std::remove(LogFilePath(run).c_str());
       Seed(c.seeded);
-      options.TypeLimit(c.limit);
-      options.LeaveLimit();
+      options.limitText = c.limit;
+      options.CommitLimit();
       if (c.failedCloseBefore) {
         folder.failSaves = true;
         EXPECT_THROW(Close("10:00:00", "earlier"), EFCreateError);
@@ -377,7 +379,7 @@ TEST(Counter, TickReportsEachMinuteCarry) {
 struct UnreadLogFixture : ::testing::Test {
   MemoryFileSystem fs;
   FixedClock clock;
-  PlainOptionState options;
+  Options options;
   RunStartData run{"2026-12-16", "09:00:00", "C:\\WINDOWS\\"};
   const std::string path = "C:\\WINDOWS\\timelg.tlf";
   RunLog log;
@@ -404,7 +406,7 @@ struct UnreadLogFixture : ::testing::Test {
   }
   void Close(const std::string& stopped) {
     clock.time = stopped;
-    recorder.Record(log, options, run, "running", clock, nullptr, fs);
+    recorder.Record(log, options.Limit(), run, "running", clock, nullptr, fs);
   }
   // An entry cut short by the damage may have none.
   static std::string FirstSubItem(const LogItem& item) {
@@ -438,7 +440,7 @@ TEST_F(UnreadLogFixture, HeldAtStartIsLoadedAgainByTheSaveThatCanOpenIt) {
 
   // Still held: the minute save and the close fail, and nothing is written.
   const std::vector<uint8_t> original = fs.files[path];
-  EXPECT_THROW(recorder.SaveProgress(log, options.CommittedLimit(), run, "1 min", clock, fs), EFOpenError);
+  EXPECT_THROW(recorder.SaveProgress(log, options.committedLimit, run, "1 min", clock, fs), EFOpenError);
   EXPECT_THROW(Close("17:00:00"), EFOpenError);
   EXPECT_EQ(fs.files[path], original);
   EXPECT_EQ(log.Count(), 0u);
@@ -458,7 +460,7 @@ TEST_F(UnreadLogFixture, MinuteSaveLoadsTheReleasedLogAndTheListShowsIt) {
   fs.held.clear();
   int changes = 0;
   log.OnChange = [&] { ++changes; };
-  recorder.SaveProgress(log, options.CommittedLimit(), run, "1 min", clock, fs);
+  recorder.SaveProgress(log, options.committedLimit, run, "1 min", clock, fs);
   EXPECT_EQ(changes, 1) << "the list is shown once, with the log's entries";
   EXPECT_EQ(log.Count(), 5u) << "finished runs only";
   EXPECT_EQ(SavedRuns(path), Plus(Runs(0, 5)));
@@ -614,13 +616,13 @@ TEST_F(UnreadLogFixture, MinuteSaveTrimsByTheCommittedLimit) {
   fs.files[path] = OldLog(30);
   options.SetLimit(50);
   Start();
-  options.TypeLimit("3");  // on the way to "30"
-  recorder.SaveProgress(log, options.CommittedLimit(), run, "1 min", clock, fs);
+  options.limitText = "3";  // on the way to "30"
+  recorder.SaveProgress(log, options.committedLimit, run, "1 min", clock, fs);
   EXPECT_EQ(SavedRuns(path), Plus(Runs(0, 30)));
-  options.TypeLimit("30");
-  options.LeaveLimit();
-  EXPECT_EQ(options.CommittedLimit(), 30);
-  recorder.SaveProgress(log, options.CommittedLimit(), run, "2 min", clock, fs);
+  options.limitText = "30";
+  options.CommitLimit();
+  EXPECT_EQ(options.committedLimit, 30);
+  recorder.SaveProgress(log, options.committedLimit, run, "2 min", clock, fs);
   EXPECT_EQ(SavedRuns(path), Plus(Runs(1, 30)));
 }
 

@@ -1,62 +1,16 @@
-// The run: what is captured when it starts, the running-time counter, and
-// the close sequence that turns the end of the run into one log entry.
+// The record of the run in the log: the close sequence that turns the end
+// of the run into one log entry, the minute saves that keep the log as the
+// close would leave it, and a log that is shared, held or damaged.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
-#include "core/MainWindowControl.h"
-#include "core/OptionState.h"
+#include "core/RunCounter.h"
 #include "log/RunLog.h"
-#include "platform/FileSystem.h"
 #include "platform/Clock.h"
-
-// Counter fields of the main window; every tick is exactly one second.
-struct RunCounter {
-  int32_t Hours = 0;
-  int32_t Minutes = 0;
-  int32_t Seconds = 0;
-};
-
-// The three labels that show the counter. The running-time text is built
-// from what they show, not from the counter.
-class CounterLabels {
- public:
-  virtual ~CounterLabels() = default;
-  virtual std::string HoursText() const = 0;
-  virtual std::string MinutesText() const = 0;
-  virtual std::string SecondsText() const = 0;
-  virtual void SetHoursText(const std::string& text) = 0;
-  virtual void SetMinutesText(const std::string& text) = 0;
-  virtual void SetSecondsText(const std::string& text) = 0;
-};
-
-constexpr const char* kDesignCounterText = "00";
-constexpr int kInitialTimerInterval = 1;
-constexpr int kTickInterval = 1000;
-
-// One tick's counting: seconds, with the minute and hour carries. True when
-// the tick carried a minute.
-bool CountTick(RunCounter& counter, CounterLabels& labels);
-// "H Hrs : M Mins : SSec" from the labels' texts.
-std::string RunningTimeText(const CounterLabels& labels);
-
-// Captured once when the main window is created.
-struct RunStartData {
-  std::string RunStartDate;
-  std::string RunStartTime;
-  std::string LogFolder;  // the Windows directory and one "\"
-};
-
-constexpr const char* kLogFileName = "timelg.tlf";
-std::string LogFilePath(const RunStartData& run);
-
-// Run start: the level to 175, the start date and time, the log folder. If
-// the Windows directory cannot be had, its error propagates with the date
-// and time already set and LogFolder left empty.
-void PerformRunStart(MainWindowControl& window, Clock& clock,
-                     const std::function<std::string()>& windowsFolder, RunStartData& run);
+#include "platform/FileSystem.h"
 
 // The close sequence, and the saves during the run that keep the log as the
 // close would leave it. It remembers the entry it appended, so a close that
@@ -82,10 +36,10 @@ class RunRecorder {
   // Whether the log file must be read again before it is written.
   bool LogUnread() const { return !inSync_ || !damagedSource_.empty(); }
 
-  // Steps: trim the log to the limit (oldest first), append the run's entry,
-  // save the log compressed, write the settings. The first error stops the
-  // rest and propagates.
-  void Record(RunLog& log, const OptionState& options, const RunStartData& run,
+  // Steps: trim the log to limit (oldest first; the limit as the box holds
+  // it, committed or not), append the run's entry, save the log compressed,
+  // write the settings. The first error stops the rest and propagates.
+  void Record(RunLog& log, int32_t limit, const RunStartData& run,
               const std::string& runningTimeText, Clock& clock,
               const std::function<void()>& writeSettings,
               FileSystem& fs = DefaultFileSystem());
@@ -144,6 +98,4 @@ class SaveFailures {
 // Trims log so that it holds at most limit - 1 entries, deleting the oldest.
 // A limit below 1 (typed and not committed) counts as the minimum of 20,
 // the value the limit box would commit it to.
-void TrimLog(RunLog& log, const OptionState& options);
-// The same with a fixed limit, 20..99.
-void TrimLogTo(RunLog& log, int32_t limit);
+void TrimLog(RunLog& log, int32_t limit);

@@ -1,49 +1,7 @@
-#include "core/RunTiming.h"
+#include "core/RunRecorder.h"
 
+#include "core/Options.h"
 #include "platform/Exception.h"
-
-bool CountTick(RunCounter& counter, CounterLabels& labels) {
-  counter.Seconds += 1;
-  bool minuteCarried = counter.Seconds == 60;
-  if (minuteCarried) {
-    counter.Seconds = 0;
-    counter.Minutes += 1;
-    if (counter.Minutes == 60) {
-      counter.Minutes = 0;
-      counter.Hours += 1;
-      labels.SetHoursText(std::to_string(counter.Hours));
-    }
-    labels.SetMinutesText(std::to_string(counter.Minutes));
-  }
-  labels.SetSecondsText(std::to_string(counter.Seconds));
-  return minuteCarried;
-}
-
-std::string RunningTimeText(const CounterLabels& labels) {
-  return labels.HoursText() + " Hrs : " + labels.MinutesText() + " Mins : " +
-         labels.SecondsText() + "Sec";
-}
-
-std::string LogFilePath(const RunStartData& run) { return run.LogFolder + kLogFileName; }
-
-void PerformRunStart(MainWindowControl& window, Clock& clock,
-                     const std::function<std::string()>& windowsFolder, RunStartData& run) {
-  window.SetTransparencyLevel(kDefaultLevel);
-  run.RunStartDate = clock.ShortDateText();
-  run.RunStartTime = clock.LongTimeText();
-  run.LogFolder = windowsFolder() + "\\";
-}
-
-void TrimLog(RunLog& log, const OptionState& options) {
-  // The limit is read afresh for every test and every deletion.
-  auto limit = [&options]() -> size_t {
-    int32_t value = options.Limit();
-    return static_cast<size_t>(value < 1 ? kMinLimit : value);
-  };
-  while (log.Count() > 0 && log.Count() >= limit()) {
-    log.Delete(log.Oldest());
-  }
-}
 
 namespace {
 
@@ -76,7 +34,7 @@ bool SameEntry(const LogItem& a, const LogItem& b) {
 
 }  // namespace
 
-void TrimLogTo(RunLog& log, int32_t limit) {
+void TrimLog(RunLog& log, int32_t limit) {
   size_t keep = static_cast<size_t>(limit < 1 ? kMinLimit : limit);
   while (log.Count() > 0 && log.Count() >= keep) log.Delete(log.Oldest());
 }
@@ -182,14 +140,14 @@ void RunRecorder::CopyWithoutEntry(const RunLog& log, RunLog& copy) const {
   }
 }
 
-void RunRecorder::Record(RunLog& log, const OptionState& options, const RunStartData& run,
+void RunRecorder::Record(RunLog& log, int32_t limit, const RunStartData& run,
                          const std::string& runningTimeText, Clock& clock,
                          const std::function<void()>& writeSettings, FileSystem& fs) {
   // A retried close takes back the entry of its earlier attempt first, so
   // trimming counts the log as it was before this run.
   TakeBackEntry(log);
   Refresh(log, LogFilePath(run), fs);
-  TrimLog(log, options);
+  TrimLog(log, limit);
   entry_ = AppendRunEntry(log, run, clock.LongTimeText(), runningTimeText);
 
   ListViewSaveToFile(log, LogFilePath(run), true, fs);
@@ -207,7 +165,7 @@ void RunRecorder::SaveProgress(RunLog& log, int32_t limit, const RunStartData& r
   // shown an unfinished run.
   RunLog copy;
   CopyWithoutEntry(log, copy);
-  TrimLogTo(copy, limit);
+  TrimLog(copy, limit);
   const LogItem* entry = AppendRunEntry(copy, run, clock.LongTimeText(), runningTimeText);
   ListViewSaveToFile(copy, LogFilePath(run), true, fs);
   Wrote(entry, LogFilePath(run), fs);
