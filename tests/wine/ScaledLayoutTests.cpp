@@ -265,12 +265,15 @@ TEST_F(ScaledLayout, BothWindowsStandAtTheLayoutsFiguresScaled) {
   ASSERT_TRUE(DeactivateApplication(*program.app));
   EXPECT_EQ(m->ClientRect().bottom, Scale(InactiveClientHeight, dpi));
   EXPECT_EQ(m->Height(), frame + Scale(InactiveClientHeight, dpi));
-  if (dpi == kLayoutDpi) {
+  // The layout's own figures where the system's frame is the layout's (the
+  // i686 route's Wine draws a taller caption at 96 too).
+  const bool layoutFrame = dpi == kLayoutDpi && frame == DesignFrameHeight;
+  if (layoutFrame) {
     EXPECT_EQ(m->Height(), InactiveHeight);
   }
   ASSERT_TRUE(ActivateApplication(*program.app, m->Handle()));
   EXPECT_EQ(m->Height(), frame + Scale(ActiveClientHeight, dpi));
-  if (dpi == kLayoutDpi) {
+  if (layoutFrame) {
     EXPECT_EQ(m->Height(), ActiveHeight);
   }
 
