@@ -29,3 +29,68 @@ void __throw_range_error(const char*) { std::abort(); }
 void __throw_runtime_error(const char*) { std::abort(); }
 void __throw_underflow_error(const char*) { std::abort(); }
 }  // namespace std
+
+// The exception state, per thread in the library (through emulated thread
+// storage and its support): the program runs on one thread, so one state.
+// Its layout is the one the C++ ABI gives it.
+namespace {
+struct ExceptionGlobals {
+  void* caughtExceptions;
+  unsigned int uncaughtExceptions;
+} exceptionGlobals;
+}  // namespace
+
+namespace __cxxabiv1 {
+struct __cxa_eh_globals;
+extern "C" __cxa_eh_globals* __cxa_get_globals() noexcept {
+  return reinterpret_cast<__cxa_eh_globals*>(&exceptionGlobals);
+}
+extern "C" __cxa_eh_globals* __cxa_get_globals_fast() noexcept {
+  return reinterpret_cast<__cxa_eh_globals*>(&exceptionGlobals);
+}
+}  // namespace __cxxabiv1
+
+// The run-time's fix-up at start of data taken from a DLL without being
+// declared imported, and what it pulls in (a walk of the sections, an error
+// printer): the program takes no such data, the list the linker makes of
+// it is empty. Should one ever appear, the program ends at its start.
+extern "C" {
+extern char __RUNTIME_PSEUDO_RELOC_LIST__;
+extern char __RUNTIME_PSEUDO_RELOC_LIST_END__;
+void _pei386_runtime_relocator() {
+  if (&__RUNTIME_PSEUDO_RELOC_LIST__ != &__RUNTIME_PSEUDO_RELOC_LIST_END__) std::abort();
+}
+}
+
+// A floating-point error of the C library's mathematics: the run-time's
+// handler writes it to a standard error stream, which a window program does
+// not have; 0 leaves the library's own answer, as that handler does.
+extern "C" int _matherr(void*) { return 0; }
+
+#if defined(__i386__)
+// The shipped build's compilers, with the win32 thread model.
+#include <windows.h>
+
+extern "C" {
+// The locks around the exception memory's reserve and the unwinder's list
+// of tables: with one thread nothing contends for them.
+void __gthr_win32_mutex_init_function(void*) {}
+void __gthr_win32_mutex_destroy(void*) {}
+int __gthr_win32_mutex_lock(void*) { return 0; }
+int __gthr_win32_mutex_unlock(void*) { return 0; }
+
+// The run-time's thread-storage callback runs the destructors registered
+// for its threads' storage keys; with the locks above and the exception
+// state, nothing registers one.
+BOOL __mingw_TLScallback(HANDLE, DWORD, void*) { return TRUE; }
+
+// The filter the run-time sets for exceptions nothing handles: the
+// run-time's hands them to C signal handlers, which the program never sets,
+// and then to the filter that was there before. Only the last is left.
+LPTOP_LEVEL_EXCEPTION_FILTER __mingw_oldexcpt_handler;
+LONG WINAPI _gnu_exception_handler(EXCEPTION_POINTERS* exception) {
+  return __mingw_oldexcpt_handler != nullptr ? __mingw_oldexcpt_handler(exception)
+                                             : EXCEPTION_CONTINUE_SEARCH;
+}
+}
+#endif

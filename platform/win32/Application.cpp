@@ -42,7 +42,7 @@ void TApplication::Initialize() {
                nullptr);
   // Its monitor may have another DPI than the system's (changed since the
   // log-on), and its icons are the taskbar button's.
-  if (Handle() != nullptr) SetWindowIcons(Handle());
+  if (Handle() != nullptr) SetWindowIcons(Handle(), WindowDpi(Handle()));
 }
 
 HICON TApplication::IconOfSize(int width, int height) {
@@ -55,8 +55,6 @@ HICON TApplication::IconOfSize(int width, int height) {
   sizedIcons_.push_back({width, height, UniqueIcon(static_cast<HICON>(loaded))});
   return sizedIcons_.back().icon.get();
 }
-
-void TApplication::SetWindowIcons(HWND window) { SetWindowIcons(window, WindowDpi(window)); }
 
 void TApplication::SetWindowIcons(HWND window, int dpi) {
   HICON big = IconOfSize(SystemMetricForDpi(SM_CXICON, dpi), SystemMetricForDpi(SM_CYICON, dpi));

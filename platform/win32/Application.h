@@ -124,12 +124,11 @@ class TApplication : public TWindow {
   // stays as long as the application.
   HINSTANCE Instance() const { return instance_; }
   HICON Icon() const { return icon_; }
-  // Gives window the program's icons for the DPI it is shown at
+  // Gives window the program's icons for the DPI it is shown at, dpi
   // (WM_SETICON): the big one at SM_CXICON, the small one at SM_CXSMICON,
   // each the resource's own image of that size. The application's window
   // gets them at start; a window whose DPI changes asks again, with the DPI
   // the system gave it. The icons stay as long as the application.
-  void SetWindowIcons(HWND window);
   void SetWindowIcons(HWND window, int dpi);
 
  protected:

@@ -77,7 +77,6 @@ class TControl {
   void SetLayout(const ControlLayout& layout) { layout_ = layout; }
   void CreateHandle(const char* className, DWORD style, DWORD exStyle, HWND parent,
                     const RECT& place, const char* text);
-  const ControlLayout& Layout() const { return layout_; }
   // The layout's place at the form's DPI.
   RECT Place() const;
   void SetFrame(HWND frame) { frame_ = frame; }

@@ -29,10 +29,6 @@ DWORD ExStyleFor(TBorderStyle border) {
 // The face the system gives dialogs in place of the older faces; it scales
 // to every size (Tahoma from Windows 2000 on).
 const char kScalableFace[] = "MS Shell Dlg 2";
-// Every character a layout's texts are made of, to compare faces' widths.
-const char kWidthSample[] =
-    " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`"
-    "abcdefghijklmnopqrstuvwxyz{|}~";
 
 HFONT CreateFace(const char* face, int height, int width) {
   return CreateFontA(height, width, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
@@ -41,23 +37,24 @@ HFONT CreateFace(const char* face, int height, int width) {
 }
 
 struct FaceSize {
-  int height = 0;  // as CreateFont's height counts: negative for the characters'
+  int height = 0;  // of the characters, negative as CreateFont counts it
   int averageWidth = 0;
   int sampleWidth = 0;
 };
 
-FaceSize Measure(HDC dc, HFONT font, bool characters) {
+// Measured by every character a layout's texts are made of, space to tilde.
+FaceSize Measure(HDC dc, HFONT font) {
+  char sample[95];
+  for (int i = 0; i < 95; ++i) sample[i] = static_cast<char>(' ' + i);
   FaceSize size;
   SelectedObject selected(dc, font);
   TEXTMETRICA metrics;
-  SIZE sample;
-  if (!GetTextMetricsA(dc, &metrics) ||
-      !GetTextExtentPoint32A(dc, kWidthSample, sizeof(kWidthSample) - 1, &sample)) {
-    return size;
+  SIZE extent;
+  if (GetTextMetricsA(dc, &metrics) && GetTextExtentPoint32A(dc, sample, 95, &extent)) {
+    size.height = metrics.tmInternalLeading - metrics.tmHeight;
+    size.averageWidth = metrics.tmAveCharWidth;
+    size.sampleWidth = extent.cx;
   }
-  size.height = characters ? -(metrics.tmHeight - metrics.tmInternalLeading) : metrics.tmHeight;
-  size.averageWidth = metrics.tmAveCharWidth;
-  size.sampleWidth = sample.cx;
   return size;
 }
 
@@ -73,18 +70,17 @@ HFONT MakeFont(const FormLayout& layout, int dpi) {
   if (dpi == kLayoutDpi || font == nullptr) return font;
   HDC dc = CreateCompatibleDC(nullptr);
   if (dc == nullptr) return font;
-  const bool characters = height < 0;
-  const FaceSize own = Measure(dc, font, characters);
+  const FaceSize own = Measure(dc, font);
   if (own.height != 0 && std::abs(own.height - height) > 1) {
     const int room = MulDiv(own.sampleWidth, height, own.height);
     HFONT scalable = CreateFace(kScalableFace, height, 0);
-    FaceSize size = Measure(dc, scalable, characters);
+    FaceSize size = Measure(dc, scalable);
     for (int width = size.averageWidth - 1; scalable != nullptr && size.sampleWidth > room &&
                                             width > 0;
          --width) {
       DeleteObject(scalable);
       scalable = CreateFace(kScalableFace, height, width);
-      size = Measure(dc, scalable, characters);
+      size = Measure(dc, scalable);
     }
     if (scalable != nullptr) {
       DeleteObject(font);

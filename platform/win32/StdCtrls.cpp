@@ -290,11 +290,11 @@ LRESULT TSpinButtons::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 TSpinEdit::TSpinEdit(TForm* form, HWND parent, const ControlLayout& layout)
     : TControl(form), frame_(*form, parent, PlaceAt(layout, form->Dpi())), buttons_(*this) {
   SetLayout(layout);
-  CreateHandle("EDIT", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP, 0, frame_.Handle(), BoxPlace(),
+  CreateHandle("EDIT", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP, 0, frame_.Handle(), PartPlace(false),
                layout.Text);
   SetFrame(frame_.Handle());
   SetMargins();
-  RECT buttons = ButtonsPlace();
+  RECT buttons = PartPlace(true);
   buttons_.Create(frame_.Handle(), buttons.left, buttons.top, buttons.right - buttons.left,
                   buttons.bottom - buttons.top);
   editHook_.Attach(form->App(), Handle(),
@@ -303,17 +303,11 @@ TSpinEdit::TSpinEdit(TForm* form, HWND parent, const ControlLayout& layout)
                    });
 }
 
-RECT TSpinEdit::BoxPlace() const {
+RECT TSpinEdit::PartPlace(bool buttons) const {
   RECT r;
   GetClientRect(frame_.Handle(), &r);
-  r.right -= Scale(kSpinButtonsWidth, form_->Dpi());
-  return r;
-}
-
-RECT TSpinEdit::ButtonsPlace() const {
-  RECT r;
-  GetClientRect(frame_.Handle(), &r);
-  r.left = r.right - Scale(kSpinButtonsWidth, form_->Dpi());
+  int edge = r.right - Scale(kSpinButtonsWidth, form_->Dpi());
+  (buttons ? r.left : r.right) = edge;
   return r;
 }
 
@@ -326,8 +320,8 @@ void TSpinEdit::SetMargins() {
 
 void TSpinEdit::ApplyDpi() {
   TControl::ApplyDpi();
-  RECT box = BoxPlace();
-  RECT buttons = ButtonsPlace();
+  RECT box = PartPlace(false);
+  RECT buttons = PartPlace(true);
   const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
   SetWindowPos(Handle(), nullptr, box.left, box.top, box.right - box.left, box.bottom - box.top,
                flags);

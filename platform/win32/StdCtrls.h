@@ -137,9 +137,8 @@ class TSpinEdit : public TControl {
   friend class TSpinButtons;
   bool EditMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
   void Step(int delta);
-  // The box and the buttons side by side in the frame as it is now.
-  RECT BoxPlace() const;
-  RECT ButtonsPlace() const;
+  // The box, or the buttons, side by side in the frame as it is now.
+  RECT PartPlace(bool buttons) const;
   void SetMargins();
   TSpinFrame frame_;
   TSubclass editHook_;
@@ -206,9 +205,9 @@ class TPageControl : public TControl {
   // system makes them in the font.
   void SizeTabs();
   void LeavePageArea();
-  int tabWidth_;
   void ShowActive();
   HWND FirstStop(const TTabSheet& sheet) const;
+  int tabWidth_;
   std::vector<std::unique_ptr<TTabSheet>> sheets_;
 };
 
@@ -220,6 +219,7 @@ class TPopupMenu;
 // (or the menu key) opens PopupMenu, when there is one.
 class TListView : public TControl {
  public:
+  // The columns (a layout's) are kept, to size them again at another DPI.
   TListView(TForm* form, HWND parent, const ControlLayout& layout, const ListColumn* columns,
             size_t columnCount);
   // Replaces the rows: each row a caption and its sub-items.
