@@ -67,12 +67,14 @@ build: setup native win32 win32-tests win64 fuzzers
 # that fails twice fails the run.
 test: build
 	@rm -rf $(TEST_PREFIX) $(TEST_PREFIX).lock $(TEST_PREFIX)-i686 $(TEST_PREFIX)-i686.lock \
-	  $(TEST_PREFIX)-dpi*
+	  $(TEST_PREFIX)-dpi* $(TEST_PREFIX)-i686-dpi*
 	@printf 'subdirs("native" "fuzz" "win64" "win32" "win32-tests")\n' > $(B)/CTestTestfile.cmake
 	@status=0; xvfb-run -a -s "-screen 0 1024x768x24" \
 	  env WINEPREFIX=$(TEST_PREFIX) HV_WINE32_PREFIX=$(TEST_PREFIX)-i686 \
 	  scripts/wine32-session ctest --test-dir $(B) --output-on-failure --repeat until-pass:2 -j 2 || status=$$?; \
-	  WINEPREFIX=$(TEST_PREFIX) /usr/lib/wine/wineserver -k 2>/dev/null; exit $$status
+	  for p in $(TEST_PREFIX) $(TEST_PREFIX)-dpi*; do \
+	    [ ! -d "$$p" ] || WINEPREFIX=$$p /usr/lib/wine/wineserver -k 2>/dev/null; \
+	  done; exit $$status
 
 # Longer fuzz runs than the tests make (FUZZ_SECONDS each target).
 FUZZ_SECONDS ?= 600

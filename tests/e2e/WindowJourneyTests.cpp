@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -235,6 +236,9 @@ TEST(WindowJourney, WindowsStandAtTheScreensDpi) {
   ReleaseDC(nullptr, screen);
   auto scaled = [dpi](int value) { return MulDiv(value, dpi, 96); };
   std::cout << "at " << dpi << " DPI\n";
+  if (const char* asked = std::getenv("HV_DPI")) {
+    ASSERT_EQ(dpi, std::atoi(asked)) << "the screen is not at the DPI the run set";
+  }
   LogFileGuard guard;
   Program program;
   ASSERT_TRUE(program.Start());

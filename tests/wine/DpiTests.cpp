@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -69,6 +70,10 @@ TEST(Dpi, EveryWindowAndTheSystemAreAtTheLogPixels) {
   ProgramFixture program;
   program.Start();
   const int dpi = LogPixels();
+  // A run at another DPI (HV_DPI) that ran at 96 would prove nothing.
+  if (const char* asked = std::getenv("HV_DPI")) {
+    ASSERT_EQ(dpi, std::atoi(asked));
+  }
   EXPECT_EQ(SystemDpi(), dpi);
   HDC screen = GetDC(nullptr);
   EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSX), dpi) << "the fallback's answer";
