@@ -52,6 +52,63 @@ void ClickOn(HWND window) {
   SendInput(3, in, sizeof(INPUT));
 }
 
+// The screen's pixels over r, 24 bits a pixel, rows from the bottom.
+std::vector<BYTE> ScreenPixels(const RECT& r, BITMAPINFOHEADER& info) {
+  info = {};
+  info.biSize = sizeof(info);
+  info.biWidth = r.right - r.left;
+  info.biHeight = r.bottom - r.top;
+  info.biPlanes = 1;
+  info.biBitCount = 24;
+  const DWORD stride = (static_cast<DWORD>(info.biWidth) * 3 + 3) & ~3u;
+  std::vector<BYTE> bits(stride * static_cast<DWORD>(info.biHeight));
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, info.biWidth, info.biHeight);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, info.biWidth, info.biHeight, screen, r.left, r.top, SRCCOPY);
+  SelectObject(memory, old);
+  GetDIBits(memory, bitmap, 0, info.biHeight, bits.data(), reinterpret_cast<BITMAPINFO*>(&info),
+            DIB_RGB_COLORS);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return bits;
+}
+
+// The screen over the given windows (as far as it goes) once it has stopped
+// changing, as a BMP file in the working folder's "screenshots", for a
+// person to look at.
+void SavePicture(const std::vector<HWND>& windows, const std::string& name) {
+  RECT r = {}, screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  for (HWND window : windows) {
+    RECT place;
+    if (GetWindowRect(window, &place)) UnionRect(&r, &r, &place);
+  }
+  if (!IntersectRect(&r, &r, &screen)) return;
+  BITMAPINFOHEADER info;
+  std::vector<BYTE> bits = ScreenPixels(r, info);
+  for (int i = 0; i < 20; ++i) {
+    Sleep(150);
+    std::vector<BYTE> again = ScreenPixels(r, info);
+    if (again == bits) break;
+    bits.swap(again);
+  }
+  BITMAPFILEHEADER file = {};
+  file.bfType = 0x4D42;
+  file.bfOffBits = sizeof(file) + sizeof(info);
+  file.bfSize = file.bfOffBits + static_cast<DWORD>(bits.size());
+  CreateDirectoryA("screenshots", nullptr);
+  HANDLE f = CreateFileA(("screenshots\\" + name + ".bmp").c_str(), GENERIC_WRITE, 0, nullptr,
+                         CREATE_ALWAYS, 0, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return;
+  DWORD written;
+  WriteFile(f, &file, sizeof(file), &written, nullptr);
+  WriteFile(f, &info, sizeof(info), &written, nullptr);
+  WriteFile(f, bits.data(), static_cast<DWORD>(bits.size()), &written, nullptr);
+  CloseHandle(f);
+}
+
 // The control with the focus in the thread of another process's window.
 HWND FocusIn(HWND window) {
   GUITHREADINFO info = {};
@@ -257,11 +314,14 @@ TEST(WindowJourney, WindowsStandAtTheScreensDpi) {
   EXPECT_EQ(program.LabelText(2), "Time computer has been running >>>");
   EXPECT_GE(caption.bottom - caption.top, scaled(11)) << "the text is as high as the DPI asks";
   EXPECT_LE(caption.right, hours.left) << "the caption runs into the hours";
+  const std::string at = "-dpi" + std::to_string(dpi);
+  SavePicture({main}, "journey-main-active" + at);
   {
     OtherWindowInFront other;
     EXPECT_TRUE(WaitFor([&] { return ClientOf(main).bottom == scaled(75); }, kShortMs))
         << "inactive: " << ClientOf(main).bottom;
     EXPECT_LE(ClientOf(main).bottom, buttonPlace.top) << "no part of the button row";
+    SavePicture({main}, "journey-main-inactive" + at);
   }
   HWND options = program.OpenOptionsWindow();
   ASSERT_NE(options, nullptr);
@@ -269,6 +329,7 @@ TEST(WindowJourney, WindowsStandAtTheScreensDpi) {
   EXPECT_EQ(ClientOf(options).bottom, scaled(264));
   EXPECT_TRUE(WaitFor([&] { return ClientOf(main).bottom == scaled(112); }, kShortMs))
       << "active again: " << ClientOf(main).bottom;
+  SavePicture({main, options}, "journey-options-open" + at);
   program.Close();
   ASSERT_TRUE(program.WaitForExit(10000));
 }
