@@ -32,6 +32,10 @@ void __throw_underflow_error(const char*) { std::abort(); }
 
 // The exception state, per thread in the library (through emulated thread
 // storage and its support): the program runs on one thread, so one state.
+// Windows and Wine start threads of their own in the process (the loader's
+// workers, the shell's), but none of them runs the program's code, and only
+// the program's code throws. A thread of the program's own would need the
+// library's state and the locks below again: take these out with it.
 // Its layout is the one the C++ ABI gives it.
 namespace {
 struct ExceptionGlobals {
