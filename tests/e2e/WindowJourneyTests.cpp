@@ -179,7 +179,8 @@ TEST(WindowJourney, OptionsWindowGivesTheFocusBackToTheLimitBox) {
     ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == options; }, kShortMs));
   }
   EXPECT_TRUE(WaitFor([&] { return FocusIn(options) == limitBox; }, kShortMs))
-      << "back from another application, the focus is on " << Describe(FocusIn(options));
+      << "back from another application, the focus is on " << Describe(FocusIn(options))
+      << ", the foreground window " << Describe(GetForegroundWindow());
   EXPECT_EQ(EditText(limitBox), "150") << "another application's turn commits nothing";
 
   PostMessageA(options, WM_SYSCOMMAND, SC_CLOSE, 0);
