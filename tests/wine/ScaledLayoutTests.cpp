@@ -403,7 +403,10 @@ TEST_F(ScaledLayout, AMoveToAnotherDpiLaysTheWindowOutAgain) {
     ExpectMainAt(*m, to);
     ExpectOptionsAt(*o, *c, to);
     const std::string moved = "-moved-to-" + std::to_string(to);
+    // The main window's picture without the options window over it.
+    o->Hide();
     SettledCapture(*program.app, m->Handle()).Save(Name(("main" + moved).c_str()));
+    o->Show();
     SettledCapture(*program.app, o->Handle()).Save(Name(("options-log" + moved).c_str()));
     c->pages.SetActivePageIndex(0);
     SettledCapture(*program.app, o->Handle()).Save(Name(("options-options" + moved).c_str()));
