@@ -72,7 +72,7 @@ test: build
 	@status=0; xvfb-run -a -s "-screen 0 1024x768x24" \
 	  env WINEPREFIX=$(TEST_PREFIX) HV_WINE32_PREFIX=$(TEST_PREFIX)-i686 \
 	  scripts/wine32-session ctest --test-dir $(B) --output-on-failure --repeat until-pass:2 -j 2 || status=$$?; \
-	  for p in $(TEST_PREFIX) $(TEST_PREFIX)-dpi*; do \
+	  for p in $(TEST_PREFIX) $(TEST_PREFIX)-dpi* $(TEST_PREFIX)-i686-dpi*; do \
 	    [ ! -d "$$p" ] || WINEPREFIX=$$p /usr/lib/wine/wineserver -k 2>/dev/null; \
 	  done; exit $$status
 
