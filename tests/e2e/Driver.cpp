@@ -1,6 +1,10 @@
 #include "Driver.h"
 
+#include <algorithm>
+#include <functional>
 #include <string>
+
+#include "../support/WindowsTestKit.h"
 
 namespace e2e {
 
@@ -139,6 +143,52 @@ std::string TextOf(HWND hwnd) {
   return buffer;
 }
 
+std::string EditText(HWND edit) {
+  char buffer[256] = {};
+  DWORD_PTR got = 0;
+  SendMessageTimeoutA(edit, WM_GETTEXT, sizeof(buffer), reinterpret_cast<LPARAM>(buffer),
+                      SMTO_ABORTIFHUNG, 5000, &got);
+  return buffer;
+}
+
+namespace {
+HWND FindChild(HWND parent, const std::function<bool(HWND)>& matches) {
+  struct Search {
+    const std::function<bool(HWND)>& matches;
+    HWND found;
+  } search{matches, nullptr};
+  EnumChildWindows(
+      parent,
+      [](HWND child, LPARAM p) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(p);
+        if (!s->matches(child)) return TRUE;
+        s->found = child;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+}  // namespace
+
+HWND ChildOfClass(HWND parent, const char* className) {
+  return FindChild(parent, [&](HWND child) { return lstrcmpiA(ClassOf(child).c_str(), className) == 0; });
+}
+
+HWND ChildWithText(HWND parent, const char* text) {
+  return FindChild(parent, [&](HWND child) { return TextOf(child) == text; });
+}
+
+HWND FocusIn(HWND window) {
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof(info);
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
+  return info.hwndFocus;
+}
+
+bool Contains(const std::vector<std::string>& texts, const std::string& text) {
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
 LogFileGuard::LogFileGuard() : path_(WindowsLogPath()), backup_(path_ + ".e2e-backup") {
   // A backup left behind by a killed test run is the real log.
   if (FileExists(backup_)) MoveFileExA(backup_.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING);
@@ -198,11 +248,7 @@ Program::Program(const std::string& exe, const std::wstring& folderName) {
   folder_ = base + L"\\" + folderName + L"-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
             std::to_wstring(++serial) + L"-" + std::to_wstring(GetTickCount());
   CreateDirectoryW(folder_.c_str(), nullptr);
-  std::wstring source(exe.size(), L'\0');
-  source.resize(static_cast<size_t>(MultiByteToWideChar(
-      CP_ACP, 0, exe.data(), static_cast<int>(exe.size()), &source[0],
-      static_cast<int>(source.size()))));
-  CopyFileW(source.c_str(), ExePathW().c_str(), FALSE);
+  CopyFileW(testkit::Wide(exe).c_str(), ExePathW().c_str(), FALSE);
 }
 
 Program::~Program() {

@@ -33,6 +33,16 @@ std::string BesideDrivenExe(const std::string& name);
 
 std::string ClassOf(HWND hwnd);
 std::string TextOf(HWND hwnd);
+// What an edit box of another process holds now: the system keeps no copy
+// of an edit box's text, so the box is asked.
+std::string EditText(HWND edit);
+// The first descendant window of parent with the class (any case), or the
+// text.
+HWND ChildOfClass(HWND parent, const char* className);
+HWND ChildWithText(HWND parent, const char* text);
+// The control with the focus in the thread of another process's window.
+HWND FocusIn(HWND window);
+bool Contains(const std::vector<std::string>& texts, const std::string& text);
 
 // Moves an existing Windows log aside and puts it back afterwards, so a test
 // starts with no log and whatever it writes is removed, damaged logs kept

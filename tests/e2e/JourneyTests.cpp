@@ -8,13 +8,10 @@
 #include "core/StartWithWindows.h"
 #include "log/RunLog.h"
 #include "Driver.h"
+#include "../support/WindowsTestKit.h"
 
 namespace e2e {
 namespace {
-
-bool Contains(const std::vector<std::string>& texts, const std::string& text) {
-  return std::find(texts.begin(), texts.end(), text) != texts.end();
-}
 
 // A run that starts just before midnight and ends after it: the entry is
 // under the start date, and Time Stopped is earlier in the day than Time
@@ -91,25 +88,6 @@ void RemoveRunValue() {
   }
 }
 
-HWND FindChildByText(HWND parent, const char* text) {
-  struct Search {
-    const char* text;
-    HWND found;
-  } search{text, nullptr};
-  EnumChildWindows(
-      parent,
-      [](HWND h, LPARAM p) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(p);
-        if (TextOf(h) == s->text) {
-          s->found = h;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
 // "Load when Windows Starts" on, as the settings file says, then turned off
 // by the user; what "wine reg query" shows at each step.
 TEST(Journey, StartWithWindowsOnThenOff) {
@@ -133,7 +111,7 @@ TEST(Journey, StartWithWindowsOnThenOff) {
   EXPECT_EQ(GetWindow(program.OptionsWindow(), GW_CHILD), nullptr);
   HWND options = program.OpenOptionsWindow();
   ASSERT_NE(options, nullptr);
-  HWND box = FindChildByText(options, "Load when Windows Starts");
+  HWND box = ChildWithText(options, "Load when Windows Starts");
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(SendMessageA(box, BM_GETCHECK, 0, 0), BST_CHECKED) << "as the settings file says";
   SendMessageA(box, BM_CLICK, 0, 0);
@@ -188,18 +166,6 @@ std::vector<std::string> EditTexts(HWND parent) {
   return texts;
 }
 
-std::string FileBytes(const std::wstring& path) {
-  std::string bytes;
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return bytes;
-  char buffer[4096];
-  DWORD got = 0;
-  while (ReadFile(file, buffer, sizeof(buffer), &got, nullptr) && got > 0) bytes.append(buffer, got);
-  CloseHandle(file);
-  return bytes;
-}
-
 std::wstring ProfileValue(const Program& program, const wchar_t* section, const wchar_t* key) {
   wchar_t value[64] = {};
   GetPrivateProfileStringW(section, key, L"(none)", value, 64, program.SettingsPathW().c_str());
@@ -224,14 +190,7 @@ TEST(Journey, FolderTheCodePageCannotSpell) {
   ASSERT_NE(program.Folder().find("????????"), std::string::npos)
       << "the code page spells the folder: " << program.Folder();
   const char settings[] = "[Settings]\r\nStartup=1\r\nKeepOntop=0\r\n[LogFile]\r\nLimitto=33\r\n";
-  {
-    HANDLE file = CreateFileW(program.SettingsPathW().c_str(), GENERIC_WRITE, 0, nullptr,
-                              CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    DWORD written = 0;
-    WriteFile(file, settings, sizeof(settings) - 1, &written, nullptr);
-    CloseHandle(file);
-  }
+  ASSERT_TRUE(testkit::WriteFileBytes(program.SettingsPathW(), settings));
   SYSTEMTIME start = Now();
   ASSERT_TRUE(program.Start());
   HWND main = program.MainWindow();
@@ -259,7 +218,7 @@ TEST(Journey, FolderTheCodePageCannotSpell) {
   EXPECT_EQ(ProfileValue(program, L"Settings", L"KeepOntop"), L"0");
   EXPECT_EQ(ProfileValue(program, L"Settings", L"Startup"), L"1");
   EXPECT_EQ(ProfileValue(program, L"Transperant", L"Value"), L"175") << "written by the close";
-  const std::string written = FileBytes(program.SettingsPathW());
+  const std::string written = testkit::FileBytes(program.SettingsPathW());
   EXPECT_EQ(written.compare(0, 10, "[Settings]"), 0) << "8-bit text, no byte-order mark";
   EXPECT_EQ(written.find('\0'), std::string::npos) << "no UTF-16";
   RunLog log;

@@ -14,7 +14,10 @@
 #include "log/RunLog.h"
 #include "platform/Exception.h"
 #include "Driver.h"
+#include "../support/WindowsTestKit.h"
 
+using e2e::Contains;
+using e2e::EditText;
 using e2e::Program;
 
 namespace {
@@ -64,25 +67,6 @@ void SeedLog(const std::vector<Entry>& entries) {
   }
 }
 
-std::string ReadBytes(const std::string& path) {
-  std::string bytes;
-  HANDLE f = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                         nullptr);
-  if (f == INVALID_HANDLE_VALUE) return bytes;
-  char buffer[4096];
-  DWORD got = 0;
-  while (ReadFile(f, buffer, sizeof(buffer), &got, nullptr) && got > 0) bytes.append(buffer, got);
-  CloseHandle(f);
-  return bytes;
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  DWORD written = 0;
-  WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-  CloseHandle(f);
-}
-
 // Old runs, days deliberately out of order so that display order and file
 // order differ.
 std::vector<Entry> OldRuns(int count) {
@@ -96,10 +80,6 @@ std::vector<Entry> OldRuns(int count) {
     entries.push_back({date, {started, stopped, running}});
   }
   return entries;
-}
-
-bool Contains(const std::vector<std::string>& texts, const std::string& text) {
-  return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
 std::string RunningText(int seconds) {
@@ -165,15 +145,7 @@ int RunningSeconds(const std::string& text) {
 int LogListRows(const Program& program) {
   HWND options = program.OpenOptionsWindow();
   if (options == nullptr) return -1;
-  HWND list = nullptr;
-  EnumChildWindows(
-      options,
-      [](HWND child, LPARAM out) -> BOOL {
-        if (lstrcmpiA(e2e::ClassOf(child).c_str(), "SysListView32") != 0) return TRUE;
-        *reinterpret_cast<HWND*>(out) = child;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&list));
+  HWND list = e2e::ChildOfClass(options, "SysListView32");
   return list != nullptr ? static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)) : -1;
 }
 
@@ -470,9 +442,9 @@ TEST_F(RunTest, LogHeldAtStartIsReadOnceReleasedAndKeepsItsRuns) {
 TEST_F(RunTest, DamagedLogIsKeptAsideAndWhatWasReadIsKept) {
   const std::string path = e2e::WindowsLogPath();
   ASSERT_NO_FATAL_FAILURE(SeedLog(OldRuns(6)));
-  std::string damaged = ReadBytes(path);
+  std::string damaged = testkit::FileBytes(path);
   damaged.resize(damaged.size() / 2);  // the compressed records end early
-  WriteBytes(path, damaged);
+  testkit::WriteFileBytes(path, damaged);
   // What a reader gets out of it before the damage stops it.
   std::vector<Entry> read;
   {
@@ -492,13 +464,13 @@ TEST_F(RunTest, DamagedLogIsKeptAsideAndWhatWasReadIsKept) {
   ASSERT_TRUE(program.WaitForMainWindow());
   times.started = e2e::Now();
   ASSERT_TRUE(program.WaitForLabel(7, "1", kTickMs));
-  EXPECT_EQ(ReadBytes(path), damaged) << "nothing is written before the close";
+  EXPECT_EQ(testkit::FileBytes(path), damaged) << "nothing is written before the close";
 
   times.beforeEnd = e2e::Now();
   int seconds = SecondsShown(program);
   program.Close();
   ASSERT_NO_FATAL_FAILURE(ExpectExit(program, times));
-  EXPECT_EQ(ReadBytes(e2e::LogFileGuard::DamagedCopyPath(0)), damaged) << "byte for byte";
+  EXPECT_EQ(testkit::FileBytes(e2e::LogFileGuard::DamagedCopyPath(0)), damaged) << "byte for byte";
   std::vector<Entry> log = ReadLog();
   ASSERT_EQ(log.size(), read.size() + 1);
   EXPECT_EQ(std::vector<Entry>(log.begin(), log.end() - 1), read);
@@ -511,10 +483,10 @@ TEST_F(RunTest, LogHoldingMoreRecordsThanItsCountIsKeptAsideAndAllAreKept) {
   const std::string path = e2e::WindowsLogPath();
   const std::vector<Entry> old = OldRuns(5);
   ASSERT_NO_FATAL_FAILURE(SeedLog(old));
-  std::string damaged = ReadBytes(path);
+  std::string damaged = testkit::FileBytes(path);
   ASSERT_EQ(damaged.substr(0, 5), std::string("\x01\x05\0\0\0", 5)) << "compressed, 5 entries";
   damaged[1] = 2;  // ItemCount
-  WriteBytes(path, damaged);
+  testkit::WriteFileBytes(path, damaged);
 
   Program program;
   RunTimes times;
@@ -527,13 +499,13 @@ TEST_F(RunTest, LogHoldingMoreRecordsThanItsCountIsKeptAsideAndAllAreKept) {
   ASSERT_TRUE(program.WaitForMainWindow());
   times.started = e2e::Now();
   ASSERT_TRUE(program.WaitForLabel(7, "1", kTickMs));
-  EXPECT_EQ(ReadBytes(path), damaged) << "nothing is written before the close";
+  EXPECT_EQ(testkit::FileBytes(path), damaged) << "nothing is written before the close";
 
   times.beforeEnd = e2e::Now();
   int seconds = SecondsShown(program);
   program.Close();
   ASSERT_NO_FATAL_FAILURE(ExpectExit(program, times));
-  EXPECT_EQ(ReadBytes(e2e::LogFileGuard::DamagedCopyPath(0)), damaged) << "byte for byte";
+  EXPECT_EQ(testkit::FileBytes(e2e::LogFileGuard::DamagedCopyPath(0)), damaged) << "byte for byte";
   std::vector<Entry> log = ReadLog();
   ASSERT_EQ(log.size(), old.size() + 1);
   EXPECT_EQ(std::vector<Entry>(log.begin(), log.end() - 1), old);
@@ -665,32 +637,6 @@ INSTANTIATE_TEST_SUITE_P(Endings, FailedCloseTest, ::testing::Values(Ending::Clo
 // ---------------------------------------------------------------------------
 // Paths where a run or a setting could be lost.
 
-// The first descendant window of parent with the class.
-HWND DescendantOfClass(HWND parent, const char* className) {
-  struct Search {
-    const char* className;
-    HWND found;
-  } search{className, nullptr};
-  EnumChildWindows(
-      parent,
-      [](HWND child, LPARAM out) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(out);
-        if (lstrcmpiA(e2e::ClassOf(child).c_str(), s->className) != 0) return TRUE;
-        s->found = child;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
-// The window that has the keyboard focus in the thread of window.
-HWND FocusOf(HWND window) {
-  GUITHREADINFO info = {};
-  info.cbSize = sizeof(info);
-  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
-  return info.hwndFocus;
-}
-
 // Types text into an edit box as a user would, in place of what it holds:
 // its window brought to the front, a click into the box, everything
 // selected, then the characters. The focus stays in the box, so nothing is
@@ -708,11 +654,11 @@ void TypeInto(HWND edit, const std::string& text) {
   };
   EXPECT_TRUE(e2e::WaitFor(active, 5000));
   Sleep(300);
-  if (FocusOf(edit) != edit) {
+  if (e2e::FocusIn(edit) != edit) {
     PostMessageA(edit, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
     PostMessageA(edit, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
   }
-  ASSERT_TRUE(e2e::WaitFor([&] { return FocusOf(edit) == edit; }, 5000)) << "no focus in the box";
+  ASSERT_TRUE(e2e::WaitFor([&] { return e2e::FocusIn(edit) == edit; }, 5000)) << "no focus in the box";
   DWORD_PTR ignored = 0;
   SendMessageTimeoutA(edit, EM_SETSEL, 0, -1, SMTO_ABORTIFHUNG, 5000, &ignored);
   for (char c : text) {
@@ -733,16 +679,6 @@ Entry AddEntryFromOutside(const std::string& name) {
   for (const std::string& s : theirs.subItems) list.AddSubItem(item, s);
   EXPECT_NO_THROW(ListViewSaveToFile(list, e2e::WindowsLogPath(), true));
   return theirs;
-}
-
-// What an edit box of another process holds now: the system's copy of a
-// window's text is not kept for edit boxes, so the box is asked.
-std::string EditText(HWND edit) {
-  char buffer[256] = {};
-  DWORD_PTR got = 0;
-  SendMessageTimeoutA(edit, WM_GETTEXT, sizeof(buffer), reinterpret_cast<LPARAM>(buffer),
-                      SMTO_ABORTIFHUNG, 5000, &got);
-  return buffer;
 }
 
 // The log once it holds count entries, or as it is after timeoutMs: a
@@ -785,7 +721,7 @@ TEST_F(RunTest, LogOffDuringAStartUpBoxKeepsTheUsersSettingsAndLog) {
   ASSERT_TRUE(held.Held());
 
   Program program;
-  WriteBytes(program.SettingsPath(),
+  testkit::WriteFileBytes(program.SettingsPath(),
              "[Transperant]\r\nValue=100\r\n[Settings]\r\nKeepOntop=0\r\n[LogFile]\r\nLimitto=99\r\n");
   RunTimes times;
   times.beforeStart = e2e::Now();
@@ -806,7 +742,7 @@ TEST_F(RunTest, LogOffDuringAStartUpBoxKeepsTheUsersSettingsAndLog) {
   ASSERT_TRUE(program.WaitForExit(kExitMs));
   times.exited = e2e::Now();
 
-  const std::string settings = ReadBytes(program.SettingsPath());
+  const std::string settings = testkit::FileBytes(program.SettingsPath());
   for (const char* line : {"Value=100", "KeepOntop=0", "Limitto=99", "Active=1"}) {
     EXPECT_NE(settings.find(line), std::string::npos) << line << " in\n" << settings;
   }
@@ -824,18 +760,18 @@ TEST_F(RunTest, MinuteSaveKeepsAnotherCopysEntryAndIgnoresAHalfTypedLimit) {
   std::vector<Entry> old = OldRuns(30);
   ASSERT_NO_FATAL_FAILURE(SeedLog(old));
   Program program;
-  WriteBytes(program.SettingsPath(), "[LogFile]\r\nLimitto=50\r\n");
+  testkit::WriteFileBytes(program.SettingsPath(), "[LogFile]\r\nLimitto=50\r\n");
   RunTimes times;
   ASSERT_NO_FATAL_FAILURE(StartAndCount(program, times, 1));
 
   HWND options = program.OpenOptionsWindow();
   ASSERT_NE(options, nullptr);
   // The tab "Program Options", chosen as a click on it would.
-  HWND tabs = DescendantOfClass(options, "SysTabControl32");
+  HWND tabs = e2e::ChildOfClass(options, "SysTabControl32");
   ASSERT_NE(tabs, nullptr);
   DWORD_PTR ignored = 0;
   SendMessageTimeoutA(tabs, TCM_SETCURFOCUS, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
-  HWND limitBox = DescendantOfClass(options, "Edit");
+  HWND limitBox = e2e::ChildOfClass(options, "Edit");
   ASSERT_NE(limitBox, nullptr);
   ASSERT_TRUE(e2e::WaitFor([&] { return IsWindowVisible(limitBox) != FALSE; }, 5000));
   TypeInto(limitBox, "3");
@@ -917,9 +853,9 @@ TEST_F(RunTest, LogHeldAtStartAndThenFoundDamagedKeepsWhatCouldBeRead) {
   const std::string path = e2e::WindowsLogPath();
   const std::vector<Entry> old = OldRuns(3);
   ASSERT_NO_FATAL_FAILURE(SeedLog(old));
-  std::string damaged = ReadBytes(path);
+  std::string damaged = testkit::FileBytes(path);
   damaged[1] = 5;  // the count
-  WriteBytes(path, damaged);
+  testkit::WriteFileBytes(path, damaged);
   e2e::HeldFile held(path);
   ASSERT_TRUE(held.Held());
 
@@ -939,7 +875,7 @@ TEST_F(RunTest, LogHeldAtStartAndThenFoundDamagedKeepsWhatCouldBeRead) {
   int seconds = SecondsShown(program);
   program.Close();
   ASSERT_NO_FATAL_FAILURE(ExpectExit(program, times));
-  EXPECT_EQ(ReadBytes(e2e::LogFileGuard::DamagedCopyPath(0)), damaged) << "byte for byte";
+  EXPECT_EQ(testkit::FileBytes(e2e::LogFileGuard::DamagedCopyPath(0)), damaged) << "byte for byte";
   std::vector<Entry> log = ReadLog();
   ASSERT_EQ(log.size(), old.size() + 1);
   EXPECT_EQ(std::vector<Entry>(log.begin(), log.end() - 1), old);

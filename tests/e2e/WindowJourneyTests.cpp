@@ -11,70 +11,17 @@
 #include <vector>
 
 #include "Driver.h"
+#include "../support/WindowsTestKit.h"
 
 namespace e2e {
 namespace {
 
+using testkit::ClickOn;
+using testkit::PressKey;
+
 constexpr DWORD kShortMs = 5000;
 // The tray icon's callback message and its window's class (TTrayIcon).
 constexpr UINT kTrayCallback = WM_APP + 0x54;
-
-void PressKey(WORD key, const std::vector<WORD>& modifiers = {}) {
-  std::vector<INPUT> inputs;
-  auto add = [&](WORD vk, bool up) {
-    INPUT in = {};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = vk;
-    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    inputs.push_back(in);
-  };
-  for (WORD m : modifiers) add(m, false);
-  add(key, false);
-  add(key, true);
-  for (auto m = modifiers.rbegin(); m != modifiers.rend(); ++m) add(*m, true);
-  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
-
-// A left click at the centre of a window.
-void ClickOn(HWND window) {
-  RECT r;
-  GetWindowRect(window, &r);
-  int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-  INPUT in[3] = {};
-  for (INPUT& i : in) {
-    i.type = INPUT_MOUSE;
-    i.mi.dx = (((r.left + r.right) / 2) * 65536 + w / 2) / w;
-    i.mi.dy = (((r.top + r.bottom) / 2) * 65536 + h / 2) / h;
-    i.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  }
-  in[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
-  in[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
-  SendInput(3, in, sizeof(INPUT));
-}
-
-// The screen's pixels over r, 24 bits a pixel, rows from the bottom.
-std::vector<BYTE> ScreenPixels(const RECT& r, BITMAPINFOHEADER& info) {
-  info = {};
-  info.biSize = sizeof(info);
-  info.biWidth = r.right - r.left;
-  info.biHeight = r.bottom - r.top;
-  info.biPlanes = 1;
-  info.biBitCount = 24;
-  const DWORD stride = (static_cast<DWORD>(info.biWidth) * 3 + 3) & ~3u;
-  std::vector<BYTE> bits(stride * static_cast<DWORD>(info.biHeight));
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, info.biWidth, info.biHeight);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, info.biWidth, info.biHeight, screen, r.left, r.top, SRCCOPY);
-  SelectObject(memory, old);
-  GetDIBits(memory, bitmap, 0, info.biHeight, bits.data(), reinterpret_cast<BITMAPINFO*>(&info),
-            DIB_RGB_COLORS);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  return bits;
-}
 
 // The screen over the given windows (as far as it goes) once it has stopped
 // changing, as a BMP file in the working folder's "screenshots", for a
@@ -86,61 +33,14 @@ void SavePicture(const std::vector<HWND>& windows, const std::string& name) {
     if (GetWindowRect(window, &place)) UnionRect(&r, &r, &place);
   }
   if (!IntersectRect(&r, &r, &screen)) return;
-  BITMAPINFOHEADER info;
-  std::vector<BYTE> bits = ScreenPixels(r, info);
+  testkit::ScreenCapture shot(r);
   for (int i = 0; i < 20; ++i) {
     Sleep(150);
-    std::vector<BYTE> again = ScreenPixels(r, info);
-    if (again == bits) break;
-    bits.swap(again);
+    testkit::ScreenCapture again(r);
+    if (again == shot) break;
+    shot = again;
   }
-  BITMAPFILEHEADER file = {};
-  file.bfType = 0x4D42;
-  file.bfOffBits = sizeof(file) + sizeof(info);
-  file.bfSize = file.bfOffBits + static_cast<DWORD>(bits.size());
-  CreateDirectoryA("screenshots", nullptr);
-  HANDLE f = CreateFileA(("screenshots\\" + name + ".bmp").c_str(), GENERIC_WRITE, 0, nullptr,
-                         CREATE_ALWAYS, 0, nullptr);
-  if (f == INVALID_HANDLE_VALUE) return;
-  DWORD written;
-  WriteFile(f, &file, sizeof(file), &written, nullptr);
-  WriteFile(f, &info, sizeof(info), &written, nullptr);
-  WriteFile(f, bits.data(), static_cast<DWORD>(bits.size()), &written, nullptr);
-  CloseHandle(f);
-}
-
-// The control with the focus in the thread of another process's window.
-HWND FocusIn(HWND window) {
-  GUITHREADINFO info = {};
-  info.cbSize = sizeof(info);
-  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
-  return info.hwndFocus;
-}
-
-HWND ChildOfClass(HWND parent, const char* className) {
-  struct Search {
-    const char* name;
-    HWND found;
-  } search{className, nullptr};
-  EnumChildWindows(
-      parent,
-      [](HWND child, LPARAM p) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(p);
-        if (lstrcmpiA(ClassOf(child).c_str(), s->name) != 0) return TRUE;
-        s->found = child;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
-// An edit box's text as it holds it now (the system keeps no copy of it).
-std::string EditText(HWND edit) {
-  char buffer[64] = {};
-  DWORD_PTR got = 0;
-  SendMessageTimeoutA(edit, WM_GETTEXT, sizeof(buffer), reinterpret_cast<LPARAM>(buffer),
-                      SMTO_ABORTIFHUNG, kShortMs, &got);
-  return buffer;
+  shot.Save(name);
 }
 
 std::string Describe(HWND window) {

@@ -96,25 +96,8 @@ bool Exists(const std::wstring& path) {
   return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-std::string ReadBytes(const std::wstring& path) {
-  std::string bytes;
-  HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                         nullptr);
-  if (f == INVALID_HANDLE_VALUE) return bytes;
-  char buffer[4096];
-  DWORD got = 0;
-  while (ReadFile(f, buffer, sizeof(buffer), &got, nullptr) && got > 0) bytes.append(buffer, got);
-  CloseHandle(f);
-  return bytes;
-}
-
 void WriteBytes(const std::wstring& path, const std::string& bytes) {
-  HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(f, INVALID_HANDLE_VALUE);
-  DWORD written = 0;
-  WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-  CloseHandle(f);
+  ASSERT_TRUE(testkit::WriteFileBytes(path, bytes));
 }
 
 TEST(CyrillicFolder, LogIsSavedReadReplacedStampedAndKeptAside) {
@@ -136,7 +119,7 @@ TEST(CyrillicFolder, LogIsSavedReadReplacedStampedAndKeptAside) {
   EXPECT_FALSE(Exists(dir.Wide("timelg.tlf.tmp")));
   MemoryStream wanted;
   ListViewSaveToStream(list, &wanted, true);
-  const std::string saved = ReadBytes(dir.Wide("timelg.tlf"));
+  const std::string saved = testkit::FileBytes(dir.Wide("timelg.tlf"));
   EXPECT_EQ(saved, std::string(wanted.Bytes().begin(), wanted.Bytes().end()));
 
   EXPECT_TRUE(fs.FileExists(log));
@@ -155,13 +138,13 @@ TEST(CyrillicFolder, LogIsSavedReadReplacedStampedAndKeptAside) {
 
   // A damaged log is copied aside as it is, never over an earlier copy.
   ASSERT_TRUE(fs.CopyToNew(log, log + ".damaged"));
-  EXPECT_EQ(ReadBytes(dir.Wide("timelg.tlf.damaged")), saved);
+  EXPECT_EQ(testkit::FileBytes(dir.Wide("timelg.tlf.damaged")), saved);
   EXPECT_FALSE(fs.CopyToNew(log, log + ".damaged"));
   ASSERT_TRUE(fs.MoveToNew(log + ".damaged", log + ".damaged.1"));
   EXPECT_FALSE(Exists(dir.Wide("timelg.tlf.damaged")));
-  EXPECT_EQ(ReadBytes(dir.Wide("timelg.tlf.damaged.1")), saved);
+  EXPECT_EQ(testkit::FileBytes(dir.Wide("timelg.tlf.damaged.1")), saved);
   EXPECT_FALSE(fs.MoveToNew(log + ".damaged.1", log));
-  EXPECT_EQ(ReadBytes(dir.Wide("timelg.tlf")), saved);
+  EXPECT_EQ(testkit::FileBytes(dir.Wide("timelg.tlf")), saved);
 }
 
 // Every message that names such a path names it as the code page spells it,
@@ -195,7 +178,7 @@ TEST(CyrillicFolder, MessagesSpellThePathAsTheCodePageDoes) {
                                SystemErrorText(ERROR_SHARING_VIOLATION));
   }
   CloseHandle(writer);
-  EXPECT_EQ(ReadBytes(dir.Wide("timelg.tlf")), "old log");
+  EXPECT_EQ(testkit::FileBytes(dir.Wide("timelg.tlf")), "old log");
 
   // A folder where the settings file should be: the system cannot write it.
   ASSERT_TRUE(CreateDirectoryW(dir.Wide("settings.ini").c_str(), nullptr));
@@ -219,7 +202,7 @@ TEST(CyrillicFolder, SettingsFileIsReadAndWrittenAsAnsiText) {
     ini.WriteString("LogFile", "Limitto", "33");
     ini.WriteString("Settings", "KeepOntop", "0");
   }
-  const std::string created = ReadBytes(dir.Wide("settings.ini"));
+  const std::string created = testkit::FileBytes(dir.Wide("settings.ini"));
   EXPECT_EQ(created, "[LogFile]\r\nLimitto=33\r\n[Settings]\r\nKeepOntop=0\r\n");
   EXPECT_EQ(created.find('\0'), std::string::npos) << "no UTF-16";
   EXPECT_NE(created.compare(0, 3, "\xef\xbb\xbf"), 0) << "no byte-order mark";
@@ -233,7 +216,7 @@ TEST(CyrillicFolder, SettingsFileIsReadAndWrittenAsAnsiText) {
     EXPECT_EQ(ini.ReadString("LogFile", "Limitto", ""), "20");
     ini.WriteString("LogFile", "Limitto", "33");
   }
-  EXPECT_EQ(ReadBytes(dir.Wide("settings.ini")),
+  EXPECT_EQ(testkit::FileBytes(dir.Wide("settings.ini")),
             "[Mine]\r\nname=Caf\xe9\r\n[LogFile]\r\nLimitto=33\r\n[Other]\r\nnote=d\xe9j\xe0\r\n");
 }
 
@@ -282,7 +265,7 @@ TEST(CyrillicFolder, ProgramKeepsItsLogThere) {
   SendMessageA(program.mainWindow->Handle(), WM_CLOSE, 0, 0);
   ASSERT_TRUE(program.app->Terminated());
   EXPECT_EQ(program.errors.size(), 1u) << program.errors.back();
-  EXPECT_EQ(ReadBytes(dir.Wide("timelg.tlf.damaged")), damaged);
+  EXPECT_EQ(testkit::FileBytes(dir.Wide("timelg.tlf.damaged")), damaged);
   RunLog log;
   ASSERT_TRUE(ListViewLoadFromFile(log, dir / "timelg.tlf"));
   const RunStartData& run = program.instance->RunStart();

@@ -17,6 +17,7 @@
 #include "resources/MainWindowLayout.h"
 #include "ui/MainWindow.h"
 #include "ui/OptionsWindow.h"
+#include "../support/WindowsTestKit.h"
 
 // Dispatches the messages waiting, as the message loop would.
 inline void DispatchWaiting() {
@@ -127,24 +128,8 @@ class ProgramFixture {
     DeleteFileA(settingsPath.c_str());
     RemoveDirectoryA(settingsPath.c_str());
   }
-  void WriteSettingsFile(const std::string& text) {
-    HANDLE f = CreateFileA(settingsPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    DWORD written = 0;
-    WriteFile(f, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    CloseHandle(f);
-  }
-  std::string ReadSettingsFile() const {
-    std::string text;
-    HANDLE f = CreateFileA(settingsPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                           OPEN_EXISTING, 0, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return text;
-    char buffer[4096];
-    DWORD got = 0;
-    while (ReadFile(f, buffer, sizeof(buffer), &got, nullptr) && got > 0) text.append(buffer, got);
-    CloseHandle(f);
-    return text;
-  }
+  void WriteSettingsFile(const std::string& text) { testkit::WriteFileBytes(settingsPath, text); }
+  std::string ReadSettingsFile() const { return testkit::FileBytes(settingsPath); }
   // Starts the program as its entry does; show false stops short of
   // showing the main window.
   void Start(bool show = true) {
@@ -230,82 +215,7 @@ inline bool ActivateApplication(const TApplication& app, HWND window) {
   return PumpUntil([&] { return app.Active(); });
 }
 
-// What the screen shows of a rectangle (screen coordinates), read back from
-// the display, as a person would see it.
-class ScreenCapture {
- public:
-  explicit ScreenCapture(const RECT& area)
-      : left_(area.left), top_(area.top), width_(area.right - area.left),
-        height_(area.bottom - area.top), stride_((width_ * 3 + 3) & ~3) {
-    bits_.resize(static_cast<size_t>(stride_) * height_);
-    HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
-    BITMAPINFO bi = Info();
-    void* bits = nullptr;
-    HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(mem, bmp);
-    BitBlt(mem, 0, 0, width_, height_, screen, left_, top_, SRCCOPY);
-    GdiFlush();
-    memcpy(bits_.data(), bits, bits_.size());
-    SelectObject(mem, old);
-    DeleteObject(bmp);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
-  }
-  static ScreenCapture Of(HWND window) {
-    RECT r;
-    GetWindowRect(window, &r);
-    return ScreenCapture(r);
-  }
-
-  // The colour at a screen point inside the area.
-  COLORREF At(int x, int y) const {
-    const BYTE* p = bits_.data() + static_cast<size_t>(height_ - 1 - (y - top_)) * stride_ +
-                    static_cast<size_t>(x - left_) * 3;
-    return RGB(p[2], p[1], p[0]);
-  }
-  // How many points of a screen rectangle (inside the area) have the colour.
-  int Count(const RECT& r, COLORREF colour) const {
-    int n = 0;
-    for (int y = r.top; y < r.bottom; ++y) {
-      for (int x = r.left; x < r.right; ++x) n += At(x, y) == colour;
-    }
-    return n;
-  }
-
-  bool operator==(const ScreenCapture& other) const { return bits_ == other.bits_; }
-
-  // A BMP file in the build's screenshots folder, for a person to look at.
-  void Save(const std::string& name) const {
-    std::string dir = std::string("Z:") + HV_SCREENSHOTS;
-    CreateDirectoryA(dir.c_str(), nullptr);
-    BITMAPINFO bi = Info();
-    BITMAPFILEHEADER fh = {};
-    fh.bfType = 0x4D42;
-    fh.bfOffBits = sizeof(fh) + sizeof(bi.bmiHeader);
-    fh.bfSize = fh.bfOffBits + static_cast<DWORD>(bits_.size());
-    std::string path = dir + "\\" + name + ".bmp";
-    HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD written;
-    WriteFile(f, &fh, sizeof(fh), &written, nullptr);
-    WriteFile(f, &bi.bmiHeader, sizeof(bi.bmiHeader), &written, nullptr);
-    WriteFile(f, bits_.data(), static_cast<DWORD>(bits_.size()), &written, nullptr);
-    CloseHandle(f);
-  }
-
- private:
-  BITMAPINFO Info() const {
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = width_;
-    bi.bmiHeader.biHeight = height_;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 24;
-    return bi;
-  }
-  int left_, top_, width_, height_, stride_;
-  std::vector<BYTE> bits_;
-};
+using testkit::ScreenCapture;
 
 inline void SaveScreenshot(HWND window, const std::string& name) {
   ScreenCapture::Of(window).Save(name);
@@ -340,33 +250,7 @@ inline ScreenCapture SettledCapture(TApplication& app, HWND window, DWORD timeou
   return last;
 }
 
-// Real input through the system's input queue, as the user's keyboard and
-// mouse give it: a key pressed with modifiers held.
-inline void PressKey(WORD key, const std::vector<WORD>& modifiers = {}) {
-  std::vector<INPUT> inputs;
-  auto add = [&](WORD vk, bool up) {
-    INPUT in = {};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = vk;
-    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    inputs.push_back(in);
-  };
-  for (WORD m : modifiers) add(m, false);
-  add(key, false);
-  add(key, true);
-  for (auto m = modifiers.end(); m != modifiers.begin();) add(*--m, true);
-  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
-
-// The mouse moved to a screen point; flags adds button presses there.
-inline void MouseAt(POINT p, DWORD flags = 0) {
-  INPUT in = {};
-  in.type = INPUT_MOUSE;
-  int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-  in.mi.dx = (p.x * 65536 + w / 2) / w;
-  in.mi.dy = (p.y * 65536 + h / 2) / h;
-  in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | flags;
-  SendInput(1, &in, sizeof(INPUT));
-}
-
-inline POINT CentreOf(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+// Real input through the system's input queue.
+using testkit::CentreOf;
+using testkit::MouseAt;
+using testkit::PressKey;
