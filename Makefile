@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 RUN_PREFIX := $(B)/wine-run
 TEST_PREFIX := $(B)/wine-test
 
-.PHONY: all setup build native win32 win32-tests win64 fuzzers test run bench fuzz clean
+.PHONY: all setup build native win32 win32-tests win64 fuzzers test run bench fuzz dist clean
 
 all: build
 
@@ -82,6 +82,13 @@ fuzz: fuzzers
 	@for t in FuzzLog:log FuzzSettings:settings; do \
 	  echo "== $${t%%:*}"; scripts/run-fuzzer $(B)/fuzz/$${t%%:*} $(TOP)/tests/fuzz/corpus/$${t##*:} $(FUZZ_SECONDS) || exit 1; \
 	done
+
+# The release users take: build/dist/hourvane-VERSION.zip (the shipped exe and
+# the users' guide, docs/README.txt) and hourvane.exe.sha256 beside it, in a
+# folder made afresh so that it holds this release only.
+dist: win32
+	@rm -rf $(B)/dist
+	@cmake --build $(B)/win32 --target dist
 
 # Builds only the program it starts.
 run: $(B)/win64/CMakeCache.txt
