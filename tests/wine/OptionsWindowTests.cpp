@@ -270,11 +270,15 @@ TEST_F(OptionsWindowShown, LimitBoxKeysFilterAndRepeat) {
   stepTimes.clear();
   controls->limitBox.SetText("20");
   PressSpin(true, 1020);
-  ASSERT_GE(stepTimes.size(), 3u) << "held for a second, it repeats";
+  ASSERT_GE(stepTimes.size(), 4u) << "held for a second, it repeats";
   EXPECT_GE(stepTimes[1] - stepTimes[0], 390u) << "the first repeat after 400 ms";
   for (size_t i = 2; i < stepTimes.size(); ++i) {
     EXPECT_GE(stepTimes[i] - stepTimes[i - 1], 90u) << "then one per 100 ms";
   }
+  // Not slower either: on average over the repeats, with room for the odd
+  // late timer message of a loaded machine (one per 200 ms fails).
+  const DWORD repeats = static_cast<DWORD>(stepTimes.size() - 2);
+  EXPECT_LE((stepTimes.back() - stepTimes[1]) / repeats, 150u) << "then one per 100 ms";
   EXPECT_EQ(LimitValue(controls->limitBox.Text()), 20 + static_cast<int>(stepTimes.size()));
 }
 
