@@ -123,11 +123,22 @@ TEST(Journey, StartWithWindowsOnThenOff) {
                            program.SettingsPath().c_str());
   EXPECT_STREQ(startup, "0");
 
-  // The next start with the option off leaves the registry alone.
+  // The next start with the option off leaves the registry alone, also a
+  // value another copy registered meanwhile.
+  const char elsewhere[] = "\"C:\\Elsewhere\\hourvane.exe\"";
+  HKEY key;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kRunKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                            &key, nullptr),
+            ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueExA(key, kRunValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(elsewhere),
+                           sizeof(elsewhere)),
+            ERROR_SUCCESS);
+  RegCloseKey(key);
   ASSERT_TRUE(program.Start());
-  EXPECT_EQ(RegQuery().find("REG_SZ"), std::string::npos);
   program.Close();
   ASSERT_TRUE(program.WaitForExit(10000));
+  shown = RegQuery();
+  EXPECT_NE(shown.find(elsewhere), std::string::npos) << shown;
 }
 
 std::wstring RunValueData() {
