@@ -187,10 +187,9 @@ std::wstring ProfileValue(const Program& program, const wchar_t* section, const 
 // settings there are read at the start and written at the close, the Run
 // value names the folder as it is, and the close ends the program.
 TEST(Journey, FolderTheCodePageCannotSpell) {
-  if (GetACP() != 1252) {
-    GTEST_SKIP() << "needs the Western code page (1252), which has no Cyrillic; this system's is "
-                 << GetACP();
-  }
+  // The tests' prefixes run in the en-US locale (scripts/wine-run): a run in
+  // another fails rather than skips.
+  ASSERT_EQ(GetACP(), 1252u) << "needs the Western code page (1252), which has no Cyrillic";
   LogFileGuard guard;
   RemoveRunValue();
   struct Cleanup {
