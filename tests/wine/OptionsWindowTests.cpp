@@ -228,7 +228,7 @@ TEST_F(OptionsWindowShown, LimitBoxTable) {
   }
 }
 
-TEST_F(OptionsWindowShown, LimitBoxKeysFilterAndRepeat) {
+TEST_F(OptionsWindowShown, LimitBoxFiltersKeysAndReadsAPasteAsTyped) {
   ShowOptions();
   Type("3a0\r");
   EXPECT_EQ(controls->limitBox.Text(), "30") << "a letter and Enter are refused";
@@ -251,7 +251,11 @@ TEST_F(OptionsWindowShown, LimitBoxKeysFilterAndRepeat) {
     EXPECT_EQ(controls->limitBox.Text(), "4x2");
     EXPECT_EQ(program.options->Limit(), 20);
   }
+}
 
+TEST_F(OptionsWindowShown, LimitBoxArrowHeldDownRepeats) {
+  ShowOptions();
+  controls->pages.SetActivePageIndex(0);  // the limit box's page
   // Held down: one step at once, the next after 400 ms, then one per 100 ms.
   // Timed by the steps themselves: a busy machine delays what the test sees
   // of the press and the release, not the program's own timer.
