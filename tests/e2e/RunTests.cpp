@@ -788,16 +788,19 @@ TEST_F(RunTest, MinuteSaveKeepsAnotherCopysEntryAndIgnoresAHalfTypedLimit) {
   EXPECT_EQ(EditText(limitBox), "3") << "still being typed";
   EXPECT_EQ(LogListRows(program), static_cast<int>(old.size())) << "the list shows the file";
 
-  // The close trims by the box as it is; the user finished typing "50".
-  TypeInto(limitBox, "50");
+  // The close trims by the box as it is, not by the 50 last committed: the
+  // user has typed "25", and the oldest runs go so that 24 stay.
+  TypeInto(limitBox, "25");
   old.push_back(AddEntryFromOutside("another copy's second run"));
+  ASSERT_GT(old.size(), 24u);
   times.beforeEnd = e2e::Now();
   int seconds = SecondsShown(program);
   program.Close();
   ASSERT_NO_FATAL_FAILURE(ExpectExit(program, times));
   std::vector<Entry> log = ReadLog();
-  ASSERT_EQ(log.size(), old.size() + 1);
-  EXPECT_EQ(std::vector<Entry>(log.begin(), log.end() - 1), old);
+  ASSERT_EQ(log.size(), 25u);
+  EXPECT_EQ(std::vector<Entry>(log.begin(), log.end() - 1),
+            std::vector<Entry>(old.end() - 24, old.end()));
   EXPECT_GE(RunningSeconds(log.back().subItems.at(2)), 60 + seconds - 1);
 }
 
