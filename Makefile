@@ -65,7 +65,8 @@ build: setup native win32 win32-tests win64 fuzzers
 # Every test runs once. A Wine process that dies while starting on a loaded
 # machine (seen once in hundreds of starts, before the test prints a line) is
 # started once more by scripts/wine-run, for the tests given that retry; the
-# run ends by naming them, and with CTest's summary again.
+# run ends by naming them, and with CTest's summary again. The servers of the
+# prefixes are ended here too, where no session keeper does (the host route).
 test: build
 	@rm -rf $(TEST_PREFIX) $(TEST_PREFIX).lock $(TEST_PREFIX)-i686 $(TEST_PREFIX)-i686.lock \
 	  $(TEST_PREFIX)-dpi* $(TEST_PREFIX)-i686-dpi*
@@ -74,7 +75,7 @@ test: build
 	  env WINEPREFIX=$(TEST_PREFIX) HV_WINE32_PREFIX=$(TEST_PREFIX)-i686 \
 	  scripts/wine32-session ctest --test-dir $(B) --output-on-failure -j 2 2>&1 | \
 	  tee $(B)/test-output.log; status=$${PIPESTATUS[0]}; \
-	  for p in $(TEST_PREFIX) $(TEST_PREFIX)-dpi* $(TEST_PREFIX)-i686-dpi*; do \
+	  for p in $(TEST_PREFIX) $(TEST_PREFIX)-dpi* $(TEST_PREFIX)-i686 $(TEST_PREFIX)-i686-dpi*; do \
 	    [ ! -d "$$p" ] || WINEPREFIX=$$p /usr/lib/wine/wineserver -k 2>/dev/null; \
 	  done; scripts/wine-start-retries $(B) $(B)/test-output.log; exit $$status
 
