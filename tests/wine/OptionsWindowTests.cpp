@@ -239,18 +239,17 @@ TEST_F(OptionsWindowShown, LimitBoxFiltersKeysAndReadsAPasteAsTyped) {
   EXPECT_EQ(controls->limitBox.Text(), "29");
 
   // Pasting inserts any text; it is read as typed.
-  if (OpenClipboard(o->Handle())) {
-    EmptyClipboard();
-    HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, 4);
-    memcpy(GlobalLock(mem), "4x2", 4);
-    GlobalUnlock(mem);
-    SetClipboardData(CF_TEXT, mem);
-    CloseClipboard();
-    SendMessageA(controls->limitBox.Handle(), EM_SETSEL, 0, -1);
-    SendMessageA(controls->limitBox.Handle(), WM_PASTE, 0, 0);
-    EXPECT_EQ(controls->limitBox.Text(), "4x2");
-    EXPECT_EQ(program.options->Limit(), 20);
-  }
+  ASSERT_TRUE(OpenClipboard(o->Handle())) << "the clipboard could not be opened for the paste";
+  EmptyClipboard();
+  HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, 4);
+  memcpy(GlobalLock(mem), "4x2", 4);
+  GlobalUnlock(mem);
+  SetClipboardData(CF_TEXT, mem);
+  CloseClipboard();
+  SendMessageA(controls->limitBox.Handle(), EM_SETSEL, 0, -1);
+  SendMessageA(controls->limitBox.Handle(), WM_PASTE, 0, 0);
+  EXPECT_EQ(controls->limitBox.Text(), "4x2");
+  EXPECT_EQ(program.options->Limit(), 20);
 }
 
 TEST_F(OptionsWindowShown, LimitBoxArrowHeldDownRepeats) {
