@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/RunCounter.h"
@@ -63,10 +64,18 @@ class RunRecorder {
   // attempt appended.
   void TakeBackEntry(RunLog& log);
   void CopyWithoutEntry(const RunLog& log, RunLog& copy) const;
-  // Reads the file again when it changed; see the class comment.
-  void Refresh(RunLog& log, const std::string& path, FileSystem& fs);
+  // Reads the file again when it changed; see the class comment. Under the
+  // save's guard the temporary file is the save's own.
+  void Refresh(RunLog& log, const std::string& path, FileSystem& fs, bool underGuard);
+  // file read as the log at path: what could be read is the list, a damaged
+  // file kept aside first, this run's entry as last written taken out.
+  void ReadAsLog(RunLog& log, const std::string& file, const std::string& path, FileSystem& fs);
+  // The start of a save: the file read again if it changed, before and once
+  // more while the new file is written.
+  std::unique_ptr<ReplacementFile> OpenSave(RunLog& log, const std::string& path,
+                                            FileSystem& fs);
   // After a save: what the file now holds of this run, and its stamp.
-  void Wrote(const LogItem* entry, const std::string& path, FileSystem& fs);
+  void Wrote(const LogItem* entry, const FileStamp& stamp);
 
   LogItem* entry_ = nullptr;
   // This run's entry as the file holds it since this copy's last save.

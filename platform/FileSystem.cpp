@@ -10,4 +10,6 @@ std::string FCreateErrorText(const std::string& path, const std::string& reason)
   return "Cannot create file \"" + PathForDisplay(path) + "\". " + TrimReasonText(reason);
 }
 
-std::string ReplacementTempPath(const std::string& path) { return path + ".tmp"; }
+std::string ReplacementTempPath(const std::string& path, int which) {
+  return which == 0 ? path + ".tmp" : path + ".tmp." + std::to_string(which);
+}
