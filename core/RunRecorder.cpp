@@ -62,7 +62,7 @@ std::string LoneTempPath(const std::string& path, FileSystem& fs) {
 
 void TrimLog(RunLog& log, int32_t limit) {
   size_t keep = static_cast<size_t>(limit < 1 ? kMinLimit : limit);
-  while (log.Count() > 0 && log.Count() >= keep) log.Delete(log.Oldest());
+  if (log.Count() >= keep) log.DeleteOldest(log.Count() - keep + 1);
 }
 
 void RunRecorder::LoadLog(RunLog& log, const std::string& path, FileSystem& fs) {
@@ -194,12 +194,12 @@ void RunRecorder::TakeBackEntry(RunLog& log) {
 void RunRecorder::CopyWithoutEntry(const RunLog& log, RunLog& copy) const {
   // Oldest first, so the copy's ages are the list's and trimming it drops
   // what trimming the list would.
+  std::vector<LogItem> items;
+  items.reserve(log.Count());
   for (const LogItem* item : log.AgeOrder()) {
-    if (item == entry_) continue;
-    LogItem* added = copy.Add();
-    copy.SetCaption(added, item->Caption);
-    for (const std::string& text : item->SubItems) copy.AddSubItem(added, text);
+    if (item != entry_) items.push_back(*item);
   }
+  copy.Append(std::move(items));
 }
 
 void RunRecorder::Record(RunLog& log, int32_t limit, const RunStartData& run,
@@ -235,8 +235,9 @@ void RunRecorder::SaveProgress(RunLog& log, int32_t limit, const RunStartData& r
 
 bool SaveFailures::Failed() {
   ++inARow_;
-  if (inARow_ < 2 || shown_) return false;
+  if (inARow_ < 2 || shown_ || boxOpen_) return false;
   shown_ = true;
+  boxOpen_ = true;
   return true;
 }
 

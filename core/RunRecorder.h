@@ -92,16 +92,19 @@ class RunRecorder {
 // Minute saves that keep failing are made known once: when two in a row
 // have failed (one that the next save mends, a scanner holding the file for
 // a moment, says nothing); again only after a save has succeeded and two
-// more have failed.
+// more have failed. Never while the box shown for an earlier one is open:
+// the saves go on inside its loop, and boxes must not stack.
 class SaveFailures {
  public:
-  // True when this failure is the one to show.
+  // True when this failure is the one to show; BoxClosed follows its box.
   bool Failed();
   void Succeeded();
+  void BoxClosed() { boxOpen_ = false; }
 
  private:
   int inARow_ = 0;
   bool shown_ = false;
+  bool boxOpen_ = false;
 };
 
 // Trims log so that it holds at most limit - 1 entries, deleting the oldest.

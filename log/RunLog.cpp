@@ -91,6 +91,63 @@ void RunLog::DeleteAt(size_t index) {
   Changed();
 }
 
+void RunLog::DeleteOldest(size_t count) {
+  if (count == 0) return;
+  if (count >= items_.size()) {
+    Clear();
+    return;
+  }
+  // Ages are unique: the count-th smallest is the bound.
+  std::vector<uint64_t> ages;
+  ages.reserve(items_.size());
+  for (const auto& node : items_) ages.push_back(node->age);
+  std::nth_element(ages.begin(), ages.begin() + static_cast<std::ptrdiff_t>(count - 1), ages.end());
+  const uint64_t newestDeleted = ages[count - 1];
+  const size_t sortedPart = items_.size() - unsortedTail_;
+  size_t kept = 0, keptSorted = 0;
+  for (size_t i = 0; i < items_.size(); ++i) {
+    if (items_[i]->age <= newestDeleted) continue;
+    if (i < sortedPart) ++keptSorted;
+    items_[kept++] = std::move(items_[i]);
+  }
+  items_.resize(kept);
+  unsortedTail_ = kept - keptSorted;
+  Changed();
+}
+
+void RunLog::Append(std::vector<LogItem>&& items) {
+  if (items.empty()) return;
+  // As one by one: each caption set sorts what came before it, and items
+  // after the last caption set keep their places at the end, as Add left
+  // them.
+  size_t captioned = items.size();
+  for (size_t i = items.size(); i-- > 0;) {
+    if (!items[i].Caption.empty()) {
+      captioned = i;
+      break;
+    }
+  }
+  items_.reserve(items_.size() + items.size());
+  size_t tailStart = items_.size();
+  for (size_t i = 0; i < items.size(); ++i) {
+    items_.push_back(std::make_unique<Node>(Node{std::move(items[i]), nextAge_++}));
+    if (i == captioned) tailStart = items_.size();
+  }
+  items.clear();
+  if (captioned < items_.size()) {
+    CaptionCompare compare = compare_;
+    std::stable_sort(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(tailStart),
+                     [compare](const std::unique_ptr<Node>& a, const std::unique_ptr<Node>& b) {
+                       return compare(a->item.Caption.c_str(), b->item.Caption.c_str()) < 0;
+                     });
+    unsortedTail_ = 0;
+  }
+  for (size_t i = tailStart; i < items_.size(); ++i) {
+    if (unsortedTail_ > 0 || (i > 0 && !items_[i - 1]->item.Caption.empty())) ++unsortedTail_;
+  }
+  Changed();
+}
+
 void RunLog::Clear() {
   items_.clear();
   unsortedTail_ = 0;
@@ -192,17 +249,21 @@ size_t ReadUpTo(Stream& in, unsigned char* buffer, size_t count) {
 // Reads the records the count announces and every whole record after them,
 // up to the end of the data: a count that disagrees with the file is damage,
 // and the records are worth more than the count. Nothing is sized by a
-// count from the file, so reading is bounded by the data. Returns false
-// when the data holds more records than announced (the caller raises once
-// it has checked the rest of the file).
-bool ReadRecords(RunLog& list, Stream& in, int32_t itemCount) {
+// count from the file, so reading is bounded by the data, and by
+// kMaxLogEntries. Returns false when the data holds more records than
+// announced (the caller raises once it has checked the rest of the file).
+bool ReadRecords(std::vector<LogItem>& items, Stream& in, int32_t itemCount) {
   unsigned char record[kLogItemRecordSize];
   unsigned char field[kLogTextFieldSize];
   for (int64_t i = 0;; ++i) {
     // An announced item is added first, so damaged zlib data inside its
     // record leaves it there, empty.
     const bool announced = i < itemCount;
-    LogItem* item = announced ? list.Add() : nullptr;
+    if (items.size() == kMaxLogEntries) {
+      if (!announced && ReadUpTo(in, record, 1) == 0) return i == std::max<int64_t>(itemCount, 0);
+      RaiseDamaged();
+    }
+    if (announced) items.emplace_back();
     size_t got = ReadUpTo(in, record, sizeof record);
     if (!announced && got == 0) return i == std::max<int64_t>(itemCount, 0);
     if (got < sizeof record) {
@@ -210,17 +271,32 @@ bool ReadRecords(RunLog& list, Stream& in, int32_t itemCount) {
       // are not there. Whole items, and an item whose record was complete
       // with the sub-items read in full, stay; the error tells the user the
       // log is damaged.
-      if (item != nullptr) list.Delete(item);
+      if (announced) items.pop_back();
       RaiseDamaged();
     }
-    if (item == nullptr) item = list.Add();
-    list.SetCaption(item, FieldText(record));
+    if (!announced) items.emplace_back();
+    LogItem& item = items.back();
+    item.Caption = FieldText(record);
     int32_t subItemCount = GetInt32(record + kLogTextFieldSize);
     for (int32_t j = 0; j < subItemCount; ++j) {
       in.ReadBuffer(field, sizeof field);
-      list.AddSubItem(item, FieldText(field));
+      item.SubItems.push_back(FieldText(field));
     }
   }
+}
+
+// The records read go into the list once, whatever stops the reading.
+bool ReadRecords(RunLog& list, Stream& in, int32_t itemCount) {
+  std::vector<LogItem> items;
+  bool matches;
+  try {
+    matches = ReadRecords(items, in, itemCount);
+  } catch (...) {
+    list.Append(std::move(items));
+    throw;
+  }
+  list.Append(std::move(items));
+  return matches;
 }
 
 void WriteRecords(const RunLog& list, Stream& out) {

@@ -1,6 +1,7 @@
 // The counter, run start and the close sequence.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 
 #include <stdlib.h>
@@ -744,9 +745,50 @@ TEST_F(UnreadLogFixture, RefusedRenameOfALoneTemporaryLogLeavesTheNewLogUnread) 
   EXPECT_EQ(fs.files.at(path + ".damaged"), OldLog(4));
 }
 
+// A log far longer than any copy writes (a hostile file): loading it with
+// captions in no order, the minute save's copy and trim, and the close's trim
+// of the list each take well under a second at 150,000 entries; done one
+// entry at a time they are quadratic and take minutes.
+TEST_F(UnreadLogFixture, LongLogIsLoadedSavedAndTrimmedInNLogN) {
+  constexpr int kEntries = 150000;
+  std::vector<uint8_t> bytes(kLogFileHeaderSize + kEntries * (kLogItemRecordSize + kLogTextFieldSize));
+  bytes[1] = kEntries & 0xff;
+  bytes[2] = (kEntries >> 8) & 0xff;
+  bytes[3] = (kEntries >> 16) & 0xff;
+  for (int i = 0; i < kEntries; ++i) {
+    uint8_t* record = &bytes[kLogFileHeaderSize + i * (kLogItemRecordSize + kLogTextFieldSize)];
+    std::snprintf(reinterpret_cast<char*>(record), kLogTextFieldSize, "%d/1/2001",
+                  (i * 7919) % kEntries);  // the captions in no order
+    record[kLogTextFieldSize] = 1;
+    std::snprintf(reinterpret_cast<char*>(record + kLogItemRecordSize), kLogTextFieldSize,
+                  "run %d", i);
+  }
+  fs.files[path] = std::move(bytes);
+  using Clock = std::chrono::steady_clock;
+  auto seconds = [](Clock::time_point since) {
+    return std::chrono::duration<double>(Clock::now() - since).count();
+  };
+  Clock::time_point started = Clock::now();
+  Start();
+  ASSERT_EQ(log.Count(), static_cast<size_t>(kEntries));
+  EXPECT_LT(seconds(started), 10.0) << "the load";
+
+  started = Clock::now();
+  recorder.SaveProgress(log, kMinLimit, run, "1 min", clock, fs);
+  EXPECT_LT(seconds(started), 10.0) << "the minute save";
+  EXPECT_EQ(log.Count(), static_cast<size_t>(kEntries));
+  EXPECT_EQ(SavedRuns(path), Plus(Runs(kEntries - 19, kEntries)));
+
+  started = Clock::now();
+  Close("17:00:00");
+  EXPECT_LT(seconds(started), 10.0) << "the close";
+  EXPECT_EQ(log.Count(), 20u);
+  EXPECT_EQ(SavedRuns(path), Plus(Runs(kEntries - 19, kEntries)));
+}
+
 TEST(SaveFailures, ShownOnceWhenTwoInARowFailedAndAgainOnlyAfterASuccess) {
   struct Case {
-    const char* outcomes;  // f: failed, s: succeeded
+    const char* outcomes;  // f: failed, s: succeeded, c: the box closed
     const char* shown;     // per outcome: 1 where the failure is shown
   } cases[] = {
       {"fs", "00"},
@@ -754,7 +796,12 @@ TEST(SaveFailures, ShownOnceWhenTwoInARowFailedAndAgainOnlyAfterASuccess) {
       {"ff", "01"},
       {"ffff", "0100"},
       {"fffsf", "01000"},
-      {"ffsff", "01001"},
+      {"ffcsff", "010001"},
+      // The first box still open: a success and two failures open no other.
+      {"ffsff", "01000"},
+      // The streak it held back is told once that box is closed.
+      {"ffsffcff", "01000010"},
+      {"ffsffcsff", "010000001"},
   };
   for (const Case& c : cases) {
     SaveFailures failures;
@@ -762,6 +809,9 @@ TEST(SaveFailures, ShownOnceWhenTwoInARowFailedAndAgainOnlyAfterASuccess) {
     for (const char* o = c.outcomes; *o != 0; ++o) {
       if (*o == 'f') {
         shown += failures.Failed() ? '1' : '0';
+      } else if (*o == 'c') {
+        failures.BoxClosed();
+        shown += '0';
       } else {
         failures.Succeeded();
         shown += '0';
