@@ -1,5 +1,7 @@
 #include "core/RunRecorder.h"
 
+#include <cstring>
+
 #include "core/Options.h"
 #include "platform/Exception.h"
 
@@ -34,10 +36,11 @@ constexpr size_t kRunRecordSubItem = 4;
 // on: its date and start time, and the start of its exact record where both
 // have one. The running time and the stop differ from save to save, so a
 // copy of the log put back during the run holds an older version of it.
-std::string RecordStart(const LogItem& item) {
-  if (item.SubItems.size() <= kRunRecordSubItem) return std::string();
-  const std::string& record = item.SubItems[kRunRecordSubItem];
-  return record.substr(0, record.find(' '));
+// The length of an exact record's start field: up to its first space.
+size_t StartLength(const std::string& record) {
+  const void* space = std::memchr(record.data(), ' ', record.size());
+  return space != nullptr ? static_cast<size_t>(static_cast<const char*>(space) - record.data())
+                          : record.size();
 }
 
 bool SameRun(const LogItem& a, const LogItem& b) {
@@ -45,8 +48,11 @@ bool SameRun(const LogItem& a, const LogItem& b) {
       a.SubItems[0] != b.SubItems[0]) {
     return false;
   }
-  const std::string startA = RecordStart(a), startB = RecordStart(b);
-  return startA.empty() || startB.empty() || startA == startB;
+  if (a.SubItems.size() <= kRunRecordSubItem || b.SubItems.size() <= kRunRecordSubItem) return true;
+  const std::string& recordA = a.SubItems[kRunRecordSubItem];
+  const std::string& recordB = b.SubItems[kRunRecordSubItem];
+  const size_t length = StartLength(recordA);
+  return length == StartLength(recordB) && std::memcmp(recordA.data(), recordB.data(), length) == 0;
 }
 
 // The first of the replacement's names that holds a file, or "".
@@ -192,14 +198,9 @@ void RunRecorder::TakeBackEntry(RunLog& log) {
 }
 
 void RunRecorder::CopyWithoutEntry(const RunLog& log, RunLog& copy) const {
-  // Oldest first, so the copy's ages are the list's and trimming it drops
-  // what trimming the list would.
-  std::vector<LogItem> items;
-  items.reserve(log.Count());
-  for (const LogItem* item : log.AgeOrder()) {
-    if (item != entry_) items.push_back(*item);
-  }
-  copy.Append(std::move(items));
+  // The copy's ages are the list's, so trimming it drops what trimming the
+  // list would.
+  copy.CopyFrom(log, entry_);
 }
 
 void RunRecorder::Record(RunLog& log, int32_t limit, const RunStartData& run,

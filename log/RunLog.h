@@ -48,9 +48,12 @@ class RunLog {
   void DeleteAt(size_t index);
   // Deletes the count items added longest ago, in one pass.
   void DeleteOldest(size_t count);
-  // Adds items as the newest, in their order, and sorts once: a long log
-  // loads in n log n, where adding its items one by one would sort each.
-  void Append(std::vector<LogItem>&& items);
+  // The last count items were added and their texts written in place:
+  // sorts them once as setting each caption in turn would have (a long log
+  // loads in n log n, where setting each caption sorts each).
+  void SortAdded(size_t count);
+  // Other's items but leaveOut, their ages and display order kept.
+  void CopyFrom(const RunLog& other, const LogItem* leaveOut = nullptr);
   void Clear();
   // Takes other's items, in their age order, in place of its own; other is
   // left empty. One change for a view to follow.
@@ -72,8 +75,10 @@ class RunLog {
     LogItem item;
     uint64_t age;
   };
+  struct CaptionLess;
   // Puts the item at index where a stable sort of the whole list would.
   void Sort(size_t index);
+  std::vector<const Node*> NodesByAge() const;
   void Changed();
 
   CaptionCompare compare_;

@@ -11,5 +11,5 @@ std::string FCreateErrorText(const std::string& path, const std::string& reason)
 }
 
 std::string ReplacementTempPath(const std::string& path, int which) {
-  return which == 0 ? path + ".tmp" : path + ".tmp." + std::to_string(which);
+  return path + (which == 0 ? ".tmp" : ".tmp.1");
 }
