@@ -111,7 +111,7 @@ void RunRecorder::LoadLog(RunLog& log, const std::string& path, FileSystem& fs) 
   } catch (const Exception&) {
   }
   if (!moved) {
-    if (fs.FileExists(temp)) damagedSource_ = temp;
+    damagedSource_ = temp;
     return;
   }
   known_ = fs.Stamp(path);
@@ -133,10 +133,11 @@ void RunRecorder::ReadAsLog(RunLog& log, const std::string& file, const std::str
   // be read is the log.
   if (!whole) KeepDamagedCopy(file, path, fs);
   if (hasWritten_) {
-    const std::vector<const LogItem*> items = fresh.AgeOrder();
-    for (auto it = items.rbegin(); it != items.rend(); ++it) {
-      if (SameRun(**it, written_)) {
-        fresh.Delete(*it);
+    // The newest version of it: among equal dates the display order is the
+    // age order.
+    for (size_t i = fresh.Count(); i-- > 0;) {
+      if (SameRun(fresh.Item(i), written_)) {
+        fresh.DeleteAt(i);
         break;
       }
     }
@@ -161,8 +162,10 @@ void RunRecorder::Refresh(RunLog& log, const std::string& path, FileSystem& fs,
     // start) or left since: it is the log's only copy and is read before the
     // save writes its own temporary file over it. Under the guard the
     // temporary file is this save's own.
-    const std::string temp = underGuard || keptTemp ? std::string() : LoneTempPath(path, fs);
-    if (!temp.empty()) ReadAsLog(log, temp, path, fs);
+    if (!underGuard && !keptTemp) {
+      const std::string temp = LoneTempPath(path, fs);
+      if (!temp.empty()) ReadAsLog(log, temp, path, fs);
+    }
     // Otherwise gone: nothing left to write over; the list is the log.
     known_ = now;
     inSync_ = true;
@@ -183,9 +186,8 @@ void RunRecorder::Wrote(const LogItem* entry, const FileStamp& stamp) {
 
 std::unique_ptr<ReplacementFile> RunRecorder::OpenSave(RunLog& log, const std::string& path,
                                                        FileSystem& fs) {
-  Refresh(log, path, fs, false);
   // Held from here to the rename, the log cannot be written by others; a
-  // save of theirs that landed since the check above is read now.
+  // save of theirs that landed since the caller's check is read now.
   std::unique_ptr<ReplacementFile> file = fs.CreateReplacement(path);
   Refresh(log, path, fs, true);
   file->SetPosition(0);
@@ -209,9 +211,17 @@ void RunRecorder::Record(RunLog& log, int32_t limit, const RunStartData& run,
   // A retried close takes back the entry of its earlier attempt first, so
   // trimming counts the log as it was before this run.
   TakeBackEntry(log);
-  std::unique_ptr<ReplacementFile> file = OpenSave(log, LogFilePath(run), fs);
-  TrimLog(log, limit);
-  entry_ = AppendRunEntry(log, run, clock.LongTimeText(), runningTimeText);
+  const std::string path = LogFilePath(run);
+  Refresh(log, path, fs, false);
+  // The list shows the run from here on, also when the save then fails.
+  // Read again under the guard, the entry went with the old list: once more.
+  const std::string stopped = clock.LongTimeText();
+  std::unique_ptr<ReplacementFile> file;
+  do {
+    TrimLog(log, limit);
+    entry_ = AppendRunEntry(log, run, stopped, runningTimeText);
+    if (!file) file = OpenSave(log, path, fs);
+  } while (entry_ == nullptr);
 
   ListViewSaveToStream(log, file.get(), true);
   Wrote(entry_, file->Commit());
@@ -223,7 +233,9 @@ void RunRecorder::SaveProgress(RunLog& log, int32_t limit, const RunStartData& r
                                const std::string& runningTimeText, Clock& clock,
                                FileSystem& fs) {
   if (recorded_) return;
-  std::unique_ptr<ReplacementFile> file = OpenSave(log, LogFilePath(run), fs);
+  const std::string path = LogFilePath(run);
+  Refresh(log, path, fs, false);
+  std::unique_ptr<ReplacementFile> file = OpenSave(log, path, fs);
   // The close's steps on a copy: the user's list is neither trimmed nor
   // shown an unfinished run.
   RunLog copy;

@@ -70,8 +70,8 @@ class RunRecorder {
   // file read as the log at path: what could be read is the list, a damaged
   // file kept aside first, this run's entry as last written taken out.
   void ReadAsLog(RunLog& log, const std::string& file, const std::string& path, FileSystem& fs);
-  // The start of a save: the file read again if it changed, before and once
-  // more while the new file is written.
+  // The new file of a save, and the log read again if it changed since the
+  // caller's Refresh.
   std::unique_ptr<ReplacementFile> OpenSave(RunLog& log, const std::string& path,
                                             FileSystem& fs);
   // After a save: what the file now holds of this run, and its stamp.

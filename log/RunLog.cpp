@@ -98,11 +98,8 @@ void RunLog::DeleteAt(size_t index) {
 }
 
 void RunLog::DeleteOldest(size_t count) {
+  count = std::min(count, items_.size());
   if (count == 0) return;
-  if (count >= items_.size()) {
-    Clear();
-    return;
-  }
   // Ages are unique: the count-th oldest is the bound.
   const uint64_t newestDeleted = NodesByAge()[count - 1]->age;
   const size_t sortedPart = items_.size() - unsortedTail_;
@@ -118,7 +115,6 @@ void RunLog::DeleteOldest(size_t count) {
 }
 
 void RunLog::SortAdded(size_t count) {
-  count = std::min(count, items_.size());
   if (count == 0) return;
   // As setting each caption in turn would: each caption set sorts what came
   // before it, and items after the last one set keep their places at the
@@ -134,10 +130,8 @@ void RunLog::SortAdded(size_t count) {
   if (tailStart > first) {
     std::stable_sort(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(tailStart),
                      CaptionLess{compare_});
-    unsortedTail_ = 0;
-    for (size_t i = tailStart; i < items_.size(); ++i) {
-      if (unsortedTail_ > 0 || !items_[i - 1]->item.Caption.empty()) ++unsortedTail_;
-    }
+    // Those after it follow a caption that is not empty, as after Add.
+    unsortedTail_ = items_.size() - tailStart;
   }
   Changed();
 }
@@ -154,10 +148,6 @@ void RunLog::CopyFrom(const RunLog& other, const LogItem* leaveOut) {
     if (i >= sortedPart) ++unsortedTail_;
   }
   nextAge_ = other.nextAge_;
-  if (compare_ != other.compare_ && !items_.empty()) {
-    unsortedTail_ = items_.size();
-    Sort(items_.size() - 1);
-  }
   Changed();
 }
 

@@ -48,11 +48,13 @@ class RunLog {
   void DeleteAt(size_t index);
   // Deletes the count items added longest ago, in one pass.
   void DeleteOldest(size_t count);
-  // The last count items were added and their texts written in place:
+  // The last count items (at most Count()) were added and their texts
+  // written in place:
   // sorts them once as setting each caption in turn would have (a long log
   // loads in n log n, where setting each caption sorts each).
   void SortAdded(size_t count);
-  // Other's items but leaveOut, their ages and display order kept.
+  // Other's items but leaveOut, their ages and display order kept; other
+  // sorts by the same comparison.
   void CopyFrom(const RunLog& other, const LogItem* leaveOut = nullptr);
   void Clear();
   // Takes other's items, in their age order, in place of its own; other is
