@@ -765,23 +765,26 @@ TEST_F(UnreadLogFixture, LongLogIsLoadedSavedAndTrimmedInNLogN) {
   }
   fs.files[path] = std::move(bytes);
   using Clock = std::chrono::steady_clock;
-  auto seconds = [](Clock::time_point since) {
-    return std::chrono::duration<double>(Clock::now() - since).count();
+  // Also printed: the figures of a long log.
+  auto seconds = [](Clock::time_point since, const char* what) {
+    double taken = std::chrono::duration<double>(Clock::now() - since).count();
+    std::printf("  %s: %.3f s\n", what, taken);
+    return taken;
   };
   Clock::time_point started = Clock::now();
   Start();
   ASSERT_EQ(log.Count(), static_cast<size_t>(kEntries));
-  EXPECT_LT(seconds(started), 10.0) << "the load";
+  EXPECT_LT(seconds(started, "the load"), 10.0);
 
   started = Clock::now();
   recorder.SaveProgress(log, kMinLimit, run, "1 min", clock, fs);
-  EXPECT_LT(seconds(started), 10.0) << "the minute save";
+  EXPECT_LT(seconds(started, "the minute save"), 10.0);
   EXPECT_EQ(log.Count(), static_cast<size_t>(kEntries));
   EXPECT_EQ(SavedRuns(path), Plus(Runs(kEntries - 19, kEntries)));
 
   started = Clock::now();
   Close("17:00:00");
-  EXPECT_LT(seconds(started), 10.0) << "the close";
+  EXPECT_LT(seconds(started, "the close"), 10.0);
   EXPECT_EQ(log.Count(), 20u);
   EXPECT_EQ(SavedRuns(path), Plus(Runs(kEntries - 19, kEntries)));
 }
