@@ -1135,6 +1135,8 @@ TEST_F(RunTest, MinuteSaveOfAVeryLongLogKeepsTheWindowTicking) {
     }
   }
   longest = std::max(longest, GetTickCount() - changed);
+  std::printf("the clock line's longest stand-still through the minute save: %lu ms\n",
+              static_cast<unsigned long>(longest));
   EXPECT_LT(longest, 2500u) << "the clock line stood still for " << longest << " ms";
   std::vector<Entry> during = LogOnceItHolds(20, 30000);
   ASSERT_EQ(during.size(), 20u) << "trimmed by the limit, 20";
@@ -1142,6 +1144,7 @@ TEST_F(RunTest, MinuteSaveOfAVeryLongLogKeepsTheWindowTicking) {
   DWORD closing = GetTickCount();
   program.Close();
   ASSERT_TRUE(program.WaitForExit(20000)) << "the close takes more than 20 s";
+  std::printf("the close: %lu ms\n", static_cast<unsigned long>(GetTickCount() - closing));
   EXPECT_LT(GetTickCount() - closing, 10000u);
   EXPECT_EQ(ReadLog().size(), 20u);
 }
