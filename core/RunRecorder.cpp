@@ -32,10 +32,6 @@ void KeepDamagedCopy(const std::string& source, const std::string& path, FileSys
 // the three texts and how the run ended; older entries have none.
 constexpr size_t kRunRecordSubItem = 4;
 
-// This run's entry, recognised by what does not change while the run goes
-// on: its date and start time, and the start of its exact record where both
-// have one. The running time and the stop differ from save to save, so a
-// copy of the log put back during the run holds an older version of it.
 // The length of an exact record's start field: up to its first space.
 size_t StartLength(const std::string& record) {
   const void* space = std::memchr(record.data(), ' ', record.size());
@@ -43,6 +39,10 @@ size_t StartLength(const std::string& record) {
                           : record.size();
 }
 
+// This run's entry, recognised by what does not change while the run goes
+// on: its date and start time, and the start of its exact record where both
+// have one. The running time and the stop differ from save to save, so a
+// copy of the log put back during the run holds an older version of it.
 bool SameRun(const LogItem& a, const LogItem& b) {
   if (a.Caption != b.Caption || a.SubItems.empty() || b.SubItems.empty() ||
       a.SubItems[0] != b.SubItems[0]) {

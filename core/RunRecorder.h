@@ -22,8 +22,10 @@
 // on at once) or the user putting back a backup may write it while this run
 // goes on. So before every save the file is read again when it changed since
 // this copy last read or wrote it (its size or last-write time, one query),
-// and what it holds is the log from then on; this run's entry, as this copy
-// last wrote it, is taken out of what was read and put in anew. A log this
+// and what it holds is the log from then on; this run's entry (known by its
+// date and start, whatever running time the file has for it) is taken out
+// of what was read and put in anew. The check is made again once the save
+// holds the file, so nothing written in between is written over. A log this
 // copy could not read (held, damaged) counts as changed.
 class RunRecorder {
  public:
