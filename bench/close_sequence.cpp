@@ -26,6 +26,7 @@ class FixedClock : public Clock {
  public:
   std::string ShortDateText() override { return "12/16/2025"; }
   std::string LongTimeText() override { return "5:42:07 PM"; }
+  LocalTime Now() override { return LocalTime{2025, 12, 16, 17, 42, 7, -300}; }
 };
 
 // One entry a day, oldest first, as a log fills up: start date as caption.

@@ -31,6 +31,8 @@ struct FixedClock : Clock {
   std::string time = "09:00:00";
   std::string ShortDateText() override { return date; }
   std::string LongTimeText() override { return time; }
+  LocalTime now{2026, 12, 16, 9, 0, 0, 60};
+  LocalTime Now() override { return now; }
 };
 
 struct Window : MainWindowControl {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "core/ExactRecord.h"
 #include "log/RunLog.h"
 #include "platform/Clock.h"
 #include "platform/win32/SingleInstance.h"
@@ -168,6 +169,34 @@ TEST(Regional, TextsFollowTheUserFormatWhenMade) {
   GetTimeFormatA(LOCALE_USER_DEFAULT, 0, nullptr, nullptr, time, sizeof(time));
   std::string made = SystemClock().LongTimeText();
   EXPECT_EQ(made.size(), strlen(time)) << made << " / " << time;
+}
+
+// The local time with its offset names the moment the system's UTC clock
+// gives: the bias's sign and its daylight part are where Windows keeps them.
+TEST(Regional, LocalTimeAndOffsetAreTheSystemsMoment) {
+  auto utcNow = [] {
+    FILETIME ft;
+    GetSystemTimeAsFileTime(&ft);
+    ULARGE_INTEGER t;
+    t.LowPart = ft.dwLowDateTime;
+    t.HighPart = ft.dwHighDateTime;
+    return static_cast<int64_t>(t.QuadPart / 10000000ULL) - 11644473600LL;
+  };
+  int64_t before = utcNow();
+  LocalTime now = SystemClock().Now();
+  int64_t after = utcNow();
+  LocalTime asUtc = now;
+  asUtc.utcOffsetMinutes = 0;
+  int64_t moment = UtcSeconds(now);
+  EXPECT_GE(moment, before - 1);
+  EXPECT_LE(moment, after + 1);
+  // The local fields are the local clock's.
+  SYSTEMTIME local;
+  GetLocalTime(&local);
+  LocalTime localNow{local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute,
+                     local.wSecond, 0};
+  EXPECT_LE(UtcSeconds(localNow) - UtcSeconds(asUtc), 2);
+  EXPECT_GE(UtcSeconds(localNow) - UtcSeconds(asUtc), 0);
 }
 
 TEST(Program, ClosingRecordsTheRunAndEndsTheLoop) {
