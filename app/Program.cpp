@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include "core/ExactRecord.h"
 #include "core/Settings.h"
 #include "core/StartWithWindows.h"
 #include "platform/Clock.h"
@@ -8,6 +9,7 @@
 #include "platform/win32/IniFile.h"
 #include "platform/win32/Registry.h"
 #include "platform/win32/SingleInstance.h"
+#include "platform/win32/SystemElapsedClock.h"
 #include "platform/win32/WindowsFolder.h"
 
 namespace {
@@ -56,6 +58,7 @@ int Program::Main(Environment environment) {
 
 Program::Program(Environment environment) : environment_(std::move(environment)) {
   if (!environment_.windowsFolder) environment_.windowsFolder = &GetWindowsFolder;
+  if (!environment_.elapsedClock) environment_.elapsedClock = &SystemElapsedClock;
   application_.ErrorSink = environment_.errorSink;
 }
 
@@ -71,10 +74,10 @@ void Program::Start() {
 
   // 3: the main window, the first form and so the main form; its timer
   // starts while its layout is made. Then its creation event, the run start.
-  mainWindow_ = std::make_unique<MainWindow>(application_, options_);
-  mainWindow_->OnClose = [this](TCloseAction&) { RecordRun(); };
+  mainWindow_ = std::make_unique<MainWindow>(application_, options_, environment_.elapsedClock());
+  mainWindow_->OnClose = [this](TCloseAction&) { RecordRun(kEndedClosed); };
   mainWindow_->OnMinuteCarried = [this] { SaveProgress(); };
-  application_.OnEndSession = [this] { RecordAtSessionEnd(); };
+  application_.OnEndSession = [this](bool logOff) { RecordAtSessionEnd(logOff); };
   application_.Guard([this] {
     PerformRunStart(*mainWindow_, SystemClock(), environment_.windowsFolder, runStart_);
   });
@@ -129,18 +132,20 @@ void Program::WriteSettings() {
 }
 
 // The close trims by the limit as its box holds it, committed or not.
-void Program::RecordRun() {
+void Program::RecordRun(const char* ended) {
+  CatchUp();
   recorder_.Record(log_, options_.Limit(), runStart_, RunningTimeText(*mainWindow_),
-                   SystemClock(), [this] { WriteSettings(); });
+                   mainWindow_->counter.TotalSeconds(), ended, SystemClock(),
+                   [this] { WriteSettings(); });
 }
 
 // Log-off or shut-down: the run is recorded once, with no message box. The
 // limit is the one last committed, also in the settings written: a "2" left
 // in the box on the way to "25" is no choice of the user's yet.
-void Program::RecordAtSessionEnd() {
+void Program::RecordAtSessionEnd(bool logOff) {
   if (recorder_.Recorded()) return;
   options_.limitText = std::to_string(options_.committedLimit);
-  RecordRun();
+  RecordRun(logOff ? kEndedLoggedOff : kEndedShutDown);
 }
 
 // The log is saved every minute, so a crash or a forced end loses at most
@@ -150,8 +155,10 @@ void Program::RecordAtSessionEnd() {
 // ticks go on through its message loop).
 void Program::SaveProgress() {
   try {
+    CatchUp();
     recorder_.SaveProgress(log_, options_.committedLimit, runStart_,
-                           RunningTimeText(*mainWindow_), SystemClock());
+                           RunningTimeText(*mainWindow_), mainWindow_->counter.TotalSeconds(),
+                           SystemClock());
     saveFailures_.Succeeded();
   } catch (...) {
     if (saveFailures_.Failed()) {

@@ -11,6 +11,7 @@
 #include "core/Options.h"
 #include "core/RunRecorder.h"
 #include "log/RunLog.h"
+#include "platform/ElapsedClock.h"
 #include "platform/win32/Application.h"
 #include "ui/MainWindow.h"
 #include "ui/OptionsWindow.h"
@@ -22,6 +23,8 @@ class Program {
     std::function<std::string()> windowsFolder;  // empty: the Windows directory
     // Where error boxes go; empty: the standard message box.
     std::function<void(const std::string& text)> errorSink;
+    // The running time's clock; empty: the system's.
+    std::function<ElapsedClock&()> elapsedClock;
   };
 
   // The program's entry: one copy per log-on session, then the start and
@@ -59,10 +62,14 @@ class Program {
   // The log file, then the settings file and what they set going.
   void LoadLogAndSettings();
   void WriteSettings();
-  // The close sequence; an error in it keeps the main window open.
-  void RecordRun();
-  void RecordAtSessionEnd();
+  // The close sequence; an error in it keeps the main window open. ended:
+  // how the run ended, one of the kEnded texts.
+  void RecordRun(const char* ended);
+  void RecordAtSessionEnd(bool logOff);
   void SaveProgress();
+  // The counter brought up to the running time now, so that a record is
+  // what the window would show at this moment.
+  void CatchUp() { mainWindow_->CatchUp(); }
 
   Environment environment_;
   TApplication application_;

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ExactRecord.h"
 #include "core/Options.h"
 #include "core/RunRecorder.h"
 #include "log/RunLog.h"
@@ -30,6 +31,7 @@ class FixedClock : public Clock {
  public:
   std::string ShortDateText() override { return "12/16/2025"; }
   std::string LongTimeText() override { return "5:42:07 PM"; }
+  LocalTime Now() override { return LocalTime{2025, 12, 16, 17, 42, 7, -300}; }
 };
 
 // One entry a day, oldest first, as a log fills up: start date as caption.
@@ -113,7 +115,8 @@ int main(int argc, char** argv) {
     recorder.LoadLog(log, path, fs);
     auto t1 = Clock::now();
     fs.reads = 0;
-    recorder.Record(log, options.Limit(), run, "9 Hrs : 27 Mins : 40Sec", clock, nullptr, fs);
+    recorder.Record(log, options.Limit(), run, "9 Hrs : 27 Mins : 40Sec", 34060, kEndedClosed,
+                    clock, nullptr, fs);
     auto t2 = Clock::now();
     if (log.Count() != 99) {
       std::fprintf(stderr, "log holds %zu entries, not 99\n", log.Count());

@@ -1,7 +1,9 @@
 // The floor the behaviour itself sets: the bare program plus what Hourvane
 // must have from the start, the common controls 6 manifest (so user32 loads
-// comctl32 v6), InitCommonControlsEx, and one tray icon; its label is the
-// clock line, changed every second. Hourvane is held against this too.
+// comctl32 v6), InitCommonControlsEx, and one tray icon; two texts changed
+// every second (the clock line and the seconds), and about 1 KB written and
+// flushed once a minute, as the log's minute save. Hourvane is held against
+// this too.
 #include <windows.h>
 // commctrl.h and shellapi.h need windows.h first.
 #include <commctrl.h>
@@ -11,13 +13,35 @@ namespace {
 
 constexpr UINT kTrayMessage = WM_APP + 1;
 HWND label = nullptr;
+HWND seconds = nullptr;
 bool ticked = false;
+int count = 0;
+
+// About what a minute save of a short log writes, to disk and flushed.
+void SaveMinute() {
+  char path[MAX_PATH + 16];
+  DWORD n = GetTempPathA(MAX_PATH, path);
+  if (n == 0 || n > MAX_PATH) return;
+  lstrcatA(path, "bench-floor.dat");
+  HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                            nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  static char bytes[1024];
+  for (int i = 0; i < 1024; ++i) bytes[i] = static_cast<char>('a' + (i + count) % 26);
+  DWORD written = 0;
+  WriteFile(file, bytes, sizeof bytes, &written, nullptr);
+  FlushFileBuffers(file);
+  CloseHandle(file);
+}
 
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE:
       label = CreateWindowExA(0, "STATIC", "Time", WS_CHILD | WS_VISIBLE, 8, 8, 200, 16, hwnd,
                               nullptr, reinterpret_cast<LPCREATESTRUCTA>(lParam)->hInstance, nullptr);
+      seconds = CreateWindowExA(0, "STATIC", "00", WS_CHILD | WS_VISIBLE, 8, 32, 40, 16, hwnd,
+                                nullptr, reinterpret_cast<LPCREATESTRUCTA>(lParam)->hInstance,
+                                nullptr);
       // The first tick at once, then one a second, as Hourvane's clock.
       SetTimer(hwnd, 1, 1, nullptr);
       return 0;
@@ -25,6 +49,10 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
       char text[64] = "Current time: ";
       GetTimeFormatA(LOCALE_USER_DEFAULT, 0, nullptr, nullptr, text + 14, sizeof text - 14);
       SetWindowTextA(label, text);
+      ++count;
+      wsprintfA(text, "%d", count % 60);
+      SetWindowTextA(seconds, text);
+      if (count % 60 == 0) SaveMinute();
       if (!ticked) SetTimer(hwnd, 1, 1000, nullptr);
       ticked = true;
       return 0;

@@ -4,7 +4,7 @@
 //       start time, then (REST_S > 0) memory and CPU time over REST_S s at
 //       rest; with --log the Windows log is FILE at every start, with
 //       --settings every copy finds FILE beside it as its settings.ini
-//   bench_probe drift EXE WINDOW_S
+//   bench_probe drift EXE WINDOW_S [HELD_S]
 //       Hourvane's running time against the wall clock over WINDOW_S s
 //
 // Each run starts a fresh copy of the exe in a folder of its own, so the
@@ -389,15 +389,15 @@ std::string TextOf(HWND hwnd) {
 }
 
 // The running time the main window shows, in seconds, or -1 while it
-// cannot be read. The "Time:" group box holds the labels in creation order:
-// clock, caption, hours, ":", minutes, ":", seconds.
+// cannot be read. The labels are the window's static texts, siblings of the
+// "Time:" group drawn over it, in creation order: clock, caption, hours,
+// ":", minutes, ":", seconds.
 long ShownRunningTime(HWND main) {
-  HWND group = FindWindowExA(main, nullptr, "Button", "Time:");
-  if (group == nullptr) return -1;
   HWND labels[7] = {};
-  HWND child = GetWindow(group, GW_CHILD);
-  for (int i = 0; i < 7 && child != nullptr; ++i, child = GetWindow(child, GW_HWNDNEXT)) {
-    labels[i] = child;
+  HWND label = FindWindowExA(main, nullptr, "Static", nullptr);
+  for (int i = 0; i < 7 && label != nullptr; ++i) {
+    labels[i] = label;
+    label = FindWindowExA(main, label, "Static", nullptr);
   }
   if (labels[6] == nullptr) return -1;
   auto read = [&] {
@@ -415,7 +415,9 @@ long ShownRunningTime(HWND main) {
   return -1;
 }
 
-int DriftMode(const std::string& exe, double windowS) {
+// heldS: the seconds something outside gives the program no time during the
+// window; the steps it can show are that many fewer.
+int DriftMode(const std::string& exe, double windowS, double heldS) {
   LogKeeper log;
   Started program(exe);
   double startS = program.StartAndWait();
@@ -474,17 +476,27 @@ int DriftMode(const std::string& exe, double windowS) {
   std::printf(
       "drift exe=%s window_s=%.1f start_ms=%.1f first_value=%ld first_offset_s=%.3f"
       " last_value=%ld last_offset_s=%.3f drift_s=%.3f min_offset_s=%.3f"
-      " max_offset_s=%.3f steps=%d jumps=%d\n",
+      " max_offset_s=%.3f steps=%d jumps=%d held_s=%.0f\n",
       BaseName(exe).c_str(), lastStepAt, startS * 1000, firstValue, firstOffset, lastValue,
-      lastOffset, lastOffset - firstOffset, minOffset, maxOffset, steps, jumps);
+      lastOffset, lastOffset - firstOffset, minOffset, maxOffset, steps, jumps, heldS);
   std::fflush(stdout);
+  // A window whose steps were not all seen measured nothing worth a figure.
+  // One step a second is expected, less the first second (it may pass
+  // before the first reading) and, when held, the held seconds and the one
+  // they cut into.
+  const int expected = static_cast<int>(windowS) - 1 - (heldS > 0 ? static_cast<int>(heldS) + 1 : 0);
+  if (steps < expected) {
+    std::fprintf(stderr, "%s: %d steps of the running time read in a window of %.0f s (%.0f s held)\n",
+                 exe.c_str(), steps, windowS, heldS);
+    return 4;
+  }
   return 0;
 }
 
 int Usage() {
   std::fprintf(stderr,
                "usage: bench_probe run RUNS REST_S [--log FILE] [--settings FILE] EXE...\n"
-               "       bench_probe drift EXE WINDOW_S\n");
+               "       bench_probe drift EXE WINDOW_S [HELD_S]\n");
   return 2;
 }
 
@@ -508,6 +520,8 @@ int main(int argc, char** argv) {
     if (setup.exes.empty()) return Usage();
     return RunMode(setup);
   }
-  if (mode == "drift" && argc == 4) return DriftMode(argv[2], std::atof(argv[3]));
+  if (mode == "drift" && (argc == 4 || argc == 5)) {
+    return DriftMode(argv[2], std::atof(argv[3]), argc == 5 ? std::atof(argv[4]) : 0);
+  }
   return Usage();
 }

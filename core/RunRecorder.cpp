@@ -2,19 +2,25 @@
 
 #include <cstring>
 
+#include "core/ExactRecord.h"
 #include "core/Options.h"
 #include "platform/Exception.h"
 
 namespace {
 
-// The run's entry, appended as the newest.
-LogItem* AppendRunEntry(RunLog& log, const RunStartData& run, const std::string& stopped,
-                        const std::string& runningTimeText) {
+// The run's entry as it ends now, appended as the newest.
+LogItem* AppendRunEntry(RunLog& log, const RunStartData& run, Clock& clock,
+                        const std::string& runningTimeText, int64_t runningSeconds,
+                        const char* ended) {
+  std::string stopped;
+  const LocalTime stop = ReadTimeTexts(clock, nullptr, stopped);
   LogItem* entry = log.Add();
   log.SetCaption(entry, run.RunStartDate);
   log.AddSubItem(entry, run.RunStartTime);
   log.AddSubItem(entry, stopped);
   log.AddSubItem(entry, runningTimeText);
+  log.AddSubItem(entry, ended);
+  log.AddSubItem(entry, ExactRecordText({run.RunStartMoment, stop, runningSeconds}));
   return entry;
 }
 
@@ -27,10 +33,6 @@ void KeepDamagedCopy(const std::string& source, const std::string& path, FileSys
     if (fs.CopyToNew(source, n == 0 ? base : base + "." + std::to_string(n))) return;
   }
 }
-
-// Where an entry keeps its exact record "<start> <stop> <seconds>", after
-// the three texts and how the run ended; older entries have none.
-constexpr size_t kRunRecordSubItem = 4;
 
 // The length of an exact record's start field: up to its first space.
 size_t StartLength(const std::string& record) {
@@ -48,9 +50,9 @@ bool SameRun(const LogItem& a, const LogItem& b) {
       a.SubItems[0] != b.SubItems[0]) {
     return false;
   }
-  if (a.SubItems.size() <= kRunRecordSubItem || b.SubItems.size() <= kRunRecordSubItem) return true;
-  const std::string& recordA = a.SubItems[kRunRecordSubItem];
-  const std::string& recordB = b.SubItems[kRunRecordSubItem];
+  if (a.SubItems.size() <= kExactRecordSubItem || b.SubItems.size() <= kExactRecordSubItem) return true;
+  const std::string& recordA = a.SubItems[kExactRecordSubItem];
+  const std::string& recordB = b.SubItems[kExactRecordSubItem];
   const size_t length = StartLength(recordA);
   return length == StartLength(recordB) && std::memcmp(recordA.data(), recordB.data(), length) == 0;
 }
@@ -206,7 +208,8 @@ void RunRecorder::CopyWithoutEntry(const RunLog& log, RunLog& copy) const {
 }
 
 void RunRecorder::Record(RunLog& log, int32_t limit, const RunStartData& run,
-                         const std::string& runningTimeText, Clock& clock,
+                         const std::string& runningTimeText, int64_t runningSeconds,
+                         const char* ended, Clock& clock,
                          const std::function<void()>& writeSettings, FileSystem& fs) {
   // A retried close takes back the entry of its earlier attempt first, so
   // trimming counts the log as it was before this run.
@@ -215,11 +218,10 @@ void RunRecorder::Record(RunLog& log, int32_t limit, const RunStartData& run,
   Refresh(log, path, fs, false);
   // The list shows the run from here on, also when the save then fails.
   // Read again under the guard, the entry went with the old list: once more.
-  const std::string stopped = clock.LongTimeText();
   std::unique_ptr<ReplacementFile> file;
   do {
     TrimLog(log, limit);
-    entry_ = AppendRunEntry(log, run, stopped, runningTimeText);
+    entry_ = AppendRunEntry(log, run, clock, runningTimeText, runningSeconds, ended);
     if (!file) file = OpenSave(log, path, fs);
   } while (entry_ == nullptr);
 
@@ -230,8 +232,8 @@ void RunRecorder::Record(RunLog& log, int32_t limit, const RunStartData& run,
 }
 
 void RunRecorder::SaveProgress(RunLog& log, int32_t limit, const RunStartData& run,
-                               const std::string& runningTimeText, Clock& clock,
-                               FileSystem& fs) {
+                               const std::string& runningTimeText, int64_t runningSeconds,
+                               Clock& clock, FileSystem& fs) {
   if (recorded_) return;
   const std::string path = LogFilePath(run);
   Refresh(log, path, fs, false);
@@ -241,7 +243,8 @@ void RunRecorder::SaveProgress(RunLog& log, int32_t limit, const RunStartData& r
   RunLog copy;
   CopyWithoutEntry(log, copy);
   TrimLog(copy, limit);
-  const LogItem* entry = AppendRunEntry(copy, run, clock.LongTimeText(), runningTimeText);
+  const LogItem* entry =
+      AppendRunEntry(copy, run, clock, runningTimeText, runningSeconds, kEndedCutShort);
   ListViewSaveToStream(copy, file.get(), true);
   Wrote(entry, file->Commit());
 }

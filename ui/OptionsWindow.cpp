@@ -1,7 +1,9 @@
 #include "ui/OptionsWindow.h"
 
+#include <algorithm>
 #include <vector>
 
+#include "core/ExactRecord.h"
 #include "resources/OptionsWindowLayout.h"
 
 namespace {
@@ -69,7 +71,8 @@ OptionsWindow::Controls::Controls(OptionsWindow& window)
       limitUnit(&window, window.Handle(), optionsPage->Place(layout::LimitUnit)),
       limitMinimum(&window, window.Handle(), optionsPage->Place(layout::LimitMinimum)),
       copyItem(logMenu.Add(layout::CopyItem)),
-      logList(&window, window.Handle(), logPage->Place(layout::LogList), layout::LogColumns, 4),
+      logList(&window, window.Handle(), logPage->Place(layout::LogList), layout::LogColumns,
+              sizeof(layout::LogColumns) / sizeof(layout::LogColumns[0])),
       closeButton(&window, window.Handle(), layout::CloseButton) {
   // The Tab order: the strip, the page shown, then "Close" (made last).
   SetTabOrder({&pages, &startWithWindows, &limitBox, &modeAlways, &modeWhenInactive, &modeNever,
@@ -141,9 +144,12 @@ void OptionsWindow::ShowLog() {
   rows.reserve(log_.Count());
   for (size_t i = 0; i < log_.Count(); ++i) {
     const LogItem& item = log_.Item(i);
+    // The texts up to how the run ended; an older entry's end stays empty,
+    // and the exact record is for other programs, not a column.
+    const size_t shown = std::min(item.SubItems.size(), kEndedSubItem + 1);
     std::vector<std::string> row;
     row.push_back(item.Caption);
-    row.insert(row.end(), item.SubItems.begin(), item.SubItems.end());
+    row.insert(row.end(), item.SubItems.begin(), item.SubItems.begin() + shown);
     rows.push_back(std::move(row));
   }
   controls_->logList.SetRows(rows);

@@ -340,21 +340,58 @@ HWND Program::OpenOptionsWindow(DWORD timeoutMs) const {
 
 void Program::Close() const { PostMessageA(MainWindow(), WM_CLOSE, 0, 0); }
 
-void Program::LogOff(bool sessionEnds, std::vector<LRESULT>* answers) const {
+void Program::LogOff(bool sessionEnds, std::vector<LRESULT>* answers, LPARAM reason) const {
   for (int round = 0; round < 2; ++round) {
     std::vector<HWND> windows = TopLevelWindows();
     for (HWND hwnd : windows) {
       DWORD_PTR answer = 0;
-      LRESULT sent = SendMessageTimeoutA(hwnd, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF,
+      LRESULT sent = SendMessageTimeoutA(hwnd, WM_QUERYENDSESSION, 0, reason,
                                          SMTO_ABORTIFHUNG, kAnswerMs, &answer);
       if (round == 0 && answers != nullptr) answers->push_back(sent != 0 ? answer : -1);
     }
     for (HWND hwnd : windows) {
       DWORD_PTR answer = 0;
-      SendMessageTimeoutA(hwnd, WM_ENDSESSION, sessionEnds ? TRUE : FALSE, ENDSESSION_LOGOFF,
+      SendMessageTimeoutA(hwnd, WM_ENDSESSION, sessionEnds ? TRUE : FALSE, reason,
                           SMTO_ABORTIFHUNG, kAnswerMs, &answer);
     }
   }
+}
+
+// Wine starts a Unix script as a host process; the script finds the host
+// process whose command line names this run's folder. Wine cannot wait for
+// a host process, so the script says in a file when it is done.
+bool Program::Hold(int seconds, std::string& error) const {
+  std::string script = std::string("Z:") + HV_HOLD_PROCESS;
+  std::replace(script.begin(), script.end(), '/', '\\');
+  const std::string folder = AnsiPath(folder_.substr(folder_.find_last_of(L'\\') + 1));
+  const std::string done = "/tmp/" + folder + ".held";
+  const std::string doneW = "Z:\\tmp\\" + folder + ".held";
+  DeleteFileA(doneW.c_str());
+  std::string command =
+      "\"" + script + "\" " + folder + " " + std::to_string(seconds) + " " + done;
+  STARTUPINFOA si = {};
+  si.cb = sizeof(si);
+  PROCESS_INFORMATION pi = {};
+  std::vector<char> line(command.begin(), command.end());
+  line.push_back('\0');
+  if (!CreateProcessA(script.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &si, &pi)) {
+    error = "cannot start " + script + ": error " + std::to_string(GetLastError());
+    return false;
+  }
+  if (pi.hThread != nullptr) CloseHandle(pi.hThread);
+  if (pi.hProcess != nullptr) CloseHandle(pi.hProcess);
+  std::string said;
+  if (!WaitFor([&] {
+        said = testkit::FileBytes(doneW);
+        return !said.empty() && said.back() == '\n';
+      }, static_cast<DWORD>(seconds + 30) * 1000)) {
+    error = script + " did not say it was done";
+    return false;
+  }
+  DeleteFileA(doneW.c_str());
+  if (said != "held\n") error = said;
+  return error.empty();
 }
 
 bool Program::WaitForExit(DWORD timeoutMs) {

@@ -155,7 +155,12 @@ class Program {
   // window, the whole round twice, as a session may repeat it. sessionEnds
   // false is a log-off another program cancelled. answers gets the first
   // round's replies to the query (-1 for a window that did not answer).
-  void LogOff(bool sessionEnds = true, std::vector<LRESULT>* answers = nullptr) const;
+  // reason: the messages' lParam, ENDSESSION_LOGOFF or 0 for a shut-down.
+  void LogOff(bool sessionEnds = true, std::vector<LRESULT>* answers = nullptr,
+              LPARAM reason = ENDSESSION_LOGOFF) const;
+  // Gives the program's host process no time for seconds (SIGSTOP, then
+  // SIGCONT) and returns after; false, with why in error, when it could not.
+  bool Hold(int seconds, std::string& error) const;
 
   // Waits for the process to end; on time-out kills it so no test hangs,
   // and returns false.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ExactRecord.h"
 #include "log/RunLog.h"
 #include "platform/Exception.h"
 #include "Driver.h"
@@ -94,13 +95,50 @@ struct RunTimes {
   SYSTEMTIME exited;
 };
 
+int RunningSeconds(const std::string& text);
+
+std::string LongTimeAt(const LocalTime& t) {
+  SYSTEMTIME at = {static_cast<WORD>(t.year),   static_cast<WORD>(t.month),
+                   0,                            static_cast<WORD>(t.day),
+                   static_cast<WORD>(t.hour),   static_cast<WORD>(t.minute),
+                   static_cast<WORD>(t.second), 0};
+  char text[80] = {};
+  GetTimeFormatA(LOCALE_USER_DEFAULT, 0, &at, nullptr, text, sizeof(text));
+  return text;
+}
+
+std::string ShortDateAt(const LocalTime& t) {
+  SYSTEMTIME at = {static_cast<WORD>(t.year), static_cast<WORD>(t.month), 0,
+                   static_cast<WORD>(t.day),  0, 0, 0, 0};
+  return e2e::ShortDateAt(at);
+}
+
+// How the run ended, and its exact record: it parses, its times are the
+// entry's texts, its seconds the running time's, and the span from start
+// to stop the running time, give or take the start's own seconds.
+void ExpectEndAndExactRecord(const Entry& entry, const char* ended) {
+  ASSERT_EQ(entry.subItems.size(), 5u);
+  EXPECT_EQ(entry.subItems[kEndedSubItem], ended);
+  ExactRecord record{};
+  ASSERT_TRUE(ParseExactRecord(entry.subItems[kExactRecordSubItem], record))
+      << entry.subItems[kExactRecordSubItem];
+  EXPECT_EQ(ShortDateAt(record.start), entry.date);
+  EXPECT_EQ(LongTimeAt(record.start), entry.subItems[0]);
+  EXPECT_EQ(LongTimeAt(record.stop), entry.subItems[1]);
+  EXPECT_EQ(record.runningSeconds, RunningSeconds(entry.subItems[2]));
+  const int64_t span = UtcSeconds(record.stop) - UtcSeconds(record.start);
+  EXPECT_GE(span, record.runningSeconds - 2) << entry.subItems[kExactRecordSubItem];
+  EXPECT_LE(span, record.runningSeconds + 10) << entry.subItems[kExactRecordSubItem];
+}
+
 // The run's entry: start date and times within what the test saw, and the
 // running time the labels showed when the run ended.
-void ExpectRunEntry(const Entry& entry, const RunTimes& times, int seconds) {
+void ExpectRunEntry(const Entry& entry, const RunTimes& times, int seconds,
+                    const char* ended = kEndedClosed) {
   EXPECT_TRUE(entry.date == e2e::ShortDateAt(times.beforeStart) ||
               entry.date == e2e::ShortDateAt(times.started))
       << entry.date;
-  ASSERT_EQ(entry.subItems.size(), 3u);
+  ASSERT_NO_FATAL_FAILURE(ExpectEndAndExactRecord(entry, ended));
   EXPECT_TRUE(Contains(e2e::LongTimesBetween(times.beforeStart, times.started), entry.subItems[0]))
       << "started " << entry.subItems[0];
   EXPECT_TRUE(Contains(e2e::LongTimesBetween(times.beforeEnd, times.exited), entry.subItems[1]))
@@ -261,21 +299,31 @@ TEST_F(RunTest, FirstRunShowsItsWindowsCountsAndRecordsOneEntryOnClose) {
   ExpectRunEntry(log[0], times, 2);
 }
 
+// The session ends for a log-off, or for a shut-down or restart (no
+// ENDSESSION_LOGOFF): the entry says which.
 TEST_F(RunTest, LogOffRecordsTheRunOnceAndExits) {
-  Program program;
-  RunTimes times;
-  ASSERT_NO_FATAL_FAILURE(StartAndCount(program, times, 2));
+  const struct {
+    LPARAM reason;
+    const char* ended;
+  } cases[] = {{ENDSESSION_LOGOFF, "Logged off"}, {0, "Shut down"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ended);
+    DeleteFileA(e2e::WindowsLogPath().c_str());
+    Program program;
+    RunTimes times;
+    ASSERT_NO_FATAL_FAILURE(StartAndCount(program, times, 2));
 
-  times.beforeEnd = e2e::Now();
-  std::vector<LRESULT> answers;
-  program.LogOff(true, &answers);
-  EXPECT_GE(answers.size(), 3u) << "application, main and options windows";
-  for (LRESULT answer : answers) EXPECT_EQ(answer, TRUE) << "a window refused the log-off";
+    times.beforeEnd = e2e::Now();
+    std::vector<LRESULT> answers;
+    program.LogOff(true, &answers, c.reason);
+    EXPECT_GE(answers.size(), 3u) << "application, main and options windows";
+    for (LRESULT answer : answers) EXPECT_EQ(answer, TRUE) << "a window refused the log-off";
 
-  ASSERT_NO_FATAL_FAILURE(ExpectExit(program, times));
-  std::vector<Entry> log = ReadLog();
-  ASSERT_EQ(log.size(), 1u);
-  ExpectRunEntry(log[0], times, 2);
+    ASSERT_NO_FATAL_FAILURE(ExpectExit(program, times));
+    std::vector<Entry> log = ReadLog();
+    ASSERT_EQ(log.size(), 1u);
+    ExpectRunEntry(log[0], times, 2, c.ended);
+  }
 }
 
 TEST_F(RunTest, CancelledLogOffLeavesTheRunGoing) {
@@ -343,6 +391,10 @@ TEST_F(RunTest, LogOffThatCannotSaveExitsWithoutABox) {
 
 // Ended from outside a little after its first minute: the log holds the run
 // up to that minute, and the next run adds its own entry beside it.
+// The program given no time for 25 s at 47 s into its run, as a loaded
+// machine or a paused virtual machine does, then killed: the counter keeps
+// the time since the start, the minute it crossed meanwhile is saved, and
+// the log keeps the run as that save wrote it, cut short.
 TEST_F(RunTest, KilledRunIsInTheLogUpToItsLastMinute) {
   const std::vector<Entry> old = OldRuns(2);
   ASSERT_NO_FATAL_FAILURE(SeedLog(old));
@@ -352,24 +404,33 @@ TEST_F(RunTest, KilledRunIsInTheLogUpToItsLastMinute) {
     killed.beforeStart = e2e::Now();
     ASSERT_TRUE(program.Start()) << "no main window";
     killed.started = e2e::Now();
-    ASSERT_TRUE(program.WaitForLabel(5, "1", 90000)) << "no minute carry";
+    ASSERT_TRUE(program.WaitForLabel(7, "1", kTickMs)) << "no first tick";
+    const DWORD firstTick = GetTickCount();
+    ASSERT_TRUE(e2e::WaitFor([&] { return SecondsShown(program) >= 47; }, 60000));
+    std::string error;
+    ASSERT_TRUE(program.Hold(25, error)) << error;
+    const DWORD resumed = GetTickCount();
+    ASSERT_TRUE(program.WaitForLabel(5, "1", kTickMs)) << "no minute carry after the stop";
+    // The counter shows the second the run is in, the first tick's being 1.
+    const int since = static_cast<int>((GetTickCount() - firstTick) / 1000) + 1;
+    const int shown = RunningSeconds(program.LabelText(3) + " Hrs : " + program.LabelText(5) +
+                                     " Mins : " + program.LabelText(7) + "Sec");
+    EXPECT_NEAR(shown, since, 2) << "the counter fell behind the clock";
+    EXPECT_GE(since, 47 + 25) << "held for " << (resumed - firstTick) << " ms since the first tick";
+
     // While it runs, the log already holds the run; the list still shows
     // finished runs only. Read once the carry's tick is over: a reader
     // that has the log open while the program replaces it fails that save.
-    // (The carry shows the minute a moment before the seconds go to 0.)
-    ASSERT_TRUE(e2e::WaitFor(
-        [&] {
-          int seconds = SecondsShown(program);
-          return seconds >= 2 && seconds < 30;
-        },
-        10000));
+    ASSERT_TRUE(program.WaitForLabel(7, std::to_string(SecondsShown(program) + 1), kTickMs));
     std::vector<Entry> during = ReadLog();
     ASSERT_EQ(during.size(), old.size() + 1);
     EXPECT_EQ(std::vector<Entry>(during.begin(), during.end() - 1), old);
-    EXPECT_EQ(during.back().subItems.at(2), "00 Hrs : 1 Mins : 0Sec");
+    const int saved = RunningSeconds(during.back().subItems.at(2));
+    EXPECT_GE(saved, 47 + 25) << during.back().subItems.at(2);
+    EXPECT_LT(saved, 120) << during.back().subItems.at(2);
+    ExpectEndAndExactRecord(during.back(), "Cut short");
     EXPECT_EQ(LogListRows(program), static_cast<int>(old.size()));
 
-    ASSERT_TRUE(e2e::WaitFor([&] { return SecondsShown(program) >= 5; }, 10000));
     killed.beforeEnd = e2e::Now();
     program.Kill();
     killed.exited = e2e::Now();
@@ -381,7 +442,7 @@ TEST_F(RunTest, KilledRunIsInTheLogUpToItsLastMinute) {
   const Entry run = afterKill.back();
   EXPECT_TRUE(run.date == e2e::ShortDateAt(killed.beforeStart) ||
               run.date == e2e::ShortDateAt(killed.started));
-  ASSERT_EQ(run.subItems.size(), 3u);
+  ASSERT_NO_FATAL_FAILURE(ExpectEndAndExactRecord(run, "Cut short"));
   EXPECT_TRUE(Contains(e2e::LongTimesBetween(killed.beforeStart, killed.started), run.subItems[0]))
       << "started " << run.subItems[0];
   EXPECT_TRUE(Contains(e2e::LongTimesBetween(Shifted(killed.beforeEnd, -60), killed.exited),

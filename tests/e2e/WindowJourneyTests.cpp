@@ -226,7 +226,7 @@ TEST(WindowJourney, WindowsStandAtTheScreensDpi) {
   }
   HWND options = program.OpenOptionsWindow();
   ASSERT_NE(options, nullptr);
-  EXPECT_EQ(ClientOf(options).right, scaled(458));
+  EXPECT_EQ(ClientOf(options).right, scaled(486));
   EXPECT_EQ(ClientOf(options).bottom, scaled(264));
   EXPECT_TRUE(WaitFor([&] { return ClientOf(main).bottom == scaled(112); }, kShortMs))
       << "active again: " << ClientOf(main).bottom;

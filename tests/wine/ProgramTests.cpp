@@ -6,6 +6,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "core/ExactRecord.h"
 #include "log/RunLog.h"
 #include "platform/Clock.h"
 #include "platform/win32/SingleInstance.h"
@@ -154,6 +155,7 @@ TEST(Timer, SameIntervalLeavesItRunningAndARefusalIsReported) {
 
 TEST(Program, RefusedTimerOnTheFirstTickStopsTheCounter) {
   ProgramFixture program;
+  program.clock.Step(0);  // the time goes on only as the test steps it
   TTimer::RefuseNextStart = false;
   program.Start();
   TTimer::RefuseNextStart = true;  // the first tick's change of interval is refused
@@ -163,6 +165,16 @@ TEST(Program, RefusedTimerOnTheFirstTickStopsTheCounter) {
   EXPECT_EQ(program.mainWindow->clockLine.Caption().rfind("Current time: ", 0), 0u);
   Pump(1200);
   EXPECT_EQ(program.mainWindow->secondsText.Caption(), "00") << "no further ticks";
+
+  // The close still records the time the run has been going, counted from
+  // its one tick.
+  program.clock.Step(65000);
+  SendMessageA(program.mainWindow->Handle(), WM_CLOSE, 0, 0);
+  ASSERT_TRUE(program.app->Terminated());
+  RunLog log;
+  ASSERT_TRUE(ListViewLoadFromFile(log, program.logPath));
+  ASSERT_EQ(log.Count(), 1u);
+  EXPECT_EQ(log.Item(0).SubItems[2], "00 Hrs : 1 Mins : 6Sec");
 }
 
 TEST(Regional, TextsFollowTheUserFormatWhenMade) {
@@ -186,6 +198,34 @@ TEST(Regional, TextsFollowTheUserFormatWhenMade) {
   EXPECT_EQ(made.size(), strlen(time)) << made << " / " << time;
 }
 
+// The local time with its offset names the moment the system's UTC clock
+// gives: the bias's sign and its daylight part are where Windows keeps them.
+TEST(Regional, LocalTimeAndOffsetAreTheSystemsMoment) {
+  auto utcNow = [] {
+    FILETIME ft;
+    GetSystemTimeAsFileTime(&ft);
+    ULARGE_INTEGER t;
+    t.LowPart = ft.dwLowDateTime;
+    t.HighPart = ft.dwHighDateTime;
+    return static_cast<int64_t>(t.QuadPart / 10000000ULL) - 11644473600LL;
+  };
+  int64_t before = utcNow();
+  LocalTime now = SystemClock().Now();
+  int64_t after = utcNow();
+  LocalTime asUtc = now;
+  asUtc.utcOffsetMinutes = 0;
+  int64_t moment = UtcSeconds(now);
+  EXPECT_GE(moment, before - 1);
+  EXPECT_LE(moment, after + 1);
+  // The local fields are the local clock's.
+  SYSTEMTIME local;
+  GetLocalTime(&local);
+  LocalTime localNow{local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute,
+                     local.wSecond, 0};
+  EXPECT_LE(UtcSeconds(localNow) - UtcSeconds(asUtc), 2);
+  EXPECT_GE(UtcSeconds(localNow) - UtcSeconds(asUtc), 0);
+}
+
 TEST(Program, ClosingRecordsTheRunAndEndsTheLoop) {
   ProgramFixture program;
   program.Start();
@@ -204,7 +244,7 @@ TEST(Program, ClosingRecordsTheRunAndEndsTheLoop) {
 TEST(Program, MinuteCarrySavesTheRunWithoutTouchingListOrSettings) {
   ProgramFixture program;
   program.Start();
-  for (int tick = 0; tick < 60; ++tick) program.mainWindow->Tick();
+  program.TickSeconds(60);
   {
     RunLog log;
     ASSERT_TRUE(ListViewLoadFromFile(log, program.logPath));
@@ -220,10 +260,10 @@ TEST(Program, MinuteCarrySavesTheRunWithoutTouchingListOrSettings) {
   HANDLE lock = CreateFileA(program.logPath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(lock, INVALID_HANDLE_VALUE);
-  for (int tick = 0; tick < 60; ++tick) program.mainWindow->Tick();
+  program.TickSeconds(60);
   CloseHandle(lock);
   EXPECT_TRUE(program.errors.empty()) << program.errors.front();
-  for (int tick = 0; tick < 60; ++tick) program.mainWindow->Tick();
+  program.TickSeconds(60);
   RunLog log;
   ASSERT_TRUE(ListViewLoadFromFile(log, program.logPath));
   ASSERT_EQ(log.Count(), 1u);

@@ -1,0 +1,40 @@
+#!/bin/sh
+# Gives one process no time for a while, as a loaded machine or a paused
+# virtual machine does: SIGSTOP, then SIGCONT after SECONDS. The process is
+# the host process of the Wine program whose own path (the first word of its
+# command line, as Wine and the i686 route show it) is a hourvane.exe in a
+# folder named with MARK, the journey's own: only the copy it started. A
+# MARK of WINEPREFIX=DIR is a hourvane.exe of that prefix, the one there.
+#   hold-process.sh MARK SECONDS [DONE]
+# DONE, a file that gets "held" once the process goes on, or why not: a Wine
+# program cannot wait for a host process it started.
+mark=$1 seconds=$2 done_file=${3:-}
+[ -n "$mark" ] && [ -n "$seconds" ] || { echo "usage: $0 MARK SECONDS [DONE]" >&2; exit 2; }
+fail() {
+  echo "$*" >&2
+  [ -z "$done_file" ] || echo "$*" >"$done_file"
+  exit 1
+}
+path="$mark\\hourvane.exe"
+found=
+for dir in /proc/[0-9]*; do
+  pid=${dir#/proc/}
+  [ "$pid" = "$$" ] && continue
+  first=$( { tr '\0' '\n' <"$dir/cmdline" | head -n 1; } 2>/dev/null) || continue
+  case $mark in
+    WINEPREFIX=*)
+      case $first in *hourvane.exe | *hourvane.exe\") ;; *) continue ;; esac
+      { tr '\0' '\n' <"$dir/environ" | grep -qxF "$mark"; } 2>/dev/null || continue
+      first=$path ;;
+  esac
+  case $first in
+    *"$path" | *"$path\"" | *"$mark/hourvane.exe")
+      [ -z "$found" ] || fail "more than one process of $mark: $found $pid"
+      found=$pid ;;
+  esac
+done
+[ -n "$found" ] || fail "no process of $mark"
+kill -STOP "$found" || fail "cannot stop $found"
+sleep "$seconds"
+kill -CONT "$found" || fail "cannot let $found go on"
+[ -z "$done_file" ] || echo held >"$done_file"
