@@ -14,6 +14,7 @@
 #include "platform/win32/Application.h"
 #include "ui/MainWindow.h"
 #include "ui/OptionsWindow.h"
+#include "ui/TimePerDayWindow.h"
 
 class Program {
  public:
@@ -46,6 +47,10 @@ class Program {
   TApplication& Application() { return application_; }
   MainWindow& MainForm() { return *mainWindow_; }
   OptionsWindow& OptionsForm() { return *optionsWindow_; }
+  // Made when it is first opened; null until then.
+  TimePerDayWindow* TimePerDayForm() { return timePerDayWindow_.get(); }
+  // "Time per Day", from the tray menu or the options window.
+  void ShowTimePerDay();
   Options& UserOptions() { return options_; }
   RunLog& Log() { return log_; }
   const RunStartData& RunStart() const { return runStart_; }
@@ -63,6 +68,8 @@ class Program {
   void RecordRun();
   void RecordAtSessionEnd();
   void SaveProgress();
+  // The present run as it stands at now, for the days' totals.
+  DayRun PresentRun(const LocalTime& now);
 
   Environment environment_;
   TApplication application_;
@@ -74,4 +81,7 @@ class Program {
   SaveFailures saveFailures_;
   std::unique_ptr<MainWindow> mainWindow_;
   std::unique_ptr<OptionsWindow> optionsWindow_;
+  std::unique_ptr<TimePerDayWindow> timePerDayWindow_;
+  // The run's start on the clock with its offset.
+  LocalTime runStartTime_ = {};
 };

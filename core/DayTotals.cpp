@@ -1,7 +1,7 @@
 #include "core/DayTotals.h"
 
 #include <algorithm>
-#include <cmath>
+#include <climits>
 
 #include "core/ExactRecord.h"
 
@@ -64,8 +64,8 @@ bool WalkPicture(const std::string& text, const std::string& picture, size_t& at
   return at == text.size();
 }
 
-bool StartsWithAt(const std::string& text, size_t at, const std::string& part) {
-  return !part.empty() && text.compare(at, part.size(), part) == 0;
+bool StartsWithAt(const std::string& text, size_t at, const char* part) {
+  return text.compare(at, std::char_traits<char>::length(part), part) == 0;
 }
 
 int64_t Clamp(int64_t value, int64_t low, int64_t high) {
@@ -73,36 +73,31 @@ int64_t Clamp(int64_t value, int64_t low, int64_t high) {
 }
 }  // namespace
 
-// Days from the civil date, after Howard Hinnant's days_from_civil.
-int64_t DayNumber(const CivilDate& date) {
-  int64_t y = date.year - (date.month <= 2 ? 1 : 0);
-  int64_t era = (y >= 0 ? y : y - 399) / 400;
-  int64_t yoe = y - era * 400;
-  int64_t mp = (date.month + 9) % 12;
-  int64_t doy = (153 * mp + 2) / 5 + date.day - 1;
-  int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
+int DayNumber(const CivilDate& date) {
+  return static_cast<int>(UtcSeconds({date.year, date.month, date.day, 0, 0, 0, 0}) /
+                          kSecondsPerDay);
 }
 
-CivilDate DateOfDay(int64_t dayNumber) {
-  int64_t z = dayNumber + 719468;
-  int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  int64_t doe = z - era * 146097;
-  int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  int64_t mp = (5 * doy + 2) / 153;
-  int day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  int year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
-  return {year, month, day};
+// After Howard Hinnant's civil_from_days.
+CivilDate DateOfDay(int dayNumber) {
+  const int z = dayNumber + 719468;
+  const int era = (z >= 0 ? z : z - 146096) / 146097;
+  const int doe = z - era * 146097;
+  const int yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int mp = (5 * doy + 2) / 153;
+  const int day = doy - (153 * mp + 2) / 5 + 1;
+  const int month = mp < 10 ? mp + 3 : mp - 9;
+  return {yoe + era * 400 + (month <= 2 ? 1 : 0), month, day};
 }
 
 // 1970-01-01 was a Thursday.
-int Weekday(int64_t dayNumber) { return static_cast<int>(((dayNumber + 3) % 7 + 7) % 7); }
+int Weekday(int dayNumber) { return ((dayNumber + 3) % 7 + 7) % 7; }
 
 DayRun RunOfInstants(int64_t localStart, int64_t utcStart, int64_t utcStop, int64_t running) {
-  int64_t span = std::max<int64_t>(utcStop - utcStart, 0);
-  return {localStart, span, Clamp(running, 0, span)};
+  // Longer than years would be a clock gone wrong; it stays within the count.
+  const int64_t span = Clamp(utcStop - utcStart, 0, INT32_MAX);
+  return {localStart, static_cast<int32_t>(span), static_cast<int32_t>(Clamp(running, 0, span))};
 }
 
 DayRun RunOfTimes(const LocalTime& start, const LocalTime& stop, int64_t running) {
@@ -149,78 +144,52 @@ bool ParseDate(const std::string& text, const std::string& picture, CivilDate& d
 }
 
 bool ParseTimeOfDay(const std::string& text, const RegionalFormats& formats, int& seconds) {
-  int hour = -1, minute = 0, second = 0;
-  bool twelveHour = false;
-  int half = -1;  // 0 AM, 1 PM, -1 not given
-  const std::string am = formats.AmDesignator(), pm = formats.PmDesignator();
-  size_t at = 0;
-  bool read = WalkPicture(text, formats.LongTimePicture(), at, [&](char letter, size_t count) {
-    size_t least = count >= 2 ? 2 : 1;
-    switch (letter) {
-      case 'h':
-        twelveHour = true;
-        return ReadNumber(text, at, least, 2, hour);
-      case 'H':
-        return ReadNumber(text, at, least, 2, hour);
-      case 'm':
-        return ReadNumber(text, at, least, 2, minute);
-      case 's':
-        return ReadNumber(text, at, least, 2, second);
-      case 't': {
-        // "t" writes the designator's first character, "tt" all of it.
-        std::string a = count == 1 ? am.substr(0, 1) : am;
-        std::string p = count == 1 ? pm.substr(0, 1) : pm;
-        // The longer first, should one begin with the other.
-        bool pmFirst = p.size() >= a.size();
-        const std::string& first = pmFirst ? p : a;
-        const std::string& second = pmFirst ? a : p;
-        if (StartsWithAt(text, at, first)) {
-          half = pmFirst ? 1 : 0;
-          at += first.size();
-        } else if (StartsWithAt(text, at, second)) {
-          half = pmFirst ? 0 : 1;
-          at += second.size();
-        }
-        return true;  // an empty designator writes nothing
-      }
-      default:
-        return false;
+  // Every time picture puts the hours before the minutes and the seconds;
+  // what stands around them (the separator, the AM or PM text, before or
+  // after) differs, so the numbers are read in order, and the PM text, or
+  // the AM text at 12, moves the hour.
+  int fields[3] = {-1, 0, 0};
+  size_t count = 0;
+  for (size_t at = 0; at < text.size();) {
+    if (!IsDigit(text[at])) {
+      ++at;
+    } else if (count == 3 || !ReadNumber(text, at, 1, 2, fields[count++]) ||
+               (at < text.size() && IsDigit(text[at]))) {
+      return false;
     }
-  });
-  if (!read || hour < 0 || minute > 59 || second > 59) return false;
-  if (twelveHour) {
-    if (hour < 1 || hour > 12) return false;
-    if (half == 1 && hour != 12) hour += 12;
-    if (half == 0 && hour == 12) hour = 0;
-  } else if (hour > 23) {
-    return false;
   }
-  seconds = hour * 3600 + minute * 60 + second;
+  auto has = [&text](const std::string& part) {
+    return !part.empty() && text.find(part) != std::string::npos;
+  };
+  int hour = fields[0];
+  const bool pm = has(formats.PmDesignator()), am = has(formats.AmDesignator());
+  if (pm && am) return false;
+  if (pm || am) {
+    if (hour < 1 || hour > 12) return false;
+    hour = hour % 12 + (pm ? 12 : 0);
+  }
+  if (count < 2 || hour < 0 || hour > 23 || fields[1] > 59 || fields[2] > 59) return false;
+  seconds = hour * 3600 + fields[1] * 60 + fields[2];
   return true;
 }
 
-bool ParseRunningTime(const std::string& text, int64_t& seconds) {
+bool ParseRunningTime(const std::string& text, int& seconds) {
   static const char* const kParts[] = {" Hrs : ", " Mins : ", "Sec"};
-  int64_t fields[3];
+  int fields[3];
   size_t at = 0;
   for (int i = 0; i < 3; ++i) {
-    size_t from = at;
-    int64_t value = 0;
-    // Nine digits are far more hours than a log can hold.
-    while (at < text.size() && IsDigit(text[at]) && at - from < 9) {
-      value = value * 10 + (text[at] - '0');
-      ++at;
+    // Five digits of hours are eleven years: more than any run.
+    if (!ReadNumber(text, at, 1, 5, fields[i]) || !StartsWithAt(text, at, kParts[i])) {
+      return false;
     }
-    if (at == from || !StartsWithAt(text, at, kParts[i])) return false;
     at += std::char_traits<char>::length(kParts[i]);
-    fields[i] = value;
   }
   if (at != text.size() || fields[1] > 59 || fields[2] > 59) return false;
   seconds = fields[0] * 3600 + fields[1] * 60 + fields[2];
   return true;
 }
 
-std::string RunningTimeOfSeconds(int64_t seconds) {
+std::string RunningTimeOfSeconds(int seconds) {
   return std::to_string(seconds / 3600) + " Hrs : " + std::to_string(seconds / 60 % 60) +
          " Mins : " + std::to_string(seconds % 60) + "Sec";
 }
@@ -239,14 +208,14 @@ bool RunOfExactRecord(const LogItem& item, DayRun& run) {
 // with no sleep that the texts could tell.
 bool RunOfTexts(const LogItem& item, const RegionalFormats& formats, DayRun& run) {
   CivilDate date;
-  int64_t running = 0;
+  int running = 0;
   if (item.SubItems.size() < 3 || !ParseDate(item.Caption, formats.ShortDatePicture(), date) ||
       !ParseRunningTime(item.SubItems[2], running)) {
     return false;
   }
   int started = 0;
   if (!ParseTimeOfDay(item.SubItems[0], formats, started)) started = 0;
-  run = {DayNumber(date) * kSecondsPerDay + started, running, running};
+  run = {int64_t{DayNumber(date)} * kSecondsPerDay + started, running, running};
   return true;
 }
 }  // namespace
@@ -267,79 +236,94 @@ LogRuns RunsOfLog(const RunLog& log, const RegionalFormats& formats, int64_t fro
   return result;
 }
 
-int64_t DayTotals::Today() const { return seconds.empty() ? 0 : seconds.back(); }
+int DayTotals::Today() const { return seconds.empty() ? 0 : seconds.back(); }
 
-int64_t DayTotals::ThisWeek(int firstDayOfWeek) const {
-  if (seconds.empty()) return 0;
-  int64_t today = firstDay + static_cast<int64_t>(seconds.size()) - 1;
-  size_t days = static_cast<size_t>((Weekday(today) - firstDayOfWeek + 7) % 7) + 1;
-  int64_t sum = 0;
+int DayTotals::ThisWeek(int firstDayOfWeek) const {
+  const int today = firstDay + static_cast<int>(seconds.size()) - 1;
+  const size_t days = static_cast<size_t>((Weekday(today) - firstDayOfWeek + 7) % 7) + 1;
+  int sum = 0;
   for (size_t i = 0; i < days && i < seconds.size(); ++i) sum += seconds[seconds.size() - 1 - i];
   return sum;
 }
 
 int DayTotals::DaysWithUse() const {
-  return static_cast<int>(std::count_if(seconds.begin(), seconds.end(),
-                                        [](int64_t s) { return s > 0; }));
+  int days = 0;
+  for (int s : seconds) days += s > 0;
+  return days;
 }
 
-int64_t DayTotals::AverageOfDaysWithUse() const {
-  int days = DaysWithUse();
-  if (days == 0) return 0;
-  int64_t sum = 0;
-  for (int64_t s : seconds) sum += s;
-  return (sum + days / 2) / days;
+int DayTotals::AverageOfDaysWithUse() const {
+  const int days = DaysWithUse();
+  int sum = 0;
+  for (int s : seconds) sum += s;
+  return days == 0 ? 0 : (sum + days / 2) / days;
 }
 
 // A sweep over the pieces between every start, stop and midnight: in each
 // piece the run that covers it with the most of its span run counts, in
 // proportion. So a run alone counts exactly its running time, and runs that
-// overlap count their common part once.
-DayTotals SumDays(const std::vector<DayRun>& runs, int64_t today, int dayCount) {
+// overlap count their common part once. In seconds from the first day's
+// midnight.
+DayTotals SumDays(const std::vector<DayRun>& runs, int today, int dayCount) {
   DayTotals totals;
   totals.firstDay = today - dayCount + 1;
-  const int64_t from = totals.firstDay * kSecondsPerDay;
-  const int64_t to = (today + 1) * kSecondsPerDay;
-  std::vector<DayRun> shown;
-  std::vector<int64_t> cuts;
-  for (int day = 0; day <= dayCount; ++day) cuts.push_back(from + day * kSecondsPerDay);
-  for (const DayRun& run : runs) {
-    if (run.counted <= 0 || run.start >= to || run.start + run.span <= from) continue;
-    shown.push_back(run);
-    cuts.push_back(Clamp(run.start, from, to));
-    cuts.push_back(Clamp(run.start + run.span, from, to));
-  }
-  std::sort(shown.begin(), shown.end(),
-            [](const DayRun& a, const DayRun& b) { return a.start < b.start; });
-  std::sort(cuts.begin(), cuts.end());
-  cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
-
-  // The runs covering the piece, the most run first; one that has ended
-  // goes when it comes to the top.
-  struct Covering {
+  const int64_t from = int64_t{totals.firstDay} * kSecondsPerDay;
+  const int length = dayCount * kSecondsPerDay;
+  struct Piece {
+    int start;
+    int stop;
     double share;
-    int64_t stop;
   };
-  auto less = [](const Covering& a, const Covering& b) { return a.share < b.share; };
-  std::vector<Covering> covering;
-  std::vector<double> sums(static_cast<size_t>(dayCount), 0.0);
-  size_t next = 0;
-  for (size_t i = 0; i + 1 < cuts.size(); ++i) {
-    const int64_t start = cuts[i], stop = cuts[i + 1];
-    for (; next < shown.size() && shown[next].start <= start; ++next) {
-      const DayRun& run = shown[next];
-      covering.push_back({static_cast<double>(run.counted) / static_cast<double>(run.span),
-                          run.start + run.span});
-      std::push_heap(covering.begin(), covering.end(), less);
-    }
-    while (!covering.empty() && covering.front().stop <= start) {
-      std::pop_heap(covering.begin(), covering.end(), less);
-      covering.pop_back();
-    }
-    if (covering.empty()) continue;
-    sums[static_cast<size_t>((start - from) / kSecondsPerDay)] +=
-        static_cast<double>(stop - start) * covering.front().share;
+  // Sized once, for the most they may hold: a sweep of the log's size
+  // allocates only here.
+  std::vector<Piece> pieces(runs.size());
+  // The pieces by their start (the start above, the index below), then every
+  // cut; one kind of sort for both.
+  std::vector<int64_t> order(runs.size());
+  std::vector<int64_t> cuts(static_cast<size_t>(dayCount) + 1 + 2 * runs.size());
+  size_t count = 0;
+  for (int day = 0; day <= dayCount; ++day) cuts[static_cast<size_t>(day)] = day * kSecondsPerDay;
+  size_t cutCount = static_cast<size_t>(dayCount) + 1;
+  for (const DayRun& run : runs) {
+    const int64_t start = run.start - from;
+    if (run.counted <= 0 || start + run.span <= 0 || start >= length) continue;
+    Piece& piece = pieces[count];
+    piece = {static_cast<int>(Clamp(start, 0, length)),
+             static_cast<int>(Clamp(start + run.span, 0, length)),
+             static_cast<double>(run.counted) / run.span};
+    order[count] = int64_t{piece.start} << 32 | static_cast<int64_t>(count);
+    cuts[cutCount++] = piece.start;
+    cuts[cutCount++] = piece.stop;
+    ++count;
   }
-  for (double sum : sums) totals.seconds.push_back(std::llround(sum));
+  std::sort(order.begin(), order.begin() + static_cast<ptrdiff_t>(count));
+  std::sort(cuts.begin(), cuts.begin() + static_cast<ptrdiff_t>(cutCount));
+  cutCount = static_cast<size_t>(std::unique(cuts.begin(), cuts.begin() +
+                                             static_cast<ptrdiff_t>(cutCount)) - cuts.begin());
+
+  // The pieces covering the part, a heap with the most run on top; one that
+  // has ended goes when it comes to the top.
+  auto less = [](const Piece& a, const Piece& b) { return a.share < b.share; };
+  std::vector<Piece> covering(count);
+  auto top = covering.begin();
+  std::vector<double> sums(static_cast<size_t>(dayCount));
+  size_t next = 0;
+  for (size_t i = 0; i + 1 < cutCount; ++i) {
+    const int start = static_cast<int>(cuts[i]), stop = static_cast<int>(cuts[i + 1]);
+    for (; next < count && (order[next] >> 32) <= start; ++next) {
+      *top++ = pieces[static_cast<size_t>(order[next] & 0xFFFFFFFF)];
+      std::push_heap(covering.begin(), top, less);
+    }
+    while (top != covering.begin() && covering.front().stop <= start) {
+      std::pop_heap(covering.begin(), top--, less);
+    }
+    if (top != covering.begin()) {
+      sums[static_cast<size_t>(start / kSecondsPerDay)] += (stop - start) * covering.front().share;
+    }
+  }
+  totals.seconds.resize(sums.size());
+  for (size_t day = 0; day < sums.size(); ++day) {
+    totals.seconds[day] = static_cast<int>(sums[day] + 0.5);
+  }
   return totals;
 }

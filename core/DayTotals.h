@@ -21,7 +21,7 @@
 #include "platform/Clock.h"
 #include "platform/RegionalFormats.h"
 
-constexpr int64_t kSecondsPerDay = 86400;
+constexpr int kSecondsPerDay = 86400;
 
 struct CivilDate {
   int year;
@@ -30,18 +30,18 @@ struct CivilDate {
 };
 
 // Days since 1970-01-01 in the Gregorian calendar, and back.
-int64_t DayNumber(const CivilDate& date);
-CivilDate DateOfDay(int64_t dayNumber);
+int DayNumber(const CivilDate& date);
+CivilDate DateOfDay(int dayNumber);
 // 0 Monday ... 6 Sunday, as the locale numbers the first day of the week.
-int Weekday(int64_t dayNumber);
+int Weekday(int dayNumber);
 
 // A run on the local timeline: its start as the local clock read it, in
 // seconds since 1970-01-01 00:00 of that clock; its real span; the part of
 // the span it ran (0 <= counted <= span).
 struct DayRun {
   int64_t start;
-  int64_t span;
-  int64_t counted;
+  int32_t span;
+  int32_t counted;
 };
 
 // A run from its start on the local clock, the UTC instants of its start
@@ -52,13 +52,13 @@ DayRun RunOfInstants(int64_t localStart, int64_t utcStart, int64_t utcStop, int6
 DayRun RunOfTimes(const LocalTime& start, const LocalTime& stop, int64_t running);
 
 // Texts as the program wrote them: a date by the short date picture, a time
-// of day (seconds since midnight) by the long time picture, a running time
+// of day (seconds since midnight) in the long time format, a running time
 // "H Hrs : M Mins : SSec". False for a text they do not read.
 bool ParseDate(const std::string& text, const std::string& picture, CivilDate& date);
 bool ParseTimeOfDay(const std::string& text, const RegionalFormats& formats, int& seconds);
-bool ParseRunningTime(const std::string& text, int64_t& seconds);
+bool ParseRunningTime(const std::string& text, int& seconds);
 // Seconds as "H Hrs : M Mins : SSec", the log's form of a running time.
-std::string RunningTimeOfSeconds(int64_t seconds);
+std::string RunningTimeOfSeconds(int seconds);
 
 // The runs of the log that reach into [from, to) on the local timeline; an
 // entry counts by its exact record, or, without one, by its Date, Time
@@ -73,14 +73,14 @@ LogRuns RunsOfLog(const RunLog& log, const RegionalFormats& formats, int64_t fro
 
 // The totals of dayCount days up to and including today.
 struct DayTotals {
-  int64_t firstDay = 0;
-  std::vector<int64_t> seconds;  // one per day, oldest first, today last
+  int firstDay = 0;
+  std::vector<int> seconds;  // one per day, oldest first, today last
 
-  int64_t Today() const;
+  int Today() const;
   // From the last firstDayOfWeek (0 Monday ... 6 Sunday) up to today.
-  int64_t ThisWeek(int firstDayOfWeek) const;
+  int ThisWeek(int firstDayOfWeek) const;
   int DaysWithUse() const;
   // Of the days with use; 0 when there is none.
-  int64_t AverageOfDaysWithUse() const;
+  int AverageOfDaysWithUse() const;
 };
-DayTotals SumDays(const std::vector<DayRun>& runs, int64_t today, int dayCount);
+DayTotals SumDays(const std::vector<DayRun>& runs, int today, int dayCount);

@@ -9,8 +9,8 @@ class RegionalFormats {
   virtual ~RegionalFormats() = default;
   // The short date picture, e.g. "M/d/yyyy" or "dd.MM.yyyy".
   virtual std::string ShortDatePicture() const = 0;
-  // The long time picture, e.g. "h:mm:ss tt", and its AM and PM texts.
-  virtual std::string LongTimePicture() const = 0;
+  // The AM and PM texts of the time format ("AM", "PM"; empty where the
+  // hours go round the clock).
   virtual std::string AmDesignator() const = 0;
   virtual std::string PmDesignator() const = 0;
   // 0 Monday, 1 Tuesday, ... 6 Sunday.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/TableText.h"
 #include "platform/win32/Application.h"
 #include "platform/win32/Clipboard.h"
 #include "platform/win32/Dpi.h"
@@ -666,7 +667,7 @@ int TListView::ColumnCount() const {
 
 std::string TListView::SelectedRowsText() const {
   int columns = ColumnCount();
-  std::string text;
+  std::vector<std::string> captions;
   for (int c = 0; c < columns; ++c) {
     char caption[260] = {};
     LVCOLUMNA column = {};
@@ -674,19 +675,15 @@ std::string TListView::SelectedRowsText() const {
     column.pszText = caption;
     column.cchTextMax = sizeof(caption);
     SendMessageA(Handle(), LVM_GETCOLUMNA, c, reinterpret_cast<LPARAM>(&column));
-    if (c > 0) text += '\t';
-    text += caption;
+    captions.push_back(caption);
   }
-  text += "\r\n";
+  std::vector<std::vector<std::string>> rows;
   for (int row = -1; (row = static_cast<int>(SendMessageA(Handle(), LVM_GETNEXTITEM, row,
                                                           LVNI_SELECTED))) != -1;) {
-    for (int c = 0; c < columns; ++c) {
-      if (c > 0) text += '\t';
-      text += Cell(row, c);
-    }
-    text += "\r\n";
+    rows.emplace_back();
+    for (int c = 0; c < columns; ++c) rows.back().push_back(Cell(row, c));
   }
-  return text;
+  return TableText(captions, rows);
 }
 
 void TListView::CopySelection() {

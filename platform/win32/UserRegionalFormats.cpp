@@ -12,7 +12,6 @@ std::string LocaleText(LCTYPE type) {
 class UserFormats : public RegionalFormats {
  public:
   std::string ShortDatePicture() const override { return LocaleText(LOCALE_SSHORTDATE); }
-  std::string LongTimePicture() const override { return LocaleText(LOCALE_STIMEFORMAT); }
   std::string AmDesignator() const override { return LocaleText(LOCALE_S1159); }
   std::string PmDesignator() const override { return LocaleText(LOCALE_S2359); }
   int FirstDayOfWeek() const override {

@@ -12,10 +12,9 @@
 namespace {
 
 struct Formats : RegionalFormats {
-  std::string date = "dd.MM.yyyy", time = "HH:mm:ss", am = "", pm = "";
+  std::string date = "dd.MM.yyyy", am = "", pm = "";
   int firstDay = 0;
   std::string ShortDatePicture() const override { return date; }
-  std::string LongTimePicture() const override { return time; }
   std::string AmDesignator() const override { return am; }
   std::string PmDesignator() const override { return pm; }
   int FirstDayOfWeek() const override { return firstDay; }
@@ -24,7 +23,6 @@ struct Formats : RegionalFormats {
 Formats UsFormats() {
   Formats f;
   f.date = "M/d/yyyy";
-  f.time = "h:mm:ss tt";
   f.am = "AM";
   f.pm = "PM";
   f.firstDay = 6;
@@ -64,8 +62,8 @@ LocalTime At(int month, int day, int hour, int minute, int offsetMinutes = 60) {
   return {2026, month, day, hour, minute, 0, offsetMinutes};
 }
 
-const int64_t kToday = DayNumber({2026, 12, 17});
-constexpr int64_t H = 3600;
+const int kToday = DayNumber({2026, 12, 17});
+constexpr int H = 3600;
 
 struct Present {
   LocalTime start, now;
@@ -76,7 +74,7 @@ struct Case {
   const char* name;
   std::vector<Entry> entries;
   std::vector<Present> present;
-  int64_t dec15, dec16, dec17;
+  int dec15, dec16, dec17;
   size_t leftOut;
   Formats formats = Formats();
 };
@@ -144,12 +142,13 @@ TEST(DayTotals, RunsAgainstTheirDays) {
     SCOPED_TRACE(c.name);
     RunLog log;
     Fill(log, c.entries);
-    const int64_t from = (kToday - 2) * kSecondsPerDay, to = (kToday + 1) * kSecondsPerDay;
+    const int64_t from = int64_t{kToday - 2} * kSecondsPerDay;
+    const int64_t to = int64_t{kToday + 1} * kSecondsPerDay;
     LogRuns runs = RunsOfLog(log, c.formats, from, to);
     for (const Present& p : c.present) runs.runs.push_back(RunOfTimes(p.start, p.now, p.running));
     DayTotals totals = SumDays(runs.runs, kToday, 3);
     EXPECT_EQ(totals.firstDay, kToday - 2);
-    EXPECT_EQ(totals.seconds, (std::vector<int64_t>{c.dec15, c.dec16, c.dec17}));
+    EXPECT_EQ(totals.seconds, (std::vector<int>{c.dec15, c.dec16, c.dec17}));
     EXPECT_EQ(runs.leftOut, c.leftOut);
   }
 }
@@ -162,7 +161,7 @@ TEST(DayTotals, WeekFromTheLocalesFirstDayAndTheAverageOfDaysWithUse) {
   totals.seconds = {100, 1, 2, 5, 20, 0, 300, 4000};  // Thu 10 ... Thu 17
   struct {
     int firstDayOfWeek;
-    int64_t week;
+    int week;
   } weeks[] = {{0, 4320}, {1, 4300}, {2, 4300}, {3, 4000}, {4, 4328}, {5, 4327}, {6, 4325}};
   for (const auto& w : weeks) {
     SCOPED_TRACE(w.firstDayOfWeek);
@@ -178,7 +177,7 @@ TEST(DayTotals, WeekFromTheLocalesFirstDayAndTheAverageOfDaysWithUse) {
 TEST(DayTotals, DaysOfTheCalendar) {
   struct {
     CivilDate date;
-    int64_t number;
+    int number;
     int weekday;
   } days[] = {{{1970, 1, 1}, 0, 3},     {{1969, 12, 31}, -1, 2}, {{2000, 2, 29}, 11016, 1},
               {{2026, 12, 17}, 20804, 3}, {{2027, 1, 4}, 20822, 0}, {{2100, 3, 1}, 47541, 0}};
@@ -230,17 +229,19 @@ TEST(DayTotals, DatesByTheShortDatePicture) {
 TEST(DayTotals, TimesAndRunningTimes) {
   Formats h24;
   Formats us = UsFormats();
-  Formats letter = UsFormats();
-  letter.time = "hh:mm:ss t";
+  Formats before = UsFormats();  // the AM and PM texts first, as in Korean
+  before.am = "AM.";
+  before.pm = "PM.";
   struct {
     const Formats& formats;
     const char* text;
     int seconds;  // -1: does not read
   } times[] = {{h24, "09:05:03", 9 * 3600 + 303}, {h24, "23:59:59", 86399},
-               {h24, "24:00:00", -1},             {h24, "9:05", -1},
+               {h24, "24:00:00", -1},             {h24, "10:5:3:1", -1},             {h24, "9:05", 9 * 3600 + 300},
                {us, "12:00:00 AM", 0},            {us, "12:30:00 PM", 45000},
                {us, "1:02:03 PM", 13 * 3600 + 123}, {us, "13:00:00 PM", -1},
-               {letter, "01:00:00 P", 13 * 3600}, {letter, "01:00:00 A", 3600}};
+               {us, "12:00:00", 43200},              {us, "1:00:00 AM PM", -1},
+               {before, "PM. 1:02:03", 13 * 3600 + 123}, {before, "AM. 12:05:00", 300}};
   for (const auto& t : times) {
     SCOPED_TRACE(t.text);
     int seconds = -1;
@@ -251,14 +252,14 @@ TEST(DayTotals, TimesAndRunningTimes) {
   }
   struct {
     const char* text;
-    int64_t seconds;
+    int seconds;
   } running[] = {{"00 Hrs : 00 Mins : 00Sec", 0}, {"1 Hrs : 2 Mins : 5Sec", 3725},
                  {"250 Hrs : 59 Mins : 59Sec", 903599}, {"1 Hrs : 60 Mins : 0Sec", -1},
                  {"1 Hrs : 2 Mins : 5 Sec", -1},  {"", -1},
                  {"1 Hrs : 2 Mins : 5Sec x", -1}};
   for (const auto& r : running) {
     SCOPED_TRACE(r.text);
-    int64_t seconds = -1;
+    int seconds = -1;
     EXPECT_EQ(ParseRunningTime(r.text, seconds), r.seconds >= 0);
     if (r.seconds < 0) continue;
     EXPECT_EQ(seconds, r.seconds);

@@ -1,0 +1,69 @@
+#include "platform/win32/PaintBox.h"
+
+#include "platform/win32/Form.h"
+
+TPaintBox::TPaintBox(TForm* form, HWND parent, const ControlLayout& layout, bool sunken)
+    : TControl(form), sunken_(sunken) {
+  // A static control of the system's, painted by us: SS_NOTIFY gives it the
+  // clicks, which a plain static lets through to the window below.
+  CreateHandle("STATIC", SS_NOTIFY | SS_NOPREFIX | WS_TABSTOP | WS_GROUP,
+               sunken ? WS_EX_CLIENTEDGE : 0, parent, layout);
+  hook_.Attach(form->App(), Handle(), [this](UINT msg, WPARAM wParam, LPARAM lParam,
+                                             LRESULT& result) {
+    return BoxMessage(msg, wParam, lParam, result);
+  });
+}
+
+void TPaintBox::Repaint() { InvalidateRect(Handle(), nullptr, FALSE); }
+
+void TPaintBox::Paint() {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(Handle(), &ps);
+  RECT area;
+  GetClientRect(Handle(), &area);
+  FillRect(dc, &area, GetSysColorBrush(sunken_ ? COLOR_WINDOW : COLOR_BTNFACE));
+  if (OnPaint) {
+    int saved = SaveDC(dc);
+    OnPaint(dc, area);
+    RestoreDC(dc, saved);
+  }
+  // The focus as the system shows it: only once the keyboard has been used
+  // in the window, where the system hides focus rectangles until then.
+  if (Focused() &&
+      (SendMessageA(GetAncestor(Handle(), GA_ROOT), WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) ==
+          0) {
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    SetBkColor(dc, GetSysColor(sunken_ ? COLOR_WINDOW : COLOR_BTNFACE));
+    DrawFocusRect(dc, &area);
+  }
+  EndPaint(Handle(), &ps);
+}
+
+bool TPaintBox::BoxMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  (void)wParam;
+  (void)lParam;
+  switch (msg) {
+    case WM_PAINT:
+      Paint();
+      result = 0;
+      return true;
+    case WM_ERASEBKGND:
+      result = 1;
+      return true;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_UPDATEUISTATE:
+      Repaint();
+      return false;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+      SetFocus();
+      return false;
+    case WM_GETDLGCODE:
+      // A stop the dialog keys move to and from like any other, not a
+      // static's label.
+      result = 0;
+      return true;
+  }
+  return false;
+}
