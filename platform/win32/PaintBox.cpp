@@ -27,13 +27,12 @@ void TPaintBox::Paint() {
     OnPaint(dc, area);
     RestoreDC(dc, saved);
   }
-  // The focus as the system shows it: only once the keyboard has been used
-  // in the window, where the system hides focus rectangles until then.
-  if (Focused() &&
-      (SendMessageA(GetAncestor(Handle(), GA_ROOT), WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) ==
-          0) {
+  // Always while it has the focus: a box that shows nothing else of it
+  // would leave a keyboard user lost.
+  if (Focused()) {
     SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
     SetBkColor(dc, GetSysColor(sunken_ ? COLOR_WINDOW : COLOR_BTNFACE));
+    InflateRect(&area, -1, -1);
     DrawFocusRect(dc, &area);
   }
   EndPaint(Handle(), &ps);
@@ -52,7 +51,6 @@ bool TPaintBox::BoxMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& resu
       return true;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-    case WM_UPDATEUISTATE:
       Repaint();
       return false;
     case WM_LBUTTONDOWN:
