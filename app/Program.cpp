@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include "core/ExactRecord.h"
 #include "core/Settings.h"
 #include "core/StartWithWindows.h"
 #include "platform/Clock.h"
@@ -8,6 +9,7 @@
 #include "platform/win32/IniFile.h"
 #include "platform/win32/Registry.h"
 #include "platform/win32/SingleInstance.h"
+#include "platform/win32/SystemElapsedClock.h"
 #include "platform/win32/WindowsFolder.h"
 
 namespace {
@@ -47,6 +49,7 @@ int Program::Main(Environment environment) {
 
 Program::Program(Environment environment) : environment_(std::move(environment)) {
   if (!environment_.windowsFolder) environment_.windowsFolder = &GetWindowsFolder;
+  if (!environment_.elapsedClock) environment_.elapsedClock = &SystemElapsedClock;
   application_.ErrorSink = environment_.errorSink;
 }
 
@@ -62,16 +65,15 @@ void Program::Start() {
 
   // 3: the main window, the first form and so the main form; its timer
   // starts while its layout is made. Then its creation event, the run start.
-  mainWindow_ = std::make_unique<MainWindow>(application_, options_);
-  mainWindow_->OnClose = [this](TCloseAction&) { RecordRun(); };
+  mainWindow_ = std::make_unique<MainWindow>(application_, options_, environment_.elapsedClock());
+  mainWindow_->OnClose = [this](TCloseAction&) { RecordRun(kEndedClosed); };
   mainWindow_->OnMinuteCarried = [this] {
     SaveProgress();
     // The days' totals follow the run while they show, and cost nothing else.
     if (timePerDayWindow_ && timePerDayWindow_->Visible()) timePerDayWindow_->Refresh();
   };
-  application_.OnEndSession = [this] { RecordAtSessionEnd(); };
+  application_.OnEndSession = [this](bool logOff) { RecordAtSessionEnd(logOff); };
   application_.Guard([this] {
-    runStartTime_ = SystemClock().Now();
     PerformRunStart(*mainWindow_, SystemClock(), environment_.windowsFolder, runStart_);
   });
 
@@ -97,9 +99,7 @@ void Program::ShowTimePerDay() {
 }
 
 DayRun Program::PresentRun(const LocalTime& now) {
-  const RunCounter& counter = mainWindow_->counter;
-  return RunOfTimes(runStartTime_, now,
-                    int64_t{counter.Hours} * 3600 + counter.Minutes * 60 + counter.Seconds);
+  return RunOfTimes(runStart_.RunStartMoment, now, mainWindow_->counter.TotalSeconds());
 }
 
 // 5: the main window shown, with the start's boxes in front; then the
@@ -141,15 +141,17 @@ void Program::WriteSettings() {
 }
 
 // The close trims by the limit as its box holds it, committed or not.
-void Program::RecordRun() {
+void Program::RecordRun(const char* ended) {
+  CatchUp();
   recorder_.Record(log_, options_.Limit(), runStart_, RunningTimeText(*mainWindow_),
-                   SystemClock(), [this] { WriteSettings(); });
+                   mainWindow_->counter.TotalSeconds(), ended, SystemClock(),
+                   [this] { WriteSettings(); });
 }
 
 // Log-off or shut-down: the run is recorded once, with no message box.
-void Program::RecordAtSessionEnd() {
+void Program::RecordAtSessionEnd(bool logOff) {
   if (recorder_.Recorded()) return;
-  RecordRun();
+  RecordRun(logOff ? kEndedLoggedOff : kEndedShutDown);
 }
 
 // The log is saved every minute, so a crash or a forced end loses at most
@@ -159,8 +161,10 @@ void Program::RecordAtSessionEnd() {
 // ticks go on through its message loop).
 void Program::SaveProgress() {
   try {
+    CatchUp();
     recorder_.SaveProgress(log_, options_.committedLimit, runStart_,
-                           RunningTimeText(*mainWindow_), SystemClock());
+                           RunningTimeText(*mainWindow_), mainWindow_->counter.TotalSeconds(),
+                           SystemClock());
     saveFailures_.Succeeded();
   } catch (...) {
     if (saveFailures_.Failed()) application_.ReportCurrentException();

@@ -11,6 +11,7 @@
 #include "core/Options.h"
 #include "core/RunRecorder.h"
 #include "log/RunLog.h"
+#include "platform/ElapsedClock.h"
 #include "platform/win32/Application.h"
 #include "ui/MainWindow.h"
 #include "ui/OptionsWindow.h"
@@ -23,6 +24,8 @@ class Program {
     std::function<std::string()> windowsFolder;  // empty: the Windows directory
     // Where error boxes go; empty: the standard message box.
     std::function<void(const std::string& text)> errorSink;
+    // The running time's clock; empty: the system's.
+    std::function<ElapsedClock&()> elapsedClock;
   };
 
   // The program's entry: one copy per log-on session, then the start and
@@ -64,12 +67,16 @@ class Program {
   // The log file, then the settings file and what they set going.
   void LoadLogAndSettings();
   void WriteSettings();
-  // The close sequence; an error in it keeps the main window open.
-  void RecordRun();
-  void RecordAtSessionEnd();
+  // The close sequence; an error in it keeps the main window open. ended:
+  // how the run ended, one of the kEnded texts.
+  void RecordRun(const char* ended);
+  void RecordAtSessionEnd(bool logOff);
   void SaveProgress();
   // The present run as it stands at now, for the days' totals.
   DayRun PresentRun(const LocalTime& now);
+  // The counter brought up to the running time now, so that a record is
+  // what the window would show at this moment.
+  void CatchUp() { mainWindow_->CatchUp(); }
 
   Environment environment_;
   TApplication application_;
@@ -82,6 +89,4 @@ class Program {
   std::unique_ptr<MainWindow> mainWindow_;
   std::unique_ptr<OptionsWindow> optionsWindow_;
   std::unique_ptr<TimePerDayWindow> timePerDayWindow_;
-  // The run's start on the clock with its offset.
-  LocalTime runStartTime_ = {};
 };

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ExactRecord.h"
 #include "core/Options.h"
 #include "core/RunRecorder.h"
 #include "log/RunLog.h"
@@ -84,7 +85,8 @@ int main(int argc, char** argv) {
     ListViewLoadFromFile(log, path);
     auto t1 = Clock::now();
     RunRecorder recorder;
-    recorder.Record(log, options.Limit(), run, "9 Hrs : 27 Mins : 40Sec", clock, nullptr);
+    recorder.Record(log, options.Limit(), run, "9 Hrs : 27 Mins : 40Sec", 34060, kEndedClosed,
+                    clock, nullptr);
     auto t2 = Clock::now();
     if (log.Count() != 99) {
       std::fprintf(stderr, "log holds %zu entries, not 99\n", log.Count());

@@ -1,6 +1,6 @@
 #include "core/ExactRecord.h"
 
-#include <cstdio>
+#include "platform/SmallDivision.h"
 
 namespace {
 
@@ -24,13 +24,32 @@ int64_t DaysFromEpoch(int64_t year, int month, int day) {
   return era * 146097 + dayOfEra - 719468;
 }
 
+void AppendDigits(std::string& out, int value, int count) {
+  char digits[4];
+  for (int i = count - 1; i >= 0; --i) {
+    digits[i] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  }
+  out.append(digits, static_cast<size_t>(count));
+}
+
 void AppendTime(std::string& out, const LocalTime& t) {
   const int offset = t.utcOffsetMinutes < 0 ? -t.utcOffsetMinutes : t.utcOffsetMinutes;
-  char buffer[40];
-  std::snprintf(buffer, sizeof(buffer), "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", t.year,
-                t.month, t.day, t.hour, t.minute, t.second, t.utcOffsetMinutes < 0 ? '-' : '+',
-                offset / 60, offset % 60);
-  out += buffer;
+  AppendDigits(out, t.year, 4);
+  out += '-';
+  AppendDigits(out, t.month, 2);
+  out += '-';
+  AppendDigits(out, t.day, 2);
+  out += 'T';
+  AppendDigits(out, t.hour, 2);
+  out += ':';
+  AppendDigits(out, t.minute, 2);
+  out += ':';
+  AppendDigits(out, t.second, 2);
+  out += t.utcOffsetMinutes < 0 ? '-' : '+';
+  AppendDigits(out, offset / 60, 2);
+  out += ':';
+  AppendDigits(out, offset % 60, 2);
 }
 
 // The digits text[at, at + count) as a number; false if any is not a digit.
@@ -77,7 +96,16 @@ std::string ExactRecordText(const ExactRecord& record) {
   text += ' ';
   AppendTime(text, record.stop);
   text += ' ';
-  text += std::to_string(record.runningSeconds);
+  // The digits by hand: no 64-bit division in the i686 build (SmallDivision.h).
+  char digits[20];
+  size_t count = 0;
+  uint64_t rest = record.runningSeconds < 0 ? 0 : static_cast<uint64_t>(record.runningSeconds);
+  do {
+    uint32_t digit;
+    rest = DivideSmall(rest, 10, digit);
+    digits[count++] = static_cast<char>('0' + digit);
+  } while (rest != 0);
+  while (count > 0) text += digits[--count];
   return text;
 }
 

@@ -1,18 +1,28 @@
 #include "core/RunCounter.h"
 
 #include "core/Options.h"
+#include "platform/SmallDivision.h"
 
-bool CountTick(RunCounter& counter, CounterLabels& labels) {
-  counter.Seconds += 1;
-  bool minuteCarried = counter.Seconds == 60;
+RunningTime::Reading RunningTime::Read() {
+  uint32_t withinSecond;
+  const int64_t begun = static_cast<int64_t>(
+      DivideSmall(static_cast<uint64_t>(clock_.Milliseconds() - start_), 1000, withinSecond));
+  return Reading{begun + 1, static_cast<int32_t>(1000 - withinSecond)};
+}
+
+bool CountTo(RunCounter& counter, CounterLabels& labels, int64_t seconds) {
+  if (seconds <= counter.TotalSeconds()) return false;
+  uint32_t second, minute;
+  const uint64_t minutes = DivideSmall(static_cast<uint64_t>(seconds), 60, second);
+  const int32_t hours = static_cast<int32_t>(DivideSmall(minutes, 60, minute));
+  const bool minuteCarried =
+      static_cast<int64_t>(minutes) != counter.Hours * int64_t{60} + counter.Minutes;
+  counter.Seconds = static_cast<int32_t>(second);
   if (minuteCarried) {
-    counter.Seconds = 0;
-    counter.Minutes += 1;
-    if (counter.Minutes == 60) {
-      counter.Minutes = 0;
-      counter.Hours += 1;
-      labels.SetHoursText(std::to_string(counter.Hours));
-    }
+    const bool hourCarried = hours != counter.Hours;
+    counter.Hours = hours;
+    counter.Minutes = static_cast<int32_t>(minute);
+    if (hourCarried) labels.SetHoursText(std::to_string(counter.Hours));
     labels.SetMinutesText(std::to_string(counter.Minutes));
   }
   labels.SetSecondsText(std::to_string(counter.Seconds));
@@ -24,12 +34,30 @@ std::string RunningTimeText(const CounterLabels& labels) {
          labels.SecondsText() + "Sec";
 }
 
+namespace {
+bool SameSecond(const LocalTime& a, const LocalTime& b) {
+  return a.second == b.second && a.minute == b.minute && a.hour == b.hour && a.day == b.day &&
+         a.month == b.month && a.year == b.year && a.utcOffsetMinutes == b.utcOffsetMinutes;
+}
+}  // namespace
+
+LocalTime ReadTimeTexts(Clock& clock, std::string* date, std::string& time) {
+  LocalTime moment{};
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const LocalTime before = clock.Now();
+    if (date != nullptr) *date = clock.ShortDateText();
+    time = clock.LongTimeText();
+    moment = clock.Now();
+    if (SameSecond(before, moment)) break;
+  }
+  return moment;
+}
+
 std::string LogFilePath(const RunStartData& run) { return run.LogFolder + kLogFileName; }
 
 void PerformRunStart(MainWindowControl& window, Clock& clock,
                      const std::function<std::string()>& windowsFolder, RunStartData& run) {
   window.SetTransparencyLevel(kDefaultLevel);
-  run.RunStartDate = clock.ShortDateText();
-  run.RunStartTime = clock.LongTimeText();
+  run.RunStartMoment = ReadTimeTexts(clock, &run.RunStartDate, run.RunStartTime);
   run.LogFolder = windowsFolder() + "\\";
 }

@@ -8,12 +8,14 @@
 
 #include "core/MainWindowControl.h"
 #include "platform/Clock.h"
+#include "platform/ElapsedClock.h"
 
-// Counter fields of the main window; every tick is exactly one second.
+// Counter fields of the main window.
 struct RunCounter {
   int32_t Hours = 0;
   int32_t Minutes = 0;
   int32_t Seconds = 0;
+  int64_t TotalSeconds() const { return (Hours * int64_t{60} + Minutes) * 60 + Seconds; }
 };
 
 // The three labels that show the counter. The running-time text is built
@@ -31,11 +33,37 @@ class CounterLabels {
 
 constexpr const char* kDesignCounterText = "00";
 constexpr int kInitialTimerInterval = 1;
-constexpr int kTickInterval = 1000;
 
-// One tick's counting: seconds, with the minute and hour carries. True when
-// the tick carried a minute.
-bool CountTick(RunCounter& counter, CounterLabels& labels);
+// The running time, measured on the elapsed clock (which leaves out sleep)
+// rather than counted in ticks: a tick that comes late, or several folded
+// into one message, loses nothing. It shows the second the run is in,
+// counted from 1 at its start, as the first tick shows "1".
+class RunningTime {
+ public:
+  // Started now.
+  explicit RunningTime(ElapsedClock& clock) : clock_(clock), start_(clock.Milliseconds()) {}
+  void Restart() { start_ = clock_.Milliseconds(); }
+
+  struct Reading {
+    int64_t seconds;        // what the counter shows now
+    int32_t toNextSecond;   // milliseconds until it shows the next, 1 to 1000
+  };
+  Reading Read();
+
+ private:
+  ElapsedClock& clock_;
+  int64_t start_;
+};
+
+// Brings the counter and its labels up to seconds: the seconds text always;
+// a change of minute is one minute carry however many minutes it passed,
+// which sets the minutes text, and the hours text when the hour changed.
+// The counter never goes back. True when the call carried a minute.
+bool CountTo(RunCounter& counter, CounterLabels& labels, int64_t seconds);
+// One more second, as a tick that comes exactly on time counts.
+inline bool CountTick(RunCounter& counter, CounterLabels& labels) {
+  return CountTo(counter, labels, counter.TotalSeconds() + 1);
+}
 // "H Hrs : M Mins : SSec" from the labels' texts.
 std::string RunningTimeText(const CounterLabels& labels);
 
@@ -44,7 +72,13 @@ struct RunStartData {
   std::string RunStartDate;
   std::string RunStartTime;
   std::string LogFolder;  // the Windows directory and one "\"
+  LocalTime RunStartMoment{};  // the moment the date and time texts show
 };
+
+// The clock's time as text in the user's long time format (and, given date,
+// the short date), and the moment the texts show: read again should the
+// second change while they are made, so the texts and the moment agree.
+LocalTime ReadTimeTexts(Clock& clock, std::string* date, std::string& time);
 
 constexpr const char* kLogFileName = "timelg.tlf";
 std::string LogFilePath(const RunStartData& run);

@@ -1,18 +1,24 @@
 #include "core/RunRecorder.h"
 
+#include "core/ExactRecord.h"
 #include "core/Options.h"
 #include "platform/Exception.h"
 
 namespace {
 
-// The run's entry, appended as the newest.
-LogItem* AppendRunEntry(RunLog& log, const RunStartData& run, const std::string& stopped,
-                        const std::string& runningTimeText) {
+// The run's entry as it ends now, appended as the newest.
+LogItem* AppendRunEntry(RunLog& log, const RunStartData& run, Clock& clock,
+                        const std::string& runningTimeText, int64_t runningSeconds,
+                        const char* ended) {
+  std::string stopped;
+  const LocalTime stop = ReadTimeTexts(clock, nullptr, stopped);
   LogItem* entry = log.Add();
   log.SetCaption(entry, run.RunStartDate);
   log.AddSubItem(entry, run.RunStartTime);
   log.AddSubItem(entry, stopped);
   log.AddSubItem(entry, runningTimeText);
+  log.AddSubItem(entry, ended);
+  log.AddSubItem(entry, ExactRecordText({run.RunStartMoment, stop, runningSeconds}));
   return entry;
 }
 
@@ -141,14 +147,15 @@ void RunRecorder::CopyWithoutEntry(const RunLog& log, RunLog& copy) const {
 }
 
 void RunRecorder::Record(RunLog& log, int32_t limit, const RunStartData& run,
-                         const std::string& runningTimeText, Clock& clock,
+                         const std::string& runningTimeText, int64_t runningSeconds,
+                         const char* ended, Clock& clock,
                          const std::function<void()>& writeSettings, FileSystem& fs) {
   // A retried close takes back the entry of its earlier attempt first, so
   // trimming counts the log as it was before this run.
   TakeBackEntry(log);
   Refresh(log, LogFilePath(run), fs);
   TrimLog(log, limit);
-  entry_ = AppendRunEntry(log, run, clock.LongTimeText(), runningTimeText);
+  entry_ = AppendRunEntry(log, run, clock, runningTimeText, runningSeconds, ended);
 
   ListViewSaveToFile(log, LogFilePath(run), true, fs);
   Wrote(entry_, LogFilePath(run), fs);
@@ -157,8 +164,8 @@ void RunRecorder::Record(RunLog& log, int32_t limit, const RunStartData& run,
 }
 
 void RunRecorder::SaveProgress(RunLog& log, int32_t limit, const RunStartData& run,
-                               const std::string& runningTimeText, Clock& clock,
-                               FileSystem& fs) {
+                               const std::string& runningTimeText, int64_t runningSeconds,
+                               Clock& clock, FileSystem& fs) {
   if (recorded_) return;
   Refresh(log, LogFilePath(run), fs);
   // The close's steps on a copy: the user's list is neither trimmed nor
@@ -166,7 +173,8 @@ void RunRecorder::SaveProgress(RunLog& log, int32_t limit, const RunStartData& r
   RunLog copy;
   CopyWithoutEntry(log, copy);
   TrimLog(copy, limit);
-  const LogItem* entry = AppendRunEntry(copy, run, clock.LongTimeText(), runningTimeText);
+  const LogItem* entry =
+      AppendRunEntry(copy, run, clock, runningTimeText, runningSeconds, kEndedCutShort);
   ListViewSaveToFile(copy, LogFilePath(run), true, fs);
   Wrote(entry, LogFilePath(run), fs);
 }

@@ -38,9 +38,13 @@ class RunRecorder {
 
   // Steps: trim the log to limit (oldest first; the limit as the box holds
   // it, committed or not), append the run's entry, save the log compressed,
-  // write the settings. The first error stops the rest and propagates.
+  // write the settings. The first error stops the rest and propagates. The
+  // entry: the start date, the start, stop and running times as texts, how
+  // the run ended (ended, one of the kEnded texts) and its exact record;
+  // runningSeconds is what runningTimeText says.
   void Record(RunLog& log, int32_t limit, const RunStartData& run,
-              const std::string& runningTimeText, Clock& clock,
+              const std::string& runningTimeText, int64_t runningSeconds, const char* ended,
+              Clock& clock,
               const std::function<void()>& writeSettings,
               FileSystem& fs = DefaultFileSystem());
 
@@ -50,9 +54,10 @@ class RunRecorder {
   // The list itself is left as it is (but for a changed file read again): it
   // keeps every entry the close may keep (the limit can still change) and
   // shows finished runs only. Writes no settings; an error propagates. Does
-  // nothing once the run is recorded.
+  // nothing once the run is recorded. The entry says "Cut short" until the
+  // close writes the real end.
   void SaveProgress(RunLog& log, int32_t limit, const RunStartData& run,
-                    const std::string& runningTimeText, Clock& clock,
+                    const std::string& runningTimeText, int64_t runningSeconds, Clock& clock,
                     FileSystem& fs = DefaultFileSystem());
 
   // Whether a Record call has gone through all its steps.

@@ -6,15 +6,18 @@
 #include "platform/win32/Layout.h"
 
 namespace OptionsWindowLayout {
-constexpr FormLayout Window = {"Options and Logs", 458, 264, "MS Sans Serif", -11};
+// 28 wider than the four columns' layout had it, so that the fifth ("Ended")
+// and the longest texts of all five stand whole without a horizontal scroll
+// bar; the four are narrowed to what their captions and texts need.
+constexpr FormLayout Window = {"Options and Logs", 486, 264, "MS Sans Serif", -11};
 
-constexpr ControlLayout Pages = {8, 8, 441, 217, nullptr, CLR_INVALID};
+constexpr ControlLayout Pages = {8, 8, 469, 217, nullptr, CLR_INVALID};
 constexpr int TabWidth = 180;
 constexpr const char* OptionsPage = "Program Options";
 constexpr const char* LogPage = "Program Log File";
 
 // "Program Options"
-constexpr ControlLayout OptionsFrame = {11, 8, 410, 169, nullptr, CLR_INVALID};
+constexpr ControlLayout OptionsFrame = {11, 8, 438, 169, nullptr, CLR_INVALID};
 constexpr ControlLayout ModeCaption = {32, 16, 0, 0, "Make the program transperant:",
                                        CLR_INVALID};
 constexpr ControlLayout ModeAlways = {32, 32, 57, 17, "Always", CLR_INVALID};
@@ -39,16 +42,17 @@ constexpr ControlLayout LimitUnit = {360, 104, 0, 0, "enteries", CLR_INVALID};
 constexpr ControlLayout LimitMinimum = {296, 122, 0, 0, "Mininum of 20", CLR_INVALID};
 
 // "Program Log File"
-constexpr ControlLayout LogList = {7, 8, 415, 170, nullptr, CLR_INVALID};
-constexpr ListColumn LogColumns[] = {
-    {"Date", 80}, {"Time Started", 80}, {"Time Stopped", 80}, {"Time Running", 140}};
+constexpr ControlLayout LogList = {7, 8, 443, 170, nullptr, CLR_INVALID};
+constexpr ListColumn LogColumns[] = {{"Date", 71},         {"Time Started", 74},
+                                     {"Time Stopped", 79}, {"Time Running", 130},
+                                     {"Ended", 64}};
 // The log list's menu.
 constexpr const char* CopyItem = "Copy";
 
-constexpr ControlLayout CloseButton = {344, 232, 91, 25, "Close", CLR_INVALID};
+constexpr ControlLayout CloseButton = {372, 232, 91, 25, "Close", CLR_INVALID};
 // In the free space beside "Close", as far from it as the tabs are from the
 // window's edge.
-constexpr ControlLayout TimePerDayButton = {245, 232, 91, 25, "Time per Day...", CLR_INVALID};
+constexpr ControlLayout TimePerDayButton = {273, 232, 91, 25, "Time per Day...", CLR_INVALID};
 
 // Tray icon and its menu.
 constexpr const char* TrayHint = "Right click for menue";

@@ -3,7 +3,7 @@
 #include "platform/Clock.h"
 #include "resources/MainWindowLayout.h"
 
-MainWindow::MainWindow(TApplication& app, const Options& options)
+MainWindow::MainWindow(TApplication& app, const Options& options, ElapsedClock& elapsed)
     : TForm(app, MainWindowLayout::Window, TBorderStyle::Single),
       timeGroup(this, Handle(), MainWindowLayout::TimeGroup),
       clockLine(this, Handle(), MainWindowLayout::ClockLine),
@@ -14,6 +14,7 @@ MainWindow::MainWindow(TApplication& app, const Options& options)
       minutesColon(this, Handle(), MainWindowLayout::MinutesColon),
       secondsText(this, Handle(), MainWindowLayout::SecondsText),
       optionsButton(this, Handle(), MainWindowLayout::OptionsButton),
+      runningTime(elapsed),
       tickTimer(app, kInitialTimerInterval),
       applicationEvents(app),
       options_(options) {
@@ -31,9 +32,20 @@ void MainWindow::Tick() {
   // Made in a text kept for it, so a tick allocates nothing.
   clockText_.assign("Current time: ").append(SystemClock().LongTimeText());
   clockLine.SetCaption(clockText_);
-  tickTimer.SetInterval(kTickInterval);
-  if (CountTick(counter, *this) && OnMinuteCarried) OnMinuteCarried();
+  // The first tick is the run's first second, whenever the start let it
+  // come; a run whose timer never ticks counts from the window's creation.
+  if (!ticked_) {
+    runningTime.Restart();
+    ticked_ = true;
+  }
+  const RunningTime::Reading now = runningTime.Read();
+  // Each tick aims at the next counted second, so the seconds change on it
+  // and do not creep within it as a fixed period would.
+  tickTimer.SetInterval(static_cast<UINT>(now.toNextSecond));
+  if (CountTo(counter, *this, now.seconds) && OnMinuteCarried) OnMinuteCarried();
 }
+
+void MainWindow::CatchUp() { CountTo(counter, *this, runningTime.Read().seconds); }
 
 void MainWindow::WindowActivated() {
   if (options_.hideTaskbar) {

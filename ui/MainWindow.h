@@ -17,8 +17,9 @@
 class MainWindow : public TForm, public MainWindowControl, public CounterLabels {
  public:
   // Created in its design state, translucent at the design level; its timer
-  // starts with it. Its reactions follow options, which must outlive it.
-  MainWindow(TApplication& app, const Options& options);
+  // starts with it, and the running time on elapsed. Its reactions follow
+  // options; both must outlive it.
+  MainWindow(TApplication& app, const Options& options, ElapsedClock& elapsed);
   // Out of line, so its thunks for the interfaces are made in one place only.
   ~MainWindow() override;
 
@@ -31,15 +32,20 @@ class MainWindow : public TForm, public MainWindowControl, public CounterLabels 
   TLabel minutesColon;
   TLabel secondsText;
   TButton optionsButton;
+  RunningTime runningTime;
   TTimer tickTimer;
   TApplicationEvents applicationEvents;
 
-  // The counter (Hours, Minutes, Seconds), one tick a second.
+  // The counter (Hours, Minutes, Seconds) as the labels show it.
   RunCounter counter;
   // Every minute carry of the counter, once the labels show it.
   std::function<void()> OnMinuteCarried;
 
   void Tick();
+  // The counter and its labels brought to the running time now, so that a
+  // record shows what the window would show at this moment. A minute
+  // crossed here is no minute save: the caller records it.
+  void CatchUp();
   // The window becoming the active one: the taskbar button per the option.
   void WindowActivated();
   void ApplicationActivated();
@@ -63,4 +69,5 @@ class MainWindow : public TForm, public MainWindowControl, public CounterLabels 
  private:
   const Options& options_;
   std::string clockText_;
+  bool ticked_ = false;
 };

@@ -1,7 +1,9 @@
 #include "ui/OptionsWindow.h"
 
+#include <algorithm>
 #include <vector>
 
+#include "core/ExactRecord.h"
 #include "resources/OptionsWindowLayout.h"
 
 namespace {
@@ -71,7 +73,8 @@ OptionsWindow::Controls::Controls(OptionsWindow& window)
       limitUnit(&window, window.Handle(), optionsPage->Place(layout::LimitUnit)),
       limitMinimum(&window, window.Handle(), optionsPage->Place(layout::LimitMinimum)),
       copyItem(logMenu.Add(layout::CopyItem)),
-      logList(&window, window.Handle(), logPage->Place(layout::LogList), layout::LogColumns, 4),
+      logList(&window, window.Handle(), logPage->Place(layout::LogList), layout::LogColumns,
+              sizeof(layout::LogColumns) / sizeof(layout::LogColumns[0])),
       closeButton(&window, window.Handle(), layout::CloseButton),
       timePerDayButton(&window, window.Handle(), layout::TimePerDayButton) {
   // The Tab order: the strip, the page shown, then "Close" and "Time per
@@ -146,9 +149,12 @@ void OptionsWindow::ShowLog() {
   rows.reserve(log_.Count());
   for (size_t i = 0; i < log_.Count(); ++i) {
     const LogItem& item = log_.Item(i);
+    // The texts up to how the run ended; an older entry's end stays empty,
+    // and the exact record is for other programs, not a column.
+    const size_t shown = std::min(item.SubItems.size(), kEndedSubItem + 1);
     std::vector<std::string> row;
     row.push_back(item.Caption);
-    row.insert(row.end(), item.SubItems.begin(), item.SubItems.end());
+    row.insert(row.end(), item.SubItems.begin(), item.SubItems.begin() + shown);
     rows.push_back(std::move(row));
   }
   controls_->logList.SetRows(rows);

@@ -9,6 +9,7 @@
 #include "platform/win32/Dpi.h"
 #include "platform/win32/Form.h"
 #include "platform/win32/SingleInstance.h"
+#include "platform/win32/SystemElapsedClock.h"
 #include "platform/win32/Timer.h"
 
 namespace {
@@ -284,13 +285,14 @@ void TApplication::FormActivated(TForm* form) {
   if (form->OnActivate) Guard(form->OnActivate);
 }
 
-LRESULT TApplication::HandleSessionMessage(UINT msg, WPARAM wParam) {
+LRESULT TApplication::HandleSessionMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_QUERYENDSESSION) return TRUE;
-  // WM_ENDSESSION: wParam says whether the session really ends.
+  // WM_ENDSESSION: wParam says whether the session really ends, lParam why.
   if (wParam != FALSE && !sessionEnded_) {
     sessionEnded_ = true;
     SuppressErrors = true;
-    if (OnEndSession) Guard(OnEndSession);
+    const bool logOff = (lParam & ENDSESSION_LOGOFF) != 0;
+    if (OnEndSession) Guard([this, logOff] { OnEndSession(logOff); });
     Terminate();
   }
   return 0;
@@ -350,6 +352,9 @@ LRESULT TApplication::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
       Tick(wParam);
       return 0;
+    case WM_POWERBROADCAST:
+      SystemElapsedClockPowerBroadcast(wParam);
+      return TRUE;
   }
   UINT showRequest = TSingleInstance::ShowRequestMessage();
   if (showRequest != 0 && msg == showRequest) {

@@ -107,8 +107,10 @@ class TApplication : public TWindow {
   void FormActivated(TForm* form);
 
   // Log-off and shut-down: every top-level window of ours sends them here.
-  std::function<void()> OnEndSession;
-  LRESULT HandleSessionMessage(UINT msg, WPARAM wParam);
+  // OnEndSession's argument: whether the session ends for a log-off (else a
+  // shut-down or restart).
+  std::function<void(bool logOff)> OnEndSession;
+  LRESULT HandleSessionMessage(UINT msg, WPARAM wParam, LPARAM lParam);
 
   std::function<void()> OnMinimize;
   std::function<void()> OnRestore;

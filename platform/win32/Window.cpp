@@ -56,7 +56,7 @@ LRESULT CALLBACK TWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
   }
   try {
     if (msg == WM_QUERYENDSESSION || msg == WM_ENDSESSION) {
-      return self->app_.HandleSessionMessage(msg, wParam);
+      return self->app_.HandleSessionMessage(msg, wParam, lParam);
     }
     return self->HandleMessage(msg, wParam, lParam);
   } catch (...) {

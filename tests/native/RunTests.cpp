@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "MemoryFileSystem.h"
+#include "core/ExactRecord.h"
 #include "core/Options.h"
 #include "core/RunCounter.h"
 #include "core/RunRecorder.h"
@@ -149,6 +150,21 @@ struct CloseFixture : ::testing::Test {
     run.RunStartDate = "2026-12-16";
     run.RunStartTime = "09:00:00";
     run.LogFolder = folder.Path();
+    run.RunStartMoment = {2026, 12, 16, 9, 0, 0, 60};
+  }
+  // The clock at the stop: the text, and the moment it shows on the start's day.
+  void StopAt(const std::string& stopped) {
+    clock.time = stopped;
+    int h = 0, m = 0, sec = 0;
+    if (std::sscanf(stopped.c_str(), "%d:%d:%d", &h, &m, &sec) == 3) {
+      clock.now = {2026, 12, 16, h, m, sec, 60};
+    }
+  }
+  // The seconds a running-time text says; 0 for the tests' own texts.
+  static int64_t SecondsOf(const std::string& running) {
+    int h = 0, m = 0, sec = 0;
+    if (std::sscanf(running.c_str(), "%d Hrs : %d Mins : %dSec", &h, &m, &sec) != 3) return 0;
+    return (h * 60 + m) * 60 + sec;
   }
   // Entries whose captions sort against their age: the oldest sort last.
   void Seed(int count) {
@@ -158,16 +174,18 @@ struct CloseFixture : ::testing::Test {
       log.AddSubItem(item, "age " + std::to_string(i));
     }
   }
-  void Close(const std::string& stopped, const std::string& running) {
-    clock.time = stopped;
-    recorder.Record(log, options.Limit(), run, running, clock, [this] {
+  void Close(const std::string& stopped, const std::string& running,
+             const char* ended = kEndedClosed) {
+    StopAt(stopped);
+    recorder.Record(log, options.Limit(), run, running, SecondsOf(running), ended, clock, [this] {
       if (failSettings) throw EIniFileException("Unable to write to settings.ini");
       ++settingsWrites;
     }, folder);
   }
   void SaveProgress(const std::string& now, const std::string& running) {
-    clock.time = now;
-    recorder.SaveProgress(log, options.committedLimit, run, running, clock, folder);
+    StopAt(now);
+    recorder.SaveProgress(log, options.committedLimit, run, running, SecondsOf(running), clock,
+                          folder);
   }
   std::vector<const LogItem*> Saved(RunLog& into) {
     EXPECT_TRUE(ListViewLoadFromFile(into, LogFilePath(run)));
@@ -192,8 +210,9 @@ TEST_F(CloseFixture, FirstRunWritesOneEntryAndTheSettings) {
   auto items = Saved(saved);
   ASSERT_EQ(items.size(), 1u);
   EXPECT_EQ(items[0]->Caption, "2026-12-16");
-  EXPECT_EQ(items[0]->SubItems, (std::vector<std::string>{"09:00:00", "17:30:00",
-                                                          "8 Hrs : 30 Mins : 0Sec"}));
+  EXPECT_EQ(items[0]->SubItems,
+            (std::vector<std::string>{"09:00:00", "17:30:00", "8 Hrs : 30 Mins : 0Sec", "Closed",
+                                      "2026-12-16T09:00:00+01:00 2026-12-16T17:30:00+01:00 30600"}));
   EXPECT_EQ(settingsWrites, 1);
   EXPECT_TRUE(recorder.Recorded());
 }
@@ -302,7 +321,13 @@ TEST_F(CloseFixture, MinuteSaveWritesWhatTheCloseWouldAndLeavesTheList) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string closed, saved;
+    std::vector<LogItem> closed, saved;
+    auto savedItems = [this] {
+      RunLog into;
+      std::vector<LogItem> items;
+      for (const LogItem* item : Saved(into)) items.push_back(*item);
+      return items;
+    };
     for (bool minuteSave : {false, true}) {
       log.Clear();
       recorder = RunRecorder();
@@ -321,14 +346,23 @@ TEST_F(CloseFixture, MinuteSaveWritesWhatTheCloseWouldAndLeavesTheList) {
         EXPECT_EQ(Captions(), before) << "the list is neither trimmed nor given the run";
         EXPECT_EQ(settingsWrites, 0);
         EXPECT_FALSE(recorder.Recorded());
-        saved = SavedBytes();
+        saved = savedItems();
       } else {
         Close("11:00:00", "2 Hrs : 0 Mins : 0Sec");
-        closed = SavedBytes();
+        closed = savedItems();
         settingsWrites = 0;
       }
     }
-    EXPECT_EQ(saved, closed);
+    // The same log, but that the minute's entry says the run was cut short.
+    ASSERT_EQ(saved.size(), closed.size());
+    ASSERT_EQ(saved.back().SubItems.size(), 5u);
+    EXPECT_EQ(saved.back().SubItems[kEndedSubItem], "Cut short");
+    EXPECT_EQ(closed.back().SubItems[kEndedSubItem], "Closed");
+    saved.back().SubItems[kEndedSubItem] = kEndedClosed;
+    for (size_t i = 0; i < saved.size(); ++i) {
+      EXPECT_EQ(saved[i].Caption, closed[i].Caption) << i;
+      EXPECT_EQ(saved[i].SubItems, closed[i].SubItems) << i;
+    }
   }
 }
 
@@ -344,12 +378,78 @@ TEST_F(CloseFixture, CloseAfterMinuteSavesReplacesTheirEntry) {
   ASSERT_EQ(items.size(), 26u) << "every old run and one entry for this run";
   EXPECT_EQ(items.front()->SubItems[0], "age 0");
   EXPECT_EQ(items.back()->SubItems,
-            (std::vector<std::string>{"09:00:00", "10:01:30", "00 Hrs : 2 Mins : 30Sec"}));
+            (std::vector<std::string>{"09:00:00", "10:01:30", "00 Hrs : 2 Mins : 30Sec", "Closed",
+                                      "2026-12-16T09:00:00+01:00 2026-12-16T10:01:30+01:00 150"}));
 
   // Recorded: a carry that still comes before the program ends writes nothing.
   SaveProgress("10:02:00", "00 Hrs : 3 Mins : 0Sec");
   RunLog again;
   EXPECT_EQ(Saved(again).back()->SubItems[1], "10:01:30");
+}
+
+// Each way a run ends, in the entry's fourth sub-item, and its exact record.
+TEST_F(CloseFixture, EntrySaysHowTheRunEndedWithItsExactRecord) {
+  struct Case {
+    const char* ended;
+    bool minuteSave;
+  } cases[] = {{kEndedClosed, false}, {kEndedLoggedOff, false}, {kEndedShutDown, false},
+               {kEndedCutShort, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ended);
+    log.Clear();
+    recorder = RunRecorder();
+    std::remove(LogFilePath(run).c_str());
+    if (c.minuteSave) {
+      SaveProgress("10:05:03", "1 Hrs : 5 Mins : 3Sec");
+    } else {
+      Close("10:05:03", "1 Hrs : 5 Mins : 3Sec", c.ended);
+    }
+    RunLog saved;
+    auto items = Saved(saved);
+    ASSERT_EQ(items.size(), 1u);
+    ASSERT_EQ(items[0]->SubItems.size(), 5u);
+    EXPECT_EQ(items[0]->SubItems[kEndedSubItem], c.ended);
+    ExactRecord record{};
+    ASSERT_TRUE(ParseExactRecord(items[0]->SubItems[kExactRecordSubItem], record));
+    EXPECT_EQ(record.runningSeconds, 3903);
+    EXPECT_EQ(UtcSeconds(record.stop) - UtcSeconds(record.start), 3903);
+  }
+}
+
+// An older log's entries (three sub-items, or other counts) stay as they
+// were read: only this run's entry has the new ones.
+TEST_F(CloseFixture, OlderEntriesAreWrittenBackAsTheyWere) {
+  RunLog old;
+  const std::vector<std::vector<std::string>> olds = {
+      {"12/1/2025", "8:00:01 AM", "5:00:00 PM", "8 Hrs : 59 Mins : 59Sec"},
+      {"12/2/2025", "9:00:00 AM", "9:30:00 AM", "00 Hrs : 30 Mins : 0Sec"},
+      {"12/3/2025", "10:00:00 AM"},
+      {"12/4/2025", "1:00:00 PM", "2:00:00 PM", "1 Hrs : 0 Mins : 0Sec", "a later reader's"}};
+  for (const auto& texts : olds) {
+    LogItem* item = old.Add();
+    old.SetCaption(item, texts[0]);
+    for (size_t i = 1; i < texts.size(); ++i) old.AddSubItem(item, texts[i]);
+  }
+  MemoryStream oldBytes;
+  ASSERT_TRUE(ListViewSaveToStream(old, &oldBytes, false));
+  ASSERT_TRUE(ListViewSaveToFile(old, LogFilePath(run), true, folder));
+  recorder.LoadLog(log, LogFilePath(run), folder);
+  SaveProgress("09:01:00", "00 Hrs : 1 Mins : 0Sec");
+  Close("09:01:30", "00 Hrs : 1 Mins : 30Sec");
+
+  RunLog saved;
+  auto items = Saved(saved);
+  ASSERT_EQ(items.size(), olds.size() + 1);
+  EXPECT_EQ(items.back()->SubItems.size(), 5u);
+  RunLog back;
+  for (size_t i = 0; i < olds.size(); ++i) {
+    LogItem* item = back.Add();
+    back.SetCaption(item, items[i]->Caption);
+    for (const std::string& text : items[i]->SubItems) back.AddSubItem(item, text);
+  }
+  MemoryStream backBytes;
+  ASSERT_TRUE(ListViewSaveToStream(back, &backBytes, false));
+  EXPECT_EQ(backBytes.Bytes(), oldBytes.Bytes()) << "the older entries byte for byte";
 }
 
 TEST_F(CloseFixture, FailedMinuteSaveRaisesAndKeepsTheLog) {
@@ -374,6 +474,123 @@ TEST(Counter, TickReportsEachMinuteCarry) {
   }
   ASSERT_EQ(carries.size(), 180u);
   for (size_t i = 0; i < carries.size(); ++i) EXPECT_EQ(carries[i], 60 * static_cast<int>(i + 1));
+}
+
+struct FakeElapsed : ElapsedClock {
+  int64_t ms = 5000;
+  int64_t Milliseconds() override { return ms; }
+};
+
+// Ticks as the window takes them: the clock read, the texts set from it, the
+// next tick aimed at the next counted second. Each case's ticks come the
+// given milliseconds after the one before (the first after the start).
+TEST(Counter, TicksShowTheTimeTheClockMeasured) {
+  struct Case {
+    const char* what;
+    std::vector<int64_t> gaps;
+    const char *h, *m, *s;
+    std::vector<int> carries;  // ticks (from 1) that carried a minute
+    int32_t toNext;            // the interval the last tick asks for
+  } cases[] = {
+      {"on time", std::vector<int64_t>(61, 1000), "00", "1", "1", {60}, 1000},
+      {"first tick late still shows 1", {2500}, "00", "00", "1", {}, 1000},
+      {"a late tick steps by more than one", {0, 1000, 2600}, "00", "00", "4", {}, 400},
+      {"early within its second: no step", {0, 1000, 999, 1}, "00", "00", "3", {}, 1000},
+      {"a tick 25 s late across the minute: one carry", {0, 47000, 25000},
+       "00", "1", "13", {3}, 1000},
+      {"folded across three minutes: one carry", {0, 1000, 200000}, "00", "3", "22", {3},
+       1000},
+      {"across the hour", {0, 3599000, 1000}, "1", "0", "1", {2}, 1000},
+      {"late and then in phase again", {0, 1300, 700}, "00", "00", "3", {}, 1000},
+  };
+  for (const Case& c : cases) {
+    FakeElapsed clock;
+    RunningTime running(clock);
+    RunCounter counter;
+    Labels labels;
+    std::vector<int> carries;
+    int32_t toNext = 0;
+    for (size_t i = 0; i < c.gaps.size(); ++i) {
+      clock.ms += c.gaps[i];
+      if (i == 0) running.Restart();
+      RunningTime::Reading now = running.Read();
+      toNext = now.toNextSecond;
+      if (CountTo(counter, labels, now.seconds)) carries.push_back(static_cast<int>(i + 1));
+    }
+    EXPECT_EQ(labels.h, c.h) << c.what;
+    EXPECT_EQ(labels.m, c.m) << c.what;
+    EXPECT_EQ(labels.s, c.s) << c.what;
+    EXPECT_EQ(carries, c.carries) << c.what;
+    EXPECT_EQ(toNext, c.toNext) << c.what;
+  }
+}
+
+// The carries as the labels show them: a text changes only when its field
+// does, and nothing goes back.
+TEST(Counter, CountToKeepsTheCarriesAndNeverGoesBack) {
+  RunCounter counter;
+  Labels labels;
+  EXPECT_FALSE(CountTo(counter, labels, 59));
+  EXPECT_EQ(labels.m, "00") << "no minute yet: the design text stays";
+  labels.h = "untouched";
+  EXPECT_TRUE(CountTo(counter, labels, 61));
+  EXPECT_EQ(labels.m, "1");
+  EXPECT_EQ(labels.h, "untouched") << "no hour carried";
+  EXPECT_FALSE(CountTo(counter, labels, 30));
+  EXPECT_EQ(labels.s, "1") << "never back";
+  EXPECT_TRUE(CountTo(counter, labels, 2 * 3600 + 5));
+  EXPECT_EQ(labels.h, "2");
+  EXPECT_EQ(labels.m, "0");
+  EXPECT_EQ(labels.s, "5");
+  EXPECT_EQ(counter.TotalSeconds(), 2 * 3600 + 5);
+  EXPECT_EQ(RunningTimeText(labels), "2 Hrs : 0 Mins : 5Sec");
+}
+
+uint32_t fakeTickCount = 0;
+uint32_t FakeTickCount() { return fakeTickCount; }
+
+// The tick count's clock: its wrap, and the spans between a suspend and the
+// resume after it left out whether the tick count went on meanwhile or not.
+TEST(TickCountClock, WrapsAndLeavesOutSuspendedSpans) {
+  struct Step {
+    char what;  // 'a' advance the tick count, 's' suspend, 'r' resume
+    uint32_t by;
+    int64_t expected;  // the clock's reading after the step
+  };
+  struct Case {
+    const char* what;
+    uint32_t start;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"plain", 1000, {{'a', 1500, 1500}, {'a', 0, 1500}, {'a', 1, 1501}}},
+      {"across the wrap", 0xFFFFFC18u, {{'a', 500, 500}, {'a', 1000, 1500}, {'a', 3000, 4500}}},
+      {"a sleep the tick count went on through", 10,
+       {{'a', 2000, 2000}, {'s', 0, 2000}, {'a', 3600000, 2000}, {'r', 0, 2000},
+        {'a', 1000, 3000}}},
+      {"a sleep the tick count stood still through", 10,
+       {{'a', 2000, 2000}, {'s', 0, 2000}, {'r', 0, 2000}, {'a', 1000, 3000}}},
+      {"both resume notices, ticks between them count", 10,
+       {{'a', 100, 100}, {'s', 0, 100}, {'a', 50000, 100}, {'r', 0, 100}, {'a', 40, 140},
+        {'r', 0, 140}, {'a', 60, 200}}},
+      {"a resume without a suspend leaves nothing out", 10,
+       {{'a', 100, 100}, {'r', 0, 100}, {'a', 100, 200}}},
+      {"a sleep across the wrap", 0xFFFFFF00u,
+       {{'a', 0x80, 0x80}, {'s', 0, 0x80}, {'a', 0x1000, 0x80}, {'r', 0, 0x80},
+        {'a', 0x20, 0xA0}}},
+  };
+  for (const Case& c : cases) {
+    fakeTickCount = c.start;
+    TickCountClock clock(&FakeTickCount);
+    EXPECT_EQ(clock.Milliseconds(), 0) << c.what;
+    int step = 0;
+    for (const Step& s : c.steps) {
+      ++step;
+      if (s.what == 'a') fakeTickCount += s.by;
+      if (s.what == 's') clock.Suspending();
+      if (s.what == 'r') clock.Resumed();
+      EXPECT_EQ(clock.Milliseconds(), s.expected) << c.what << ", step " << step;
+    }
+  }
 }
 
 // A log the start could not read, and the saves after it: the file is loaded
@@ -408,7 +625,7 @@ struct UnreadLogFixture : ::testing::Test {
   }
   void Close(const std::string& stopped) {
     clock.time = stopped;
-    recorder.Record(log, options.Limit(), run, "running", clock, nullptr, fs);
+    recorder.Record(log, options.Limit(), run, "running", 1, kEndedClosed, clock, nullptr, fs);
   }
   // An entry cut short by the damage may have none.
   static std::string FirstSubItem(const LogItem& item) {
@@ -442,7 +659,7 @@ TEST_F(UnreadLogFixture, HeldAtStartIsLoadedAgainByTheSaveThatCanOpenIt) {
 
   // Still held: the minute save and the close fail, and nothing is written.
   const std::vector<uint8_t> original = fs.files[path];
-  EXPECT_THROW(recorder.SaveProgress(log, options.committedLimit, run, "1 min", clock, fs), EFOpenError);
+  EXPECT_THROW(recorder.SaveProgress(log, options.committedLimit, run, "1 min", 60, clock, fs), EFOpenError);
   EXPECT_THROW(Close("17:00:00"), EFOpenError);
   EXPECT_EQ(fs.files[path], original);
   EXPECT_EQ(log.Count(), 0u);
@@ -462,7 +679,7 @@ TEST_F(UnreadLogFixture, MinuteSaveLoadsTheReleasedLogAndTheListShowsIt) {
   fs.held.clear();
   int changes = 0;
   log.OnChange = [&] { ++changes; };
-  recorder.SaveProgress(log, options.committedLimit, run, "1 min", clock, fs);
+  recorder.SaveProgress(log, options.committedLimit, run, "1 min", 60, clock, fs);
   EXPECT_EQ(changes, 1) << "the list is shown once, with the log's entries";
   EXPECT_EQ(log.Count(), 5u) << "finished runs only";
   EXPECT_EQ(SavedRuns(path), Plus(Runs(0, 5)));
@@ -510,8 +727,8 @@ TEST_F(UnreadLogFixture, UnchangedLogIsNotReadAgainAndAChangedOneIs) {
   Start();
   EXPECT_FALSE(recorder.LogUnread());
   const int readsAtStart = fs.reads;
-  recorder.SaveProgress(log, kMinLimit, run, "1 min", clock, fs);
-  recorder.SaveProgress(log, kMinLimit, run, "2 min", clock, fs);
+  recorder.SaveProgress(log, kMinLimit, run, "1 min", 60, clock, fs);
+  recorder.SaveProgress(log, kMinLimit, run, "2 min", 120, clock, fs);
   EXPECT_EQ(fs.reads, readsAtStart) << "its own saves leave the file as this copy knows it";
 
   fs.Put(path, OldLog(1));  // put back from a backup behind the program's back
@@ -527,7 +744,7 @@ TEST_F(UnreadLogFixture, UnchangedLogIsNotReadAgainAndAChangedOneIs) {
 TEST_F(UnreadLogFixture, EntriesWrittenByAnotherCopyAreKept) {
   fs.files[path] = OldLog(5);
   Start();
-  recorder.SaveProgress(log, kMinLimit, run, "1 min", clock, fs);
+  recorder.SaveProgress(log, kMinLimit, run, "1 min", 60, clock, fs);
   ASSERT_EQ(SavedRuns(path), Plus(Runs(0, 5)));
 
   // The other copy read the file with this run's entry in it and added its own.
@@ -545,7 +762,7 @@ TEST_F(UnreadLogFixture, EntriesWrittenByAnotherCopyAreKept) {
 
   int changes = 0;
   log.OnChange = [&] { ++changes; };
-  recorder.SaveProgress(log, kMinLimit, run, "2 min", clock, fs);
+  recorder.SaveProgress(log, kMinLimit, run, "2 min", 120, clock, fs);
   EXPECT_GE(changes, 1) << "the list shows what the file holds";
   EXPECT_EQ(log.Count(), 6u) << "finished runs only: theirs, not this one";
   std::vector<std::string> expected = Runs(0, 5);
@@ -605,7 +822,7 @@ TEST_F(UnreadLogFixture, LoneTemporaryLogThatIsNotWholeIsKeptAside) {
   const size_t read = log.Count();
   EXPECT_GT(read, 0u);
   EXPECT_TRUE(recorder.LogUnread());
-  recorder.SaveProgress(log, kMinLimit, run, "1 min", clock, fs);
+  recorder.SaveProgress(log, kMinLimit, run, "1 min", 60, clock, fs);
   EXPECT_EQ(fs.files.at(path + ".damaged"), cut) << "kept before the save wrote over it";
   EXPECT_EQ(SavedRuns(path).size(), read + 1);
   Close("17:00:00");
@@ -619,12 +836,12 @@ TEST_F(UnreadLogFixture, MinuteSaveTrimsByTheCommittedLimit) {
   options.SetLimit(50);
   Start();
   options.limitText = "3";  // on the way to "30"
-  recorder.SaveProgress(log, options.committedLimit, run, "1 min", clock, fs);
+  recorder.SaveProgress(log, options.committedLimit, run, "1 min", 60, clock, fs);
   EXPECT_EQ(SavedRuns(path), Plus(Runs(0, 30)));
   options.limitText = "30";
   options.CommitLimit();
   EXPECT_EQ(options.committedLimit, 30);
-  recorder.SaveProgress(log, options.committedLimit, run, "2 min", clock, fs);
+  recorder.SaveProgress(log, options.committedLimit, run, "2 min", 120, clock, fs);
   EXPECT_EQ(SavedRuns(path), Plus(Runs(1, 30)));
 }
 

@@ -104,7 +104,7 @@ TEST(Faults, LogHeldOpenAtStartIsShownAndTheSettingsStillCount) {
 
   // The minute's save reads the log it could not read at start; the list,
   // made later, shows it.
-  for (int tick = 0; tick < 60; ++tick) program.mainWindow->Tick();
+  program.TickSeconds(60);
   EXPECT_EQ(program.instance->Log().Count(), 2u);
   EXPECT_FALSE(program.optionsWindow->ControlsMade());
   OptionsWindow::Controls* c = program.OpenOptionsWindow();

@@ -63,7 +63,7 @@ TEST_F(OptionsWindowShown, LayoutAndDesignState) {
   LONG style = GetWindowLongA(w, GWL_STYLE);
   EXPECT_FALSE(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
   RECT client = o->ClientRect();
-  EXPECT_EQ(client.right, 458);
+  EXPECT_EQ(client.right, 486);
   EXPECT_EQ(client.bottom, 264);
   RECT r;
   GetWindowRect(w, &r);
@@ -129,10 +129,10 @@ TEST_F(OptionsWindowShown, LayoutAndDesignState) {
   // A tick every 15 from 0 to 255.
   EXPECT_EQ(SendMessageA(controls->levelSlider.Handle(), TBM_GETNUMTICS, 0, 0), 18);
 
-  // The list: four columns, whole-row select, hot tracking, no sorting header.
-  const int widths[] = {80, 80, 80, 140};
-  const char* titles[] = {"Date", "Time Started", "Time Stopped", "Time Running"};
-  for (int i = 0; i < 4; ++i) {
+  // The list: five columns, whole-row select, hot tracking, no sorting header.
+  const int widths[] = {71, 74, 79, 130, 64};
+  const char* titles[] = {"Date", "Time Started", "Time Stopped", "Time Running", "Ended"};
+  for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(SendMessageA(controls->logList.Handle(), LVM_GETCOLUMNWIDTH, i, 0), widths[i]);
     char text[64] = {};
     LVCOLUMNA col = {};

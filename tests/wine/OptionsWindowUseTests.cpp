@@ -17,10 +17,13 @@
 
 namespace {
 
-const char* const kLogRows[][4] = {
-    {"2026-12-03", "08:00:00", "17:00:00", "9 Hrs : 0 Mins : 0Sec"},
-    {"2026-12-01", "08:01:00", "12:00:00", "3 Hrs : 59 Mins : 0Sec"},
-    {"2026-12-02", "07:00:00", "07:00:05", "00 Hrs : 00 Mins : 5Sec"}};
+// A run as this program records it, and two of an older log (no end, no
+// exact record).
+const char* const kLogRows[][6] = {
+    {"2026-12-03", "08:00:00", "17:00:00", "9 Hrs : 0 Mins : 0Sec", "Closed",
+     "2026-12-03T08:00:00+01:00 2026-12-03T17:00:00+01:00 32400"},
+    {"2026-12-01", "08:01:00", "12:00:00", "3 Hrs : 59 Mins : 0Sec", nullptr, nullptr},
+    {"2026-12-02", "07:00:00", "07:00:05", "00 Hrs : 00 Mins : 5Sec", nullptr, nullptr}};
 
 struct OptionsWindowInUse : ::testing::Test {
   ProgramFixture program;
@@ -35,7 +38,7 @@ struct OptionsWindowInUse : ::testing::Test {
     for (auto& row : kLogRows) {
       LogItem* item = seed.Add();
       seed.SetCaption(item, row[0]);
-      for (int i = 1; i < 4; ++i) seed.AddSubItem(item, row[i]);
+      for (int i = 1; i < 6 && row[i] != nullptr; ++i) seed.AddSubItem(item, row[i]);
     }
     ASSERT_TRUE(ListViewSaveToFile(seed, program.logPath, true));
     program.Start();
@@ -493,10 +496,11 @@ TEST_F(OptionsWindowInUse, LogListCopiesWithCtrlCAndItsMenu) {
     }
     return rows;
   };
-  const std::string header = "Date\tTime Started\tTime Stopped\tTime Running\r\n";
-  const std::string rows[] = {"2026-12-01\t08:01:00\t12:00:00\t3 Hrs : 59 Mins : 0Sec\r\n",
-                              "2026-12-02\t07:00:00\t07:00:05\t00 Hrs : 00 Mins : 5Sec\r\n",
-                              "2026-12-03\t08:00:00\t17:00:00\t9 Hrs : 0 Mins : 0Sec\r\n"};
+  // The five columns, the older runs' end empty; the exact record is no column.
+  const std::string header = "Date\tTime Started\tTime Stopped\tTime Running\tEnded\r\n";
+  const std::string rows[] = {"2026-12-01\t08:01:00\t12:00:00\t3 Hrs : 59 Mins : 0Sec\t\r\n",
+                              "2026-12-02\t07:00:00\t07:00:05\t00 Hrs : 00 Mins : 5Sec\t\r\n",
+                              "2026-12-03\t08:00:00\t17:00:00\t9 Hrs : 0 Mins : 0Sec\tClosed\r\n"};
 
   SetClipboardText(o->Handle(), "before");
   list.SetFocus();
@@ -563,7 +567,7 @@ TEST_F(OptionsWindowInUse, LogListCopiesWithCtrlCAndItsMenu) {
   ASSERT_EQ(list.RowCount(), 3);
   for (int r = 0; r < 3; ++r) {
     std::string line;
-    for (int c = 0; c < 4; ++c) line += list.Cell(r, c) + (c < 3 ? "\t" : "\r\n");
+    for (int c = 0; c < 5; ++c) line += list.Cell(r, c) + (c < 4 ? "\t" : "\r\n");
     EXPECT_EQ(line, rows[r]);
   }
   MouseAt({1010, 758});

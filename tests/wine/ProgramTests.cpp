@@ -139,6 +139,7 @@ TEST(Timer, SameIntervalLeavesItRunningAndARefusalIsReported) {
 
 TEST(Program, RefusedTimerOnTheFirstTickStopsTheCounter) {
   ProgramFixture program;
+  program.clock.Step(0);  // the time goes on only as the test steps it
   TTimer::RefuseNextStart = false;
   program.Start();
   TTimer::RefuseNextStart = true;  // the first tick's change of interval is refused
@@ -148,6 +149,16 @@ TEST(Program, RefusedTimerOnTheFirstTickStopsTheCounter) {
   EXPECT_EQ(program.mainWindow->clockLine.Caption().rfind("Current time: ", 0), 0u);
   Pump(1200);
   EXPECT_EQ(program.mainWindow->secondsText.Caption(), "00") << "no further ticks";
+
+  // The close still records the time the run has been going, counted from
+  // its one tick.
+  program.clock.Step(65000);
+  SendMessageA(program.mainWindow->Handle(), WM_CLOSE, 0, 0);
+  ASSERT_TRUE(program.app->Terminated());
+  RunLog log;
+  ASSERT_TRUE(ListViewLoadFromFile(log, program.logPath));
+  ASSERT_EQ(log.Count(), 1u);
+  EXPECT_EQ(log.Item(0).SubItems[2], "00 Hrs : 1 Mins : 6Sec");
 }
 
 TEST(Regional, TextsFollowTheUserFormatWhenMade) {
@@ -217,7 +228,7 @@ TEST(Program, ClosingRecordsTheRunAndEndsTheLoop) {
 TEST(Program, MinuteCarrySavesTheRunWithoutTouchingListOrSettings) {
   ProgramFixture program;
   program.Start();
-  for (int tick = 0; tick < 60; ++tick) program.mainWindow->Tick();
+  program.TickSeconds(60);
   {
     RunLog log;
     ASSERT_TRUE(ListViewLoadFromFile(log, program.logPath));
@@ -233,10 +244,10 @@ TEST(Program, MinuteCarrySavesTheRunWithoutTouchingListOrSettings) {
   HANDLE lock = CreateFileA(program.logPath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(lock, INVALID_HANDLE_VALUE);
-  for (int tick = 0; tick < 60; ++tick) program.mainWindow->Tick();
+  program.TickSeconds(60);
   CloseHandle(lock);
   EXPECT_TRUE(program.errors.empty()) << program.errors.front();
-  for (int tick = 0; tick < 60; ++tick) program.mainWindow->Tick();
+  program.TickSeconds(60);
   RunLog log;
   ASSERT_TRUE(ListViewLoadFromFile(log, program.logPath));
   ASSERT_EQ(log.Count(), 1u);

@@ -365,6 +365,57 @@ TEST_F(ScaledLayout, TextsAreWhole) {
   SettledCapture(*program.app, o->Handle()).Save(Name("options-log"));
 }
 
+// The log list with the longest texts of each column in the user's formats,
+// more rows than it shows: every caption and text whole, no horizontal
+// scroll bar.
+TEST_F(ScaledLayout, LogListStandsWholeWithItsLongestTexts) {
+  SYSTEMTIME late = {2026, 12, 0, 28, 22, 58, 58, 0};
+  char date[80], time[80];
+  GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &late, nullptr, date, sizeof(date));
+  GetTimeFormatA(LOCALE_USER_DEFAULT, 0, &late, nullptr, time, sizeof(time));
+  const char* ended[] = {"Closed", "Logged off", "Shut down", "Cut short"};
+  for (int i = 0; i < 30; ++i) {
+    LogItem* item = program.instance->Log().Add();
+    program.instance->Log().SetCaption(item, date);
+    for (const char* text : std::initializer_list<const char*>{time, time, "10 Hrs : 59 Mins : 59Sec", ended[i % 4],
+                             "2026-12-28T12:00:00+01:00 2026-12-28T22:58:58+01:00 39599"}) {
+      program.instance->Log().AddSubItem(item, text);
+    }
+  }
+  ShowOptions();
+  c->pages.SetActivePageIndex(1);
+  HWND list = c->logList.Handle();
+  ASSERT_EQ(c->logList.RowCount(), 30);
+  HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+  ASSERT_EQ(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0), 5);
+  int total = 0;
+  for (int column = 0; column < 5; ++column) {
+    const int width = static_cast<int>(SendMessageA(list, LVM_GETCOLUMNWIDTH, column, 0));
+    total += width;
+    // What the list itself needs for the column's texts, and its caption's
+    // width with the header's margins.
+    SendMessageA(list, LVM_SETCOLUMNWIDTH, column, LVSCW_AUTOSIZE);
+    const int texts = static_cast<int>(SendMessageA(list, LVM_GETCOLUMNWIDTH, column, 0));
+    SendMessageA(list, LVM_SETCOLUMNWIDTH, column, width);
+    char caption[64] = {};
+    HDITEMA item = {};
+    item.mask = HDI_TEXT;
+    item.pszText = caption;
+    item.cchTextMax = sizeof(caption);
+    SendMessageA(header, HDM_GETITEMA, column, reinterpret_cast<LPARAM>(&item));
+    const int captionWidth = static_cast<int>(
+        SendMessageA(list, LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(caption)));
+    const int margin = 2 * GetSystemMetrics(SM_CXEDGE) * 3;
+    EXPECT_GE(width, texts) << caption << ": its longest text is cut";
+    EXPECT_GE(width, captionWidth + margin) << caption << ": the caption is cut";
+  }
+  RECT client;
+  GetClientRect(list, &client);
+  EXPECT_LE(total, client.right) << "the columns are wider than the list";
+  EXPECT_EQ(GetWindowLongA(list, GWL_STYLE) & WS_HSCROLL, 0) << "a horizontal scroll bar";
+  SettledCapture(*program.app, o->Handle()).Save(Name("options-log-longest"));
+}
+
 // The system moves a window to a monitor of another DPI: asked first for
 // its size there, then told, it takes the rectangle suggested and lays
 // itself out at the new DPI, font, icons and heights included; back at the

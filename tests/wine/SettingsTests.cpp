@@ -160,7 +160,7 @@ TEST(Settings, StoredLimitTrimsTheLogWithoutTheOptionsWindow) {
   }
   program.WriteSettingsFile("[LogFile]\r\nLimitto=25\r\n");
   program.Start();
-  for (int tick = 0; tick < 60; ++tick) program.mainWindow->Tick();
+  program.TickSeconds(60);
   RunLog saved;
   ASSERT_TRUE(ListViewLoadFromFile(saved, program.logPath));
   EXPECT_EQ(saved.Count(), 25u) << "the minute's save";

@@ -205,8 +205,8 @@ TEST(ProgramTimePerDay, OpensFromTheTrayMenuAndTheOptionsWindow) {
   const ControlLayout& layout = OptionsWindowLayout::TimePerDayButton;
   EXPECT_EQ(button.left, Scale(layout.Left, dpi));
   EXPECT_EQ(button.top, Scale(layout.Top, dpi));
-  EXPECT_EQ(close.left, Scale(344, dpi));
-  EXPECT_EQ(close.top, Scale(232, dpi));
+  EXPECT_EQ(close.left, Scale(OptionsWindowLayout::CloseButton.Left, dpi));
+  EXPECT_EQ(close.top, Scale(OptionsWindowLayout::CloseButton.Top, dpi));
   EXPECT_LT(button.right, close.left);
   EXPECT_EQ(c->timePerDayButton.Text(), "Time per Day...");
   SendMessageA(c->timePerDayButton.Handle(), BM_CLICK, 0, 0);

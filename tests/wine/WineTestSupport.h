@@ -14,6 +14,7 @@
 #include "app/Program.h"
 #include "platform/win32/Application.h"
 #include "platform/win32/Dpi.h"
+#include "platform/win32/SystemElapsedClock.h"
 #include "resources/MainWindowLayout.h"
 #include "ui/MainWindow.h"
 #include "ui/OptionsWindow.h"
@@ -100,9 +101,24 @@ inline std::string ShownOptionsText(const OptionsWindow::Controls& c) {
 
 // The program as its entry starts it, with error boxes captured instead of
 // shown. The Windows log is moved aside for the test and put back after.
+// The system's elapsed clock until a test steps it: from then on it stands
+// still but for the steps, so that the texts after a number of seconds do
+// not depend on how fast the machine ran the test.
+struct SteppedClock : ElapsedClock {
+  bool stepped = false;
+  int64_t at = 0;
+  int64_t Milliseconds() override { return stepped ? at : SystemElapsedClock().Milliseconds(); }
+  void Step(int64_t ms) {
+    if (!stepped) at = SystemElapsedClock().Milliseconds();
+    stepped = true;
+    at += ms;
+  }
+};
+
 class ProgramFixture {
  public:
   ProgramFixture() {
+    environment.elapsedClock = [this]() -> ElapsedClock& { return clock; };
     logPath = WindowsLogPath();
     backup = logPath + ".test-backup";
     DeleteFileA(backup.c_str());
@@ -146,6 +162,14 @@ class ProgramFixture {
     optionsWindow = &instance->OptionsForm();
     if (show) instance->ShowMainWindow();
   }
+  // Ticks of the main window as they come when the time has gone on by a
+  // second before each: the first shows "1" (the run's first second).
+  void TickSeconds(int count) {
+    for (int i = 0; i < count; ++i) {
+      clock.Step(1000);
+      mainWindow->Tick();
+    }
+  }
   // Opens the options window as the user does, with the main window's
   // button: its controls, or null when it did not come up with them.
   OptionsWindow::Controls* OpenOptionsWindow() {
@@ -168,6 +192,7 @@ class ProgramFixture {
   // Set before Start: what the program takes from the system, and a look
   // at each error box while it is "open".
   Program::Environment environment;
+  SteppedClock clock;
   std::function<void(const std::string& text)> onError;
   std::unique_ptr<Program> instance;
   TApplication* app = nullptr;
