@@ -1,10 +1,9 @@
-// A table as text that pastes into a spreadsheet as a table.
+// A table as text that pastes into a spreadsheet as a table: the captions
+// first, then a line a row.
 #pragma once
 
+#include <cstddef>
 #include <string>
-#include <vector>
 
-// The captions and then each row: the columns separated by tabs, every line
-// ending in CR LF.
-std::string TableText(const std::vector<std::string>& captions,
-                      const std::vector<std::vector<std::string>>& rows);
+// Appends one line: the cells separated by tabs, ending in CR LF.
+void AppendTableLine(std::string& text, const std::string* cells, size_t count);

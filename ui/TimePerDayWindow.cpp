@@ -113,11 +113,15 @@ void TimePerDayWindow::Refresh() {
 }
 
 std::string TimePerDayWindow::TableText() const {
-  std::vector<std::vector<std::string>> rows;
+  std::string cells[2] = {layout::DateCaption, layout::TimeRunningCaption};
+  std::string text;
+  AppendTableLine(text, cells, 2);
   for (size_t i = 0; i < totals_.seconds.size() && i < dates_.size(); ++i) {
-    rows.push_back({dates_[i], RunningTimeOfSeconds(totals_.seconds[i])});
+    cells[0] = dates_[i];
+    cells[1] = RunningTimeOfSeconds(totals_.seconds[i]);
+    AppendTableLine(text, cells, 2);
   }
-  return ::TableText({layout::DateCaption, layout::TimeRunningCaption}, rows);
+  return text;
 }
 
 void TimePerDayWindow::CopyTable() { SetClipboardText(Handle(), TableText()); }

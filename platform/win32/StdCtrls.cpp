@@ -666,8 +666,8 @@ int TListView::ColumnCount() const {
 }
 
 std::string TListView::SelectedRowsText() const {
-  int columns = ColumnCount();
-  std::vector<std::string> captions;
+  const int columns = ColumnCount();
+  std::vector<std::string> cells(static_cast<size_t>(columns));
   for (int c = 0; c < columns; ++c) {
     char caption[260] = {};
     LVCOLUMNA column = {};
@@ -675,15 +675,16 @@ std::string TListView::SelectedRowsText() const {
     column.pszText = caption;
     column.cchTextMax = sizeof(caption);
     SendMessageA(Handle(), LVM_GETCOLUMNA, c, reinterpret_cast<LPARAM>(&column));
-    captions.push_back(caption);
+    cells[static_cast<size_t>(c)] = caption;
   }
-  std::vector<std::vector<std::string>> rows;
+  std::string text;
+  AppendTableLine(text, cells.data(), cells.size());
   for (int row = -1; (row = static_cast<int>(SendMessageA(Handle(), LVM_GETNEXTITEM, row,
                                                           LVNI_SELECTED))) != -1;) {
-    rows.emplace_back();
-    for (int c = 0; c < columns; ++c) rows.back().push_back(Cell(row, c));
+    for (int c = 0; c < columns; ++c) cells[static_cast<size_t>(c)] = Cell(row, c);
+    AppendTableLine(text, cells.data(), cells.size());
   }
-  return TableText(captions, rows);
+  return text;
 }
 
 void TListView::CopySelection() {
