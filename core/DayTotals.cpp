@@ -143,7 +143,9 @@ bool ParseDate(const std::string& text, const std::string& picture, CivilDate& d
   return true;
 }
 
-bool ParseTimeOfDay(const std::string& text, const RegionalFormats& formats, int& seconds) {
+namespace {
+bool TimeOfDay(const std::string& text, const std::string& amText, const std::string& pmText,
+               int& seconds) {
   // Every time picture puts the hours before the minutes and the seconds;
   // what stands around them (the separator, the AM or PM text, before or
   // after) differs, so the numbers are read in order, and the PM text, or
@@ -162,7 +164,7 @@ bool ParseTimeOfDay(const std::string& text, const RegionalFormats& formats, int
     return !part.empty() && text.find(part) != std::string::npos;
   };
   int hour = fields[0];
-  const bool pm = has(formats.PmDesignator()), am = has(formats.AmDesignator());
+  const bool pm = has(pmText), am = has(amText);
   if (pm && am) return false;
   if (pm || am) {
     if (hour < 1 || hour > 12) return false;
@@ -171,6 +173,12 @@ bool ParseTimeOfDay(const std::string& text, const RegionalFormats& formats, int
   if (count < 2 || hour < 0 || hour > 23 || fields[1] > 59 || fields[2] > 59) return false;
   seconds = hour * 3600 + fields[1] * 60 + fields[2];
   return true;
+}
+
+}  // namespace
+
+bool ParseTimeOfDay(const std::string& text, const RegionalFormats& formats, int& seconds) {
+  return TimeOfDay(text, formats.AmDesignator(), formats.PmDesignator(), seconds);
 }
 
 bool ParseRunningTime(const std::string& text, int& seconds) {
@@ -206,15 +214,20 @@ bool RunOfExactRecord(const LogItem& item, DayRun& run) {
 
 // An older entry by its texts: it ran its running time from its start on,
 // with no sleep that the texts could tell.
-bool RunOfTexts(const LogItem& item, const RegionalFormats& formats, DayRun& run) {
+// The user's formats, read once for a whole log.
+struct Formats {
+  std::string date, am, pm;
+};
+
+bool RunOfTexts(const LogItem& item, const Formats& formats, DayRun& run) {
   CivilDate date;
   int running = 0;
-  if (item.SubItems.size() < 3 || !ParseDate(item.Caption, formats.ShortDatePicture(), date) ||
+  if (item.SubItems.size() < 3 || !ParseDate(item.Caption, formats.date, date) ||
       !ParseRunningTime(item.SubItems[2], running)) {
     return false;
   }
   int started = 0;
-  if (!ParseTimeOfDay(item.SubItems[0], formats, started)) started = 0;
+  if (!TimeOfDay(item.SubItems[0], formats.am, formats.pm, started)) started = 0;
   run = {int64_t{DayNumber(date)} * kSecondsPerDay + started, running, running};
   return true;
 }
@@ -222,10 +235,12 @@ bool RunOfTexts(const LogItem& item, const RegionalFormats& formats, DayRun& run
 
 LogRuns RunsOfLog(const RunLog& log, const RegionalFormats& formats, int64_t from, int64_t to) {
   LogRuns result;
+  const Formats user = {formats.ShortDatePicture(), formats.AmDesignator(),
+                        formats.PmDesignator()};
   for (size_t i = 0; i < log.Count(); ++i) {
     const LogItem& item = log.Item(i);
     DayRun run;
-    if (!RunOfExactRecord(item, run) && !RunOfTexts(item, formats, run)) {
+    if (!RunOfExactRecord(item, run) && !RunOfTexts(item, user, run)) {
       ++result.leftOut;
       continue;
     }
