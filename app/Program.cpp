@@ -76,7 +76,11 @@ void Program::Start() {
   // starts while its layout is made. Then its creation event, the run start.
   mainWindow_ = std::make_unique<MainWindow>(application_, options_, environment_.elapsedClock());
   mainWindow_->OnClose = [this](TCloseAction&) { RecordRun(kEndedClosed); };
-  mainWindow_->OnMinuteCarried = [this] { SaveProgress(); };
+  mainWindow_->OnMinuteCarried = [this] {
+    SaveProgress();
+    // The days' totals follow the run while they show, and cost nothing else.
+    if (timePerDayWindow_ && timePerDayWindow_->Visible()) timePerDayWindow_->Refresh();
+  };
   application_.OnEndSession = [this](bool logOff) { RecordAtSessionEnd(logOff); };
   application_.Guard([this] {
     PerformRunStart(*mainWindow_, SystemClock(), environment_.windowsFolder, runStart_);
@@ -91,6 +95,20 @@ void Program::Start() {
   optionsWindow_->OnStartWithWindowsChange = &RegisterStartWithWindows;
   optionsWindow_->OnClose = [this](TCloseAction&) { ApplyOptions(options_, *mainWindow_); };
   mainWindow_->optionsButton.OnClick = [this] { optionsWindow_->Show(); };
+  optionsWindow_->OnTimePerDay = [this] { ShowTimePerDay(); };
+}
+
+void Program::ShowTimePerDay() {
+  if (!timePerDayWindow_) {
+    timePerDayWindow_ = std::make_unique<TimePerDayWindow>(
+        application_, log_, SystemClock(), UserRegionalFormats(),
+        [this](const LocalTime& now) { return PresentRun(now); });
+  }
+  timePerDayWindow_->Show();
+}
+
+DayRun Program::PresentRun(const LocalTime& now) {
+  return RunOfTimes(runStart_.RunStartMoment, now, mainWindow_->counter.TotalSeconds());
 }
 
 // 5: the main window shown, with the start's boxes in front; then the

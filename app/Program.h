@@ -15,6 +15,7 @@
 #include "platform/win32/Application.h"
 #include "ui/MainWindow.h"
 #include "ui/OptionsWindow.h"
+#include "ui/TimePerDayWindow.h"
 
 class Program {
  public:
@@ -49,6 +50,10 @@ class Program {
   TApplication& Application() { return application_; }
   MainWindow& MainForm() { return *mainWindow_; }
   OptionsWindow& OptionsForm() { return *optionsWindow_; }
+  // Made when it is first opened; null until then.
+  TimePerDayWindow* TimePerDayForm() { return timePerDayWindow_.get(); }
+  // "Time per Day", from the tray menu or the options window.
+  void ShowTimePerDay();
   Options& UserOptions() { return options_; }
   RunLog& Log() { return log_; }
   const RunStartData& RunStart() const { return runStart_; }
@@ -67,6 +72,8 @@ class Program {
   void RecordRun(const char* ended);
   void RecordAtSessionEnd(bool logOff);
   void SaveProgress();
+  // The present run as it stands at now, for the days' totals.
+  DayRun PresentRun(const LocalTime& now);
   // The counter brought up to the running time now, so that a record is
   // what the window would show at this moment.
   void CatchUp() { mainWindow_->CatchUp(); }
@@ -81,4 +88,5 @@ class Program {
   SaveFailures saveFailures_;
   std::unique_ptr<MainWindow> mainWindow_;
   std::unique_ptr<OptionsWindow> optionsWindow_;
+  std::unique_ptr<TimePerDayWindow> timePerDayWindow_;
 };

@@ -21,6 +21,7 @@ namespace layout = OptionsWindowLayout;
 OptionsWindow::OptionsWindow(TApplication& app, Options& options, RunLog& log)
     : TForm(app, layout::Window, TBorderStyle::ToolWindow),
       showProgramItem(trayMenu.Add(layout::ShowProgramItem)),
+      timePerDayItem(trayMenu.Add(layout::TimePerDayItem)),
       trayIcon(app, app.Icon(), layout::TrayHint, &trayMenu),
       options_(options),
       log_(log) {
@@ -28,6 +29,7 @@ OptionsWindow::OptionsWindow(TApplication& app, Options& options, RunLog& log)
   trayIcon.SetMinimizeToTray(true);
   trayIcon.SetVisible(true);
   showProgramItem.OnClick = [&app] { app.ShowProgram(); };
+  timePerDayItem.OnClick = [this] { TimePerDay(); };
   TForm::SetStayOnTop(true);
 }
 
@@ -73,8 +75,10 @@ OptionsWindow::Controls::Controls(OptionsWindow& window)
       copyItem(logMenu.Add(layout::CopyItem)),
       logList(&window, window.Handle(), logPage->Place(layout::LogList), layout::LogColumns,
               sizeof(layout::LogColumns) / sizeof(layout::LogColumns[0])),
-      closeButton(&window, window.Handle(), layout::CloseButton) {
-  // The Tab order: the strip, the page shown, then "Close" (made last).
+      closeButton(&window, window.Handle(), layout::CloseButton),
+      timePerDayButton(&window, window.Handle(), layout::TimePerDayButton) {
+  // The Tab order: the strip, the page shown, then "Close" and "Time per
+  // Day..." (made last, in that order: the window's keys stay as they were).
   SetTabOrder({&pages, &startWithWindows, &limitBox, &modeAlways, &modeWhenInactive, &modeNever,
                &levelSlider, &keepOnTop, &hideTaskbar});
   optionsPage->Add({&optionsFrame, &modeCaption, &modeAlways, &modeNever, &modeWhenInactive,
@@ -84,6 +88,7 @@ OptionsWindow::Controls::Controls(OptionsWindow& window)
   logPage->Add({&logList});
   pages.SetActivePageIndex(1);
   closeButton.OnClick = [&window] { window.Close(); };
+  timePerDayButton.OnClick = [&window] { window.TimePerDay(); };
   char separator = DecimalSeparator();
   limitBox.AcceptChar = [separator](char c) { return LimitAcceptsChar(c, separator); };
   // The log copies as a table; Copy is greyed while no row is selected.

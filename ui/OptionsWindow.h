@@ -53,6 +53,7 @@ class OptionsWindow : public TForm {
     TMenuItem& copyItem;
     TListView logList;
     TButton closeButton;
+    TButton timePerDayButton;
   };
 
   // Created hidden, its tray icon shown. It shows options and log, which
@@ -67,6 +68,7 @@ class OptionsWindow : public TForm {
   // The menu outlives the icon that opens it.
   TPopupMenu trayMenu;
   TMenuItem& showProgramItem;
+  TMenuItem& timePerDayItem;
   TTrayIcon trayIcon;
 
   // The reactions of the slider and of "Load when Windows Starts", by the
@@ -74,11 +76,16 @@ class OptionsWindow : public TForm {
   // box keeps its new state.
   std::function<void(int level)> OnLevelChange;
   std::function<void(bool checked)> OnStartWithWindowsChange;
+  // "Time per Day" from the tray menu or the window's button.
+  std::function<void()> OnTimePerDay;
 
  protected:
   void BeforeShow() override { MakeControls(); }
 
  private:
+  void TimePerDay() {
+    if (OnTimePerDay) OnTimePerDay();
+  }
   // The controls take the options as they are, then write back every change.
   void ShowOptions();
   void ShowLog();

@@ -342,7 +342,7 @@ bool TForm::HandleDialogKey(const MSG& msg) {
   for (TControl* control : controls_) {
     if (control->HandleDialogKey(msg.wParam)) return true;
   }
-  return false;
+  return HandleKey(msg.wParam);
 }
 
 void TForm::KeepFocus() {

@@ -83,6 +83,12 @@ class TForm : public TWindow {
   virtual void BeforeShow() {}
   // The close request: OnClose, then hide, or terminate for the main form.
   virtual void DoClose();
+  // A key anywhere in the form that none of its controls took, before the
+  // system's dialog keys; true when the form took it.
+  virtual bool HandleKey(WPARAM key) {
+    (void)key;
+    return false;
+  }
   // Lays the form out at dpi: the font, every control, the icons, and the
   // window's size; the window takes place (screen coordinates) when given.
   void ChangeDpi(int dpi, const RECT* place);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/TableText.h"
 #include "platform/win32/Application.h"
 #include "platform/win32/Clipboard.h"
 #include "platform/win32/Dpi.h"
@@ -666,8 +667,8 @@ int TListView::ColumnCount() const {
 }
 
 std::string TListView::SelectedRowsText() const {
-  int columns = ColumnCount();
-  std::string text;
+  const int columns = ColumnCount();
+  std::vector<std::string> cells(static_cast<size_t>(columns));
   for (int c = 0; c < columns; ++c) {
     char caption[260] = {};
     LVCOLUMNA column = {};
@@ -675,17 +676,14 @@ std::string TListView::SelectedRowsText() const {
     column.pszText = caption;
     column.cchTextMax = sizeof(caption);
     SendMessageA(Handle(), LVM_GETCOLUMNA, c, reinterpret_cast<LPARAM>(&column));
-    if (c > 0) text += '\t';
-    text += caption;
+    cells[static_cast<size_t>(c)] = caption;
   }
-  text += "\r\n";
+  std::string text;
+  AppendTableLine(text, cells.data(), cells.size());
   for (int row = -1; (row = static_cast<int>(SendMessageA(Handle(), LVM_GETNEXTITEM, row,
                                                           LVNI_SELECTED))) != -1;) {
-    for (int c = 0; c < columns; ++c) {
-      if (c > 0) text += '\t';
-      text += Cell(row, c);
-    }
-    text += "\r\n";
+    for (int c = 0; c < columns; ++c) cells[static_cast<size_t>(c)] = Cell(row, c);
+    AppendTableLine(text, cells.data(), cells.size());
   }
   return text;
 }

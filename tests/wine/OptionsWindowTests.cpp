@@ -104,6 +104,7 @@ TEST_F(OptionsWindowShown, LayoutAndDesignState) {
       {&controls->limitMinimum, LimitMinimum, "limitMinimum", true},
       {&controls->logList, LogList, "logList", true},
       {&controls->closeButton, CloseButton, "closeButton", false},
+      {&controls->timePerDayButton, TimePerDayButton, "timePerDayButton", false},
   };
   for (const Row& row : rows) {
     RECT b = row.control->BoundsRect();
@@ -180,7 +181,8 @@ TEST_F(OptionsWindowShown, KeyboardOrderReachesOnlyTheCheckedMode) {
             (std::vector<HWND>{controls->startWithWindows.Handle(), controls->limitBox.Handle(),
                                controls->modeWhenInactive.Handle(), controls->levelSlider.Handle(),
                                controls->keepOnTop.Handle(), controls->hideTaskbar.Handle(),
-                               controls->closeButton.Handle()}));
+                               controls->closeButton.Handle(),
+                               controls->timePerDayButton.Handle()}));
   controls->modeNever.SetChecked(true);
   EXPECT_EQ(order()[2], controls->modeNever.Handle());
   EXPECT_EQ(program.options->mode, Transparency::Never);

@@ -74,7 +74,8 @@ struct OptionsWindowInUse : ::testing::Test {
              {controls->keepOnTop.Handle(), "Keep program ontop"},
              {controls->hideTaskbar.Handle(), "Don't show on task bar"},
              {controls->logList.Handle(), "the log list"},
-             {controls->closeButton.Handle(), "Close"}};
+             {controls->closeButton.Handle(), "Close"},
+             {controls->timePerDayButton.Handle(), "Time per Day..."}};
   }
   bool Until(const std::function<bool()>& pred, DWORD ms = 2000) {
     return PumpProgramUntil(*program.app, pred, ms);
@@ -116,8 +117,10 @@ TEST_F(OptionsWindowInUse, TabWalksTheStripThePageShownAndClose) {
        {strip, controls->startWithWindows.Handle(), controls->limitBox.Handle(),
         controls->modeWhenInactive.Handle(), controls->levelSlider.Handle(),
         controls->keepOnTop.Handle(), controls->hideTaskbar.Handle(),
-        controls->closeButton.Handle()}},
-      {1, {strip, controls->logList.Handle(), controls->closeButton.Handle()}},
+        controls->closeButton.Handle(), controls->timePerDayButton.Handle()}},
+      {1,
+       {strip, controls->logList.Handle(), controls->closeButton.Handle(),
+        controls->timePerDayButton.Handle()}},
   };
   for (const Walk& walk : walks) {
     controls->pages.SetActivePageIndex(walk.page);

@@ -162,7 +162,8 @@ std::vector<Row> OptionsRows(const OptionsWindow::Controls& c) {
           {&c.limitUnit, LimitUnit, "limitUnit", true},
           {&c.limitMinimum, LimitMinimum, "limitMinimum", true},
           {&c.logList, LogList, "logList", true},
-          {&c.closeButton, CloseButton, "closeButton", false}};
+          {&c.closeButton, CloseButton, "closeButton", false},
+          {&c.timePerDayButton, TimePerDayButton, "timePerDayButton", false}};
 }
 
 // The page's place as the tab control gives it now, in the window.

@@ -414,7 +414,7 @@ TEST(ProgramTray, InTheTrayFromStartToEndWithShowProgram) {
     MenuWatch watch;
     SendMouse(tray, WM_LBUTTONDOWN);
     EXPECT_EQ(watch.opened, 1);
-    EXPECT_EQ(watch.lastCaptions, std::vector<std::string>{"Show Program"});
+    EXPECT_EQ(watch.lastCaptions, (std::vector<std::string>{"Show Program", "Time per Day"}));
     EXPECT_EQ(watch.lastDefaultItem, static_cast<UINT>(-1)) << "no default item";
   }
   EXPECT_TRUE(PumpUntil([&] { return NewIcons(before).empty(); }, 2000)) << "removed at the end";

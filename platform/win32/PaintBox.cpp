@@ -1,0 +1,67 @@
+#include "platform/win32/PaintBox.h"
+
+#include "platform/win32/Form.h"
+
+TPaintBox::TPaintBox(TForm* form, HWND parent, const ControlLayout& layout, bool sunken)
+    : TControl(form), sunken_(sunken) {
+  // A static control of the system's, painted by us: SS_NOTIFY gives it the
+  // clicks, which a plain static lets through to the window below.
+  CreateHandle("STATIC", SS_NOTIFY | SS_NOPREFIX | WS_TABSTOP | WS_GROUP,
+               sunken ? WS_EX_CLIENTEDGE : 0, parent, layout);
+  hook_.Attach(form->App(), Handle(), [this](UINT msg, WPARAM wParam, LPARAM lParam,
+                                             LRESULT& result) {
+    return BoxMessage(msg, wParam, lParam, result);
+  });
+}
+
+void TPaintBox::Repaint() { InvalidateRect(Handle(), nullptr, FALSE); }
+
+void TPaintBox::Paint() {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(Handle(), &ps);
+  RECT area;
+  GetClientRect(Handle(), &area);
+  FillRect(dc, &area, GetSysColorBrush(sunken_ ? COLOR_WINDOW : COLOR_BTNFACE));
+  if (OnPaint) {
+    int saved = SaveDC(dc);
+    OnPaint(dc, area);
+    RestoreDC(dc, saved);
+  }
+  // Always while it has the focus: a box that shows nothing else of it
+  // would leave a keyboard user lost.
+  if (Focused()) {
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    SetBkColor(dc, GetSysColor(sunken_ ? COLOR_WINDOW : COLOR_BTNFACE));
+    InflateRect(&area, -1, -1);
+    DrawFocusRect(dc, &area);
+  }
+  EndPaint(Handle(), &ps);
+}
+
+bool TPaintBox::BoxMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  (void)wParam;
+  (void)lParam;
+  switch (msg) {
+    case WM_PAINT:
+      Paint();
+      result = 0;
+      return true;
+    case WM_ERASEBKGND:
+      result = 1;
+      return true;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      Repaint();
+      return false;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+      SetFocus();
+      return false;
+    case WM_GETDLGCODE:
+      // A stop the dialog keys move to and from like any other, not a
+      // static's label.
+      result = 0;
+      return true;
+  }
+  return false;
+}
