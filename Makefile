@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 RUN_PREFIX := $(B)/wine-run
 TEST_PREFIX := $(B)/wine-test
 
-.PHONY: all setup build native win32 win32-tests win64 fuzzers test run bench fuzz clean
+.PHONY: all setup build native win32 win32-tests win64 fuzzers test run bench fuzz dist clean
 
 all: build
 
@@ -62,19 +62,22 @@ build: setup native win32 win32-tests win64 fuzzers
 # (scripts/wine32-session) that ends with the run.
 # Two at a time: only the journeys that wait for minute saves run beside
 # another test (tests/CMakeLists.txt); every other test runs alone.
-# A Wine process that dies while starting on a loaded machine (seen once in
-# hundreds of starts, with no output of the test) gets one more try; a test
-# that fails twice fails the run.
+# Every test runs once. A Wine process that dies while starting on a loaded
+# machine (seen once in hundreds of starts, before the test prints a line) is
+# started once more by scripts/wine-run, for the tests given that retry; the
+# run ends by naming them, and with CTest's summary again. The servers of the
+# prefixes are ended here too, where no session keeper does (the host route).
 test: build
 	@rm -rf $(TEST_PREFIX) $(TEST_PREFIX).lock $(TEST_PREFIX)-i686 $(TEST_PREFIX)-i686.lock \
 	  $(TEST_PREFIX)-dpi* $(TEST_PREFIX)-i686-dpi*
 	@printf 'subdirs("native" "fuzz" "win64" "win32" "win32-tests")\n' > $(B)/CTestTestfile.cmake
-	@status=0; xvfb-run -a -s "-screen 0 1024x768x24" \
+	@xvfb-run -a -s "-screen 0 1024x768x24" \
 	  env WINEPREFIX=$(TEST_PREFIX) HV_WINE32_PREFIX=$(TEST_PREFIX)-i686 \
-	  scripts/wine32-session ctest --test-dir $(B) --output-on-failure --repeat until-pass:2 -j 2 || status=$$?; \
-	  for p in $(TEST_PREFIX) $(TEST_PREFIX)-dpi* $(TEST_PREFIX)-i686-dpi*; do \
+	  scripts/wine32-session ctest --test-dir $(B) --output-on-failure -j 2 2>&1 | \
+	  tee $(B)/test-output.log; status=$${PIPESTATUS[0]}; \
+	  for p in $(TEST_PREFIX) $(TEST_PREFIX)-dpi* $(TEST_PREFIX)-i686 $(TEST_PREFIX)-i686-dpi*; do \
 	    [ ! -d "$$p" ] || WINEPREFIX=$$p /usr/lib/wine/wineserver -k 2>/dev/null; \
-	  done; exit $$status
+	  done; scripts/wine-start-retries $(B) $(B)/test-output.log; exit $$status
 
 # Longer fuzz runs than the tests make (FUZZ_SECONDS each target).
 FUZZ_SECONDS ?= 600
@@ -82,6 +85,13 @@ fuzz: fuzzers
 	@for t in FuzzLog:log FuzzSettings:settings; do \
 	  echo "== $${t%%:*}"; scripts/run-fuzzer $(B)/fuzz/$${t%%:*} $(TOP)/tests/fuzz/corpus/$${t##*:} $(FUZZ_SECONDS) || exit 1; \
 	done
+
+# The release users take: build/dist/hourvane-VERSION.zip (the shipped exe and
+# the users' guide, docs/README.txt) and hourvane.exe.sha256 beside it, in a
+# folder made afresh so that it holds this release only.
+dist: win32
+	@rm -rf $(B)/dist
+	@cmake --build $(B)/win32 --target dist
 
 # Builds only the program it starts.
 run: $(B)/win64/CMakeCache.txt

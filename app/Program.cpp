@@ -15,6 +15,8 @@
 namespace {
 // A copy that finds another running gives it this long to answer.
 constexpr DWORD kFirstCopyAnswerMs = 3000;
+constexpr char kNoFirstCopyText[] =
+    "Another copy of Hourvane seems to be running, but it could not be brought forward.";
 
 // "Load when Windows Starts" checked or cleared; may raise the registry's
 // error.
@@ -29,8 +31,15 @@ int Program::Main(Environment environment) {
   // ends before it has read or written anything.
   TSingleInstance instance(kInstanceName);
   if (!instance.First()) {
-    TSingleInstance::ShowFirstCopy(kFirstCopyAnswerMs);
-    return 0;
+    if (TSingleInstance::ShowFirstCopy(kFirstCopyAnswerMs)) return 0;
+    // Whatever holds the name did not answer: ending without a word would
+    // look like a start that never happened.
+    if (environment.errorSink) {
+      environment.errorSink(kNoFirstCopyText);
+    } else {
+      MessageBoxA(nullptr, kNoFirstCopyText, "Hourvane", MB_OK | MB_ICONERROR);
+    }
+    return 1;
   }
   Program program(std::move(environment));
   try {
@@ -130,9 +139,12 @@ void Program::RecordRun(const char* ended) {
                    [this] { WriteSettings(); });
 }
 
-// Log-off or shut-down: the run is recorded once, with no message box.
+// Log-off or shut-down: the run is recorded once, with no message box. The
+// limit is the one last committed, also in the settings written: a "2" left
+// in the box on the way to "25" is no choice of the user's yet.
 void Program::RecordAtSessionEnd(bool logOff) {
   if (recorder_.Recorded()) return;
+  options_.limitText = std::to_string(options_.committedLimit);
   RecordRun(logOff ? kEndedLoggedOff : kEndedShutDown);
 }
 
@@ -149,6 +161,9 @@ void Program::SaveProgress() {
                            SystemClock());
     saveFailures_.Succeeded();
   } catch (...) {
-    if (saveFailures_.Failed()) application_.ReportCurrentException();
+    if (saveFailures_.Failed()) {
+      application_.ReportCurrentException();
+      saveFailures_.BoxClosed();
+    }
   }
 }

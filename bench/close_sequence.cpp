@@ -1,7 +1,10 @@
-// What a close costs with a full log of 99 entries: load the log, then the
-// recorder's trim + append + save, over and over on the same file (the
-// trim keeps it at 99). Also how many caption comparisons a load makes for
-// growing logs, to see how the load grows with the log.
+// What a close costs with a full log of 99 entries, as the program runs it:
+// each round is a run, whose start loads the log through its recorder and
+// whose close is the recorder's trim + append + save (the trim keeps it at
+// 99). The close reads nothing, since the file has not changed since the
+// start read it; the bench fails if it does. The start's load is timed
+// apart. Also how many caption comparisons a load makes for growing logs,
+// to see how the load grows with the log.
 //
 //   bench_close [FOLDER] [CLOSES]   the log is written in FOLDER (default: .)
 //   bench_close --log FILE          only writes a full log (99 entries) to FILE
@@ -18,6 +21,7 @@
 #include "core/Options.h"
 #include "core/RunRecorder.h"
 #include "log/RunLog.h"
+#include "platform/FileSystem.h"
 
 namespace {
 
@@ -42,6 +46,30 @@ void FillLog(RunLog& log, int entries) {
     log.AddSubItem(item, "9 Hrs : " + std::to_string(10 + i % 50) + " Mins : 25Sec");
   }
 }
+
+// The platform's file system, counting what is opened for reading.
+class CountingFileSystem : public FileSystem {
+ public:
+  bool FileExists(const std::string& path) override { return fs_.FileExists(path); }
+  std::unique_ptr<Stream> OpenRead(const std::string& path) override {
+    ++reads;
+    return fs_.OpenRead(path);
+  }
+  std::unique_ptr<ReplacementFile> CreateReplacement(const std::string& path) override {
+    return fs_.CreateReplacement(path);
+  }
+  bool CopyToNew(const std::string& from, const std::string& to) override {
+    return fs_.CopyToNew(from, to);
+  }
+  FileStamp Stamp(const std::string& path) override { return fs_.Stamp(path); }
+  bool MoveToNew(const std::string& from, const std::string& to) override {
+    return fs_.MoveToNew(from, to);
+  }
+  int reads = 0;
+
+ private:
+  FileSystem& fs_ = DefaultFileSystem();
+};
 
 long comparisons = 0;
 int CountingCompare(const char* a, const char* b) {
@@ -78,32 +106,38 @@ int main(int argc, char** argv) {
 
   using Clock = std::chrono::steady_clock;
   auto us = [](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); };
-  std::vector<double> loadUs, recordUs, totalUs;
+  std::vector<double> loadUs, closeUs;
+  CountingFileSystem fs;
   for (int i = 0; i < closes; ++i) {
-    auto t0 = Clock::now();
     RunLog log;
-    ListViewLoadFromFile(log, path);
-    auto t1 = Clock::now();
     RunRecorder recorder;
+    auto t0 = Clock::now();
+    recorder.LoadLog(log, path, fs);
+    auto t1 = Clock::now();
+    fs.reads = 0;
     recorder.Record(log, options.Limit(), run, "9 Hrs : 27 Mins : 40Sec", 34060, kEndedClosed,
-                    clock, nullptr);
+                    clock, nullptr, fs);
     auto t2 = Clock::now();
     if (log.Count() != 99) {
       std::fprintf(stderr, "log holds %zu entries, not 99\n", log.Count());
       return 1;
     }
+    if (fs.reads != 0) {
+      std::fprintf(stderr, "the close read the log %d times; it has not changed since the start\n",
+                   fs.reads);
+      return 1;
+    }
     loadUs.push_back(us(t1 - t0));
-    recordUs.push_back(us(t2 - t1));
-    totalUs.push_back(us(t2 - t0));
+    closeUs.push_back(us(t2 - t1));
   }
   double mean = 0;
-  for (double t : totalUs) mean += t;
-  mean /= static_cast<double>(totalUs.size());
+  for (double t : closeUs) mean += t;
+  mean /= static_cast<double>(closeUs.size());
   std::printf(
       "close entries=99 closes=%d mean_us=%.1f median_us=%.1f min_us=%.1f max_us=%.1f"
-      " median_load_us=%.1f median_record_us=%.1f\n",
-      closes, mean, Median(totalUs), *std::min_element(totalUs.begin(), totalUs.end()),
-      *std::max_element(totalUs.begin(), totalUs.end()), Median(loadUs), Median(recordUs));
+      " median_start_load_us=%.1f\n",
+      closes, mean, Median(closeUs), *std::min_element(closeUs.begin(), closeUs.end()),
+      *std::max_element(closeUs.begin(), closeUs.end()), Median(loadUs));
 
   // The same file format at other lengths; only the load's comparisons count.
   for (int n : {25, 50, 99, 200, 400}) {

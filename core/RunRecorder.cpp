@@ -1,17 +1,18 @@
 #include "core/RunRecorder.h"
 
+#include <cstring>
+
 #include "core/ExactRecord.h"
 #include "core/Options.h"
 #include "platform/Exception.h"
 
 namespace {
 
-// The run's entry as it ends now, appended as the newest.
-LogItem* AppendRunEntry(RunLog& log, const RunStartData& run, Clock& clock,
-                        const std::string& runningTimeText, int64_t runningSeconds,
-                        const char* ended) {
-  std::string stopped;
-  const LocalTime stop = ReadTimeTexts(clock, nullptr, stopped);
+// The run's entry, appended as the newest; stopped is the stop's text, stop
+// the moment it shows.
+LogItem* AppendRunEntry(RunLog& log, const RunStartData& run, const std::string& stopped,
+                        const LocalTime& stop, const std::string& runningTimeText,
+                        int64_t runningSeconds, const char* ended) {
   LogItem* entry = log.Add();
   log.SetCaption(entry, run.RunStartDate);
   log.AddSubItem(entry, run.RunStartTime);
@@ -22,41 +23,73 @@ LogItem* AppendRunEntry(RunLog& log, const RunStartData& run, Clock& clock,
   return entry;
 }
 
-constexpr int kMaxDamagedCopies = 1000;
-
 // The damaged file at source, kept as it is beside the log at path; an
-// earlier copy is never overwritten.
+// earlier copy is never overwritten. The names go on until one is free, so
+// a folder full of earlier copies cannot stop every save.
 void KeepDamagedCopy(const std::string& source, const std::string& path, FileSystem& fs) {
   const std::string base = path + ".damaged";
-  for (int n = 0; n < kMaxDamagedCopies; ++n) {
+  for (int n = 0;; ++n) {
     if (fs.CopyToNew(source, n == 0 ? base : base + "." + std::to_string(n))) return;
   }
-  throw EFCreateError(FCreateErrorText(base, "File exists"));
 }
 
-bool SameEntry(const LogItem& a, const LogItem& b) {
-  return a.Caption == b.Caption && a.SubItems == b.SubItems;
+// Where an entry keeps its exact record "<start> <stop> <seconds>", after
+// the three texts and how the run ended; older entries have none.
+constexpr size_t kRunRecordSubItem = 4;
+
+// The length of an exact record's start field: up to its first space.
+size_t StartLength(const std::string& record) {
+  const void* space = std::memchr(record.data(), ' ', record.size());
+  return space != nullptr ? static_cast<size_t>(static_cast<const char*>(space) - record.data())
+                          : record.size();
+}
+
+// This run's entry, recognised by what does not change while the run goes
+// on: its date and start time, and the start of its exact record where both
+// have one. The running time and the stop differ from save to save, so a
+// copy of the log put back during the run holds an older version of it.
+bool SameRun(const LogItem& a, const LogItem& b) {
+  if (a.Caption != b.Caption || a.SubItems.empty() || b.SubItems.empty() ||
+      a.SubItems[0] != b.SubItems[0]) {
+    return false;
+  }
+  if (a.SubItems.size() <= kRunRecordSubItem || b.SubItems.size() <= kRunRecordSubItem) return true;
+  const std::string& recordA = a.SubItems[kRunRecordSubItem];
+  const std::string& recordB = b.SubItems[kRunRecordSubItem];
+  const size_t length = StartLength(recordA);
+  return length == StartLength(recordB) && std::memcmp(recordA.data(), recordB.data(), length) == 0;
+}
+
+// The first of the replacement's names that holds a file, or "".
+std::string LoneTempPath(const std::string& path, FileSystem& fs) {
+  for (int which = 0; which < kReplacementTempNames; ++which) {
+    std::string temp = ReplacementTempPath(path, which);
+    if (fs.FileExists(temp)) return temp;
+  }
+  return std::string();
 }
 
 }  // namespace
 
 void TrimLog(RunLog& log, int32_t limit) {
   size_t keep = static_cast<size_t>(limit < 1 ? kMinLimit : limit);
-  while (log.Count() > 0 && log.Count() >= keep) log.Delete(log.Oldest());
+  if (log.Count() >= keep) log.DeleteOldest(log.Count() - keep + 1);
 }
 
 void RunRecorder::LoadLog(RunLog& log, const std::string& path, FileSystem& fs) {
   // Marked before the load, so a save that comes while the load's error box
   // is open already knows.
   inSync_ = false;
-  known_ = fs.Stamp(path);
-  if (known_.exists) {
+  FileStamp stamp = fs.Stamp(path);
+  if (stamp.exists) {
     ListViewLoadFromFile(log, path, fs);
+    known_ = stamp;
     inSync_ = true;
     return;
   }
-  const std::string temp = ReplacementTempPath(path);
-  if (!fs.FileExists(temp)) {
+  const std::string temp = LoneTempPath(path, fs);
+  if (temp.empty()) {
+    known_ = stamp;
     inSync_ = true;  // a first run
     return;
   }
@@ -64,8 +97,8 @@ void RunRecorder::LoadLog(RunLog& log, const std::string& path, FileSystem& fs) 
   try {
     ListViewLoadFromFile(fresh, temp, fs);
   } catch (const EFOpenError&) {
-    // Another copy is writing it: its save puts the log in place, and the
-    // next save here reads that.
+    // Held (another copy is writing it, or another program has it open):
+    // it is still the only copy of the log, read by the next save that can.
     return;
   } catch (const Exception&) {
     damagedSource_ = temp;
@@ -73,33 +106,29 @@ void RunRecorder::LoadLog(RunLog& log, const std::string& path, FileSystem& fs) 
     throw;
   }
   log.TakeItems(fresh);
-  // Finishes the replace that was cut short. Should the rename fail, the
-  // list holds the log and the next save writes it.
+  // Finishes the replace that was cut short. Should the rename be refused
+  // (a log appeared meanwhile), that log is unread and the next save reads
+  // it; the temporary file, read here, is kept aside before that save
+  // writes over it.
+  bool moved = false;
   try {
-    fs.MoveToNew(temp, path);
+    moved = fs.MoveToNew(temp, path);
   } catch (const Exception&) {
+  }
+  if (!moved) {
+    damagedSource_ = temp;
+    return;
   }
   known_ = fs.Stamp(path);
   inSync_ = true;
 }
 
-void RunRecorder::Refresh(RunLog& log, const std::string& path, FileSystem& fs) {
-  if (!damagedSource_.empty()) {
-    KeepDamagedCopy(damagedSource_, path, fs);
-    damagedSource_.clear();
-  }
-  FileStamp now = fs.Stamp(path);
-  if (inSync_ && now == known_) return;
-  if (!now.exists) {
-    // Gone: nothing left to write over; the list is the log.
-    known_ = now;
-    inSync_ = true;
-    return;
-  }
+void RunRecorder::ReadAsLog(RunLog& log, const std::string& file, const std::string& path,
+                            FileSystem& fs) {
   RunLog fresh;
   bool whole = true;
   try {
-    ListViewLoadFromFile(fresh, path, fs);
+    ListViewLoadFromFile(fresh, file, fs);
   } catch (const EFOpenError&) {
     throw;  // held: this save fails, and the next one tries again
   } catch (const Exception&) {
@@ -107,27 +136,67 @@ void RunRecorder::Refresh(RunLog& log, const std::string& path, FileSystem& fs) 
   }
   // Damaged: kept as it is before anything is written over it; what could
   // be read is the log.
-  if (!whole) KeepDamagedCopy(path, path, fs);
+  if (!whole) KeepDamagedCopy(file, path, fs);
   if (hasWritten_) {
-    const std::vector<const LogItem*> items = fresh.AgeOrder();
-    for (auto it = items.rbegin(); it != items.rend(); ++it) {
-      if (SameEntry(**it, written_)) {
-        fresh.Delete(*it);
+    // The newest version of it: among equal dates the display order is the
+    // age order.
+    for (size_t i = fresh.Count(); i-- > 0;) {
+      if (SameRun(fresh.Item(i), written_)) {
+        fresh.DeleteAt(i);
         break;
       }
     }
   }
   log.TakeItems(fresh);
   entry_ = nullptr;  // it went with the old list
+}
+
+void RunRecorder::Refresh(RunLog& log, const std::string& path, FileSystem& fs,
+                          bool underGuard) {
+  bool keptTemp = false;
+  if (!damagedSource_.empty()) {
+    // Gone by now (removed after its box, or by a cleaner): nothing is left
+    // to keep, and nothing may stop the saves for the rest of the run.
+    if (fs.FileExists(damagedSource_)) KeepDamagedCopy(damagedSource_, path, fs);
+    damagedSource_.clear();
+    keptTemp = true;
+  }
+  FileStamp now = fs.Stamp(path);
+  if (!now.exists) {
+    // No log but the temporary file of a replace cut short, unread (held at
+    // start) or left since: it is the log's only copy and is read before the
+    // save writes its own temporary file over it. Under the guard the
+    // temporary file is this save's own.
+    if (!underGuard && !keptTemp) {
+      const std::string temp = LoneTempPath(path, fs);
+      if (!temp.empty()) ReadAsLog(log, temp, path, fs);
+    }
+    // Otherwise gone: nothing left to write over; the list is the log.
+    known_ = now;
+    inSync_ = true;
+    return;
+  }
+  if (inSync_ && now == known_) return;
+  ReadAsLog(log, path, path, fs);
   known_ = now;
   inSync_ = true;
 }
 
-void RunRecorder::Wrote(const LogItem* entry, const std::string& path, FileSystem& fs) {
+void RunRecorder::Wrote(const LogItem* entry, const FileStamp& stamp) {
   written_ = *entry;
   hasWritten_ = true;
-  known_ = fs.Stamp(path);
+  known_ = stamp;
   inSync_ = true;
+}
+
+std::unique_ptr<ReplacementFile> RunRecorder::OpenSave(RunLog& log, const std::string& path,
+                                                       FileSystem& fs) {
+  // Held from here to the rename, the log cannot be written by others; a
+  // save of theirs that landed since the caller's check is read now.
+  std::unique_ptr<ReplacementFile> file = fs.CreateReplacement(path);
+  Refresh(log, path, fs, true);
+  file->SetPosition(0);
+  return file;
 }
 
 void RunRecorder::TakeBackEntry(RunLog& log) {
@@ -136,14 +205,9 @@ void RunRecorder::TakeBackEntry(RunLog& log) {
 }
 
 void RunRecorder::CopyWithoutEntry(const RunLog& log, RunLog& copy) const {
-  // Oldest first, so the copy's ages are the list's and trimming it drops
-  // what trimming the list would.
-  for (const LogItem* item : log.AgeOrder()) {
-    if (item == entry_) continue;
-    LogItem* added = copy.Add();
-    copy.SetCaption(added, item->Caption);
-    for (const std::string& text : item->SubItems) copy.AddSubItem(added, text);
-  }
+  // The copy's ages are the list's, so trimming it drops what trimming the
+  // list would.
+  copy.CopyFrom(log, entry_);
 }
 
 void RunRecorder::Record(RunLog& log, int32_t limit, const RunStartData& run,
@@ -153,12 +217,21 @@ void RunRecorder::Record(RunLog& log, int32_t limit, const RunStartData& run,
   // A retried close takes back the entry of its earlier attempt first, so
   // trimming counts the log as it was before this run.
   TakeBackEntry(log);
-  Refresh(log, LogFilePath(run), fs);
-  TrimLog(log, limit);
-  entry_ = AppendRunEntry(log, run, clock, runningTimeText, runningSeconds, ended);
+  const std::string path = LogFilePath(run);
+  Refresh(log, path, fs, false);
+  // The list shows the run from here on, also when the save then fails.
+  // Read again under the guard, the entry went with the old list: once more.
+  std::string stopped;
+  const LocalTime stop = ReadTimeTexts(clock, nullptr, stopped);
+  std::unique_ptr<ReplacementFile> file;
+  do {
+    TrimLog(log, limit);
+    entry_ = AppendRunEntry(log, run, stopped, stop, runningTimeText, runningSeconds, ended);
+    if (!file) file = OpenSave(log, path, fs);
+  } while (entry_ == nullptr);
 
-  ListViewSaveToFile(log, LogFilePath(run), true, fs);
-  Wrote(entry_, LogFilePath(run), fs);
+  ListViewSaveToStream(log, file.get(), true);
+  Wrote(entry_, file->Commit());
   if (writeSettings) writeSettings();
   recorded_ = true;
 }
@@ -167,22 +240,27 @@ void RunRecorder::SaveProgress(RunLog& log, int32_t limit, const RunStartData& r
                                const std::string& runningTimeText, int64_t runningSeconds,
                                Clock& clock, FileSystem& fs) {
   if (recorded_) return;
-  Refresh(log, LogFilePath(run), fs);
+  const std::string path = LogFilePath(run);
+  Refresh(log, path, fs, false);
+  std::unique_ptr<ReplacementFile> file = OpenSave(log, path, fs);
   // The close's steps on a copy: the user's list is neither trimmed nor
   // shown an unfinished run.
   RunLog copy;
   CopyWithoutEntry(log, copy);
   TrimLog(copy, limit);
-  const LogItem* entry =
-      AppendRunEntry(copy, run, clock, runningTimeText, runningSeconds, kEndedCutShort);
-  ListViewSaveToFile(copy, LogFilePath(run), true, fs);
-  Wrote(entry, LogFilePath(run), fs);
+  std::string stopped;
+  const LocalTime stop = ReadTimeTexts(clock, nullptr, stopped);
+  const LogItem* entry = AppendRunEntry(copy, run, stopped, stop, runningTimeText, runningSeconds,
+                                        kEndedCutShort);
+  ListViewSaveToStream(copy, file.get(), true);
+  Wrote(entry, file->Commit());
 }
 
 bool SaveFailures::Failed() {
   ++inARow_;
-  if (inARow_ < 2 || shown_) return false;
+  if (inARow_ < 2 || shown_ || boxOpen_) return false;
   shown_ = true;
+  boxOpen_ = true;
   return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/RunCounter.h"
@@ -21,8 +22,10 @@
 // on at once) or the user putting back a backup may write it while this run
 // goes on. So before every save the file is read again when it changed since
 // this copy last read or wrote it (its size or last-write time, one query),
-// and what it holds is the log from then on; this run's entry, as this copy
-// last wrote it, is taken out of what was read and put in anew. A log this
+// and what it holds is the log from then on; this run's entry (known by its
+// date and start, whatever running time the file has for it) is taken out
+// of what was read and put in anew. The check is made again once the save
+// holds the file, so nothing written in between is written over. A log this
 // copy could not read (held, damaged) counts as changed.
 class RunRecorder {
  public:
@@ -68,10 +71,18 @@ class RunRecorder {
   // attempt appended.
   void TakeBackEntry(RunLog& log);
   void CopyWithoutEntry(const RunLog& log, RunLog& copy) const;
-  // Reads the file again when it changed; see the class comment.
-  void Refresh(RunLog& log, const std::string& path, FileSystem& fs);
+  // Reads the file again when it changed; see the class comment. Under the
+  // save's guard the temporary file is the save's own.
+  void Refresh(RunLog& log, const std::string& path, FileSystem& fs, bool underGuard);
+  // file read as the log at path: what could be read is the list, a damaged
+  // file kept aside first, this run's entry as last written taken out.
+  void ReadAsLog(RunLog& log, const std::string& file, const std::string& path, FileSystem& fs);
+  // The new file of a save, and the log read again if it changed since the
+  // caller's Refresh.
+  std::unique_ptr<ReplacementFile> OpenSave(RunLog& log, const std::string& path,
+                                            FileSystem& fs);
   // After a save: what the file now holds of this run, and its stamp.
-  void Wrote(const LogItem* entry, const std::string& path, FileSystem& fs);
+  void Wrote(const LogItem* entry, const FileStamp& stamp);
 
   LogItem* entry_ = nullptr;
   // This run's entry as the file holds it since this copy's last save.
@@ -88,16 +99,19 @@ class RunRecorder {
 // Minute saves that keep failing are made known once: when two in a row
 // have failed (one that the next save mends, a scanner holding the file for
 // a moment, says nothing); again only after a save has succeeded and two
-// more have failed.
+// more have failed. Never while the box shown for an earlier one is open:
+// the saves go on inside its loop, and boxes must not stack.
 class SaveFailures {
  public:
-  // True when this failure is the one to show.
+  // True when this failure is the one to show; BoxClosed follows its box.
   bool Failed();
   void Succeeded();
+  void BoxClosed() { boxOpen_ = false; }
 
  private:
   int inARow_ = 0;
   bool shown_ = false;
+  bool boxOpen_ = false;
 };
 
 // Trims log so that it holds at most limit - 1 entries, deleting the oldest.

@@ -19,11 +19,17 @@ void RunLog::Changed() {
   if (OnChange) OnChange();
 }
 
-void RunLog::Sort(size_t index) {
-  CaptionCompare compare = compare_;
-  auto less = [compare](const std::unique_ptr<Node>& a, const std::unique_ptr<Node>& b) {
+// One comparison type for every sort of the list, so the sorting code is
+// there once.
+struct RunLog::CaptionLess {
+  CaptionCompare compare;
+  bool operator()(const std::unique_ptr<Node>& a, const std::unique_ptr<Node>& b) const {
     return compare(a->item.Caption.c_str(), b->item.Caption.c_str()) < 0;
-  };
+  }
+};
+
+void RunLog::Sort(size_t index) {
+  CaptionLess less{compare_};
   // Loading sorts once per item, so a full sort each time would make a long
   // log slow to open. When all the other items are in order, a stable sort
   // only moves this one: past the smaller captions and, among equal ones, no
@@ -91,6 +97,60 @@ void RunLog::DeleteAt(size_t index) {
   Changed();
 }
 
+void RunLog::DeleteOldest(size_t count) {
+  count = std::min(count, items_.size());
+  if (count == 0) return;
+  // Ages are unique: the count-th oldest is the bound.
+  const uint64_t newestDeleted = NodesByAge()[count - 1]->age;
+  const size_t sortedPart = items_.size() - unsortedTail_;
+  size_t kept = 0, keptSorted = 0;
+  for (size_t i = 0; i < items_.size(); ++i) {
+    if (items_[i]->age <= newestDeleted) continue;
+    if (i < sortedPart) ++keptSorted;
+    items_[kept++] = std::move(items_[i]);
+  }
+  items_.resize(kept);
+  unsortedTail_ = kept - keptSorted;
+  Changed();
+}
+
+void RunLog::SortAdded(size_t count) {
+  if (count == 0) return;
+  // As setting each caption in turn would: each caption set sorts what came
+  // before it, and items after the last one set keep their places at the
+  // end, as Add left them.
+  const size_t first = items_.size() - count;
+  size_t tailStart = first;
+  for (size_t i = items_.size(); i-- > first;) {
+    if (!items_[i]->item.Caption.empty()) {
+      tailStart = i + 1;
+      break;
+    }
+  }
+  if (tailStart > first) {
+    std::stable_sort(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(tailStart),
+                     CaptionLess{compare_});
+    // Those after it follow a caption that is not empty, as after Add.
+    unsortedTail_ = items_.size() - tailStart;
+  }
+  Changed();
+}
+
+void RunLog::CopyFrom(const RunLog& other, const LogItem* leaveOut) {
+  items_.clear();
+  items_.reserve(other.items_.size());
+  unsortedTail_ = 0;
+  const size_t sortedPart = other.items_.size() - other.unsortedTail_;
+  for (size_t i = 0; i < other.items_.size(); ++i) {
+    const Node& node = *other.items_[i];
+    if (&node.item == leaveOut) continue;
+    items_.push_back(std::make_unique<Node>(node));
+    if (i >= sortedPart) ++unsortedTail_;
+  }
+  nextAge_ = other.nextAge_;
+  Changed();
+}
+
 void RunLog::Clear() {
   items_.clear();
   unsortedTail_ = 0;
@@ -124,12 +184,17 @@ const LogItem* RunLog::Oldest() const {
   return oldest != nullptr ? &oldest->item : nullptr;
 }
 
-std::vector<const LogItem*> RunLog::AgeOrder() const {
+std::vector<const RunLog::Node*> RunLog::NodesByAge() const {
   std::vector<const Node*> nodes;
   nodes.reserve(items_.size());
   for (const auto& node : items_) nodes.push_back(node.get());
   std::sort(nodes.begin(), nodes.end(),
             [](const Node* a, const Node* b) { return a->age < b->age; });
+  return nodes;
+}
+
+std::vector<const LogItem*> RunLog::AgeOrder() const {
+  std::vector<const Node*> nodes = NodesByAge();
   std::vector<const LogItem*> result;
   result.reserve(nodes.size());
   for (const Node* node : nodes) result.push_back(&node->item);
@@ -192,17 +257,27 @@ size_t ReadUpTo(Stream& in, unsigned char* buffer, size_t count) {
 // Reads the records the count announces and every whole record after them,
 // up to the end of the data: a count that disagrees with the file is damage,
 // and the records are worth more than the count. Nothing is sized by a
-// count from the file, so reading is bounded by the data. Returns false
-// when the data holds more records than announced (the caller raises once
-// it has checked the rest of the file).
-bool ReadRecords(RunLog& list, Stream& in, int32_t itemCount) {
+// count from the file, so reading is bounded by the data, and by
+// kMaxLogEntries. Returns false when the data holds more records than
+// announced (the caller raises once it has checked the rest of the file).
+// The texts are written into the items as they come and the list is sorted
+// once at the end, also when an error stops the reading.
+bool ReadRecords(RunLog& list, Stream& in, int32_t itemCount, size_t& added) {
   unsigned char record[kLogItemRecordSize];
   unsigned char field[kLogTextFieldSize];
   for (int64_t i = 0;; ++i) {
     // An announced item is added first, so damaged zlib data inside its
     // record leaves it there, empty.
     const bool announced = i < itemCount;
-    LogItem* item = announced ? list.Add() : nullptr;
+    if (added == kMaxLogEntries) {
+      if (!announced && ReadUpTo(in, record, 1) == 0) return i == std::max<int64_t>(itemCount, 0);
+      RaiseDamaged();
+    }
+    LogItem* item = nullptr;
+    if (announced) {
+      item = list.Add();
+      ++added;
+    }
     size_t got = ReadUpTo(in, record, sizeof record);
     if (!announced && got == 0) return i == std::max<int64_t>(itemCount, 0);
     if (got < sizeof record) {
@@ -210,17 +285,36 @@ bool ReadRecords(RunLog& list, Stream& in, int32_t itemCount) {
       // are not there. Whole items, and an item whose record was complete
       // with the sub-items read in full, stay; the error tells the user the
       // log is damaged.
-      if (item != nullptr) list.Delete(item);
+      if (item != nullptr) {
+        list.DeleteAt(list.Count() - 1);
+        --added;
+      }
       RaiseDamaged();
     }
-    if (item == nullptr) item = list.Add();
-    list.SetCaption(item, FieldText(record));
+    if (item == nullptr) {
+      item = list.Add();
+      ++added;
+    }
+    item->Caption = FieldText(record);
     int32_t subItemCount = GetInt32(record + kLogTextFieldSize);
     for (int32_t j = 0; j < subItemCount; ++j) {
       in.ReadBuffer(field, sizeof field);
-      list.AddSubItem(item, FieldText(field));
+      item->SubItems.push_back(FieldText(field));
     }
   }
+}
+
+bool ReadRecords(RunLog& list, Stream& in, int32_t itemCount) {
+  size_t added = 0;
+  bool matches;
+  try {
+    matches = ReadRecords(list, in, itemCount, added);
+  } catch (...) {
+    list.SortAdded(added);
+    throw;
+  }
+  list.SortAdded(added);
+  return matches;
 }
 
 void WriteRecords(const RunLog& list, Stream& out) {

@@ -46,6 +46,16 @@ class RunLog {
   void SetSubItem(LogItem* item, size_t index, const std::string& text);
   void Delete(const LogItem* item);
   void DeleteAt(size_t index);
+  // Deletes the count items added longest ago, in one pass.
+  void DeleteOldest(size_t count);
+  // The last count items (at most Count()) were added and their texts
+  // written in place:
+  // sorts them once as setting each caption in turn would have (a long log
+  // loads in n log n, where setting each caption sorts each).
+  void SortAdded(size_t count);
+  // Other's items but leaveOut, their ages and display order kept; other
+  // sorts by the same comparison.
+  void CopyFrom(const RunLog& other, const LogItem* leaveOut = nullptr);
   void Clear();
   // Takes other's items, in their age order, in place of its own; other is
   // left empty. One change for a view to follow.
@@ -67,8 +77,10 @@ class RunLog {
     LogItem item;
     uint64_t age;
   };
+  struct CaptionLess;
   // Puts the item at index where a stable sort of the whole list would.
   void Sort(size_t index);
+  std::vector<const Node*> NodesByAge() const;
   void Changed();
 
   CaptionCompare compare_;
@@ -79,6 +91,12 @@ class RunLog {
   size_t unsortedTail_ = 0;
 };
 
+// The most entries a log is read with. No copy of the program writes more
+// than its limit lets it (99), so a file that holds more is damaged, or made
+// to hurt: its records past this many are not read (the file is kept aside
+// whole like any damaged log), so it cannot take the memory of the program.
+constexpr size_t kMaxLogEntries = 200000;
+
 // Header of the log file: 1 byte Compressed, 4 bytes signed ItemCount (LE).
 constexpr size_t kLogFileHeaderSize = 5;
 constexpr size_t kLogTextFieldSize = 256;
@@ -87,8 +105,9 @@ constexpr size_t kLogItemRecordSize = 260;
 // Return false for no stream (list unchanged) or, on load, fewer than 5
 // bytes left (list emptied). Errors are raised. A log is read to the end of
 // the stream, and every whole record in it stays in the list: records that
-// end early, go on past the header's count or past the zlib stream, or a
-// zlib stream without its end raise EReadError "Stream read error";
+// end early, go on past the header's count, past kMaxLogEntries or past the
+// zlib stream, or a zlib stream without its end raise EReadError "Stream
+// read error";
 // damaged zlib data raises ECompressionError "Error".
 bool ListViewLoadFromStream(RunLog& list, Stream* stream);
 bool ListViewSaveToStream(const RunLog& list, Stream* stream, bool compress);

@@ -10,4 +10,6 @@ std::string FCreateErrorText(const std::string& path, const std::string& reason)
   return "Cannot create file \"" + PathForDisplay(path) + "\". " + TrimReasonText(reason);
 }
 
-std::string ReplacementTempPath(const std::string& path) { return path + ".tmp"; }
+std::string ReplacementTempPath(const std::string& path, int which) {
+  return path + (which == 0 ? ".tmp" : ".tmp.1");
+}

@@ -10,17 +10,6 @@
 
 #include "platform/Stream.h"
 
-// A new file that takes the place of an existing one only when committed.
-// It is written beside the target, in the same folder; while it exists no
-// other program may write the target. Destroying it uncommitted removes the
-// new file and leaves the target as it was.
-class ReplacementFile : public Stream {
- public:
-  // Flushes the new file to disk and moves it over the target in one step.
-  // Raises EFCreateError (naming the target) or EWriteError on failure.
-  virtual void Commit() = 0;
-};
-
 // What tells a save whether a file changed since this copy last read or
 // wrote it: its size and last-write time, from one query of its attributes.
 struct FileStamp {
@@ -31,6 +20,19 @@ struct FileStamp {
     return exists == other.exists && size == other.size && lastWrite == other.lastWrite;
   }
   bool operator!=(const FileStamp& other) const { return !(*this == other); }
+};
+
+// A new file that takes the place of an existing one only when committed.
+// It is written beside the target, in the same folder; while it exists no
+// other program may write the target. Destroying it uncommitted removes the
+// new file and leaves the target as it was.
+class ReplacementFile : public Stream {
+ public:
+  // Flushes the new file to disk and moves it over the target in one step.
+  // Raises EFCreateError (naming the target) or EWriteError on failure.
+  // Returns the stamp of the file it put in place, taken before any other
+  // program could write the target again.
+  virtual FileStamp Commit() = 0;
 };
 
 class FileSystem {
@@ -59,8 +61,10 @@ class FileSystem {
 
 // Where a replacement of path is written before it takes path's place. A
 // replace cut short (on FAT32 it is a delete and then a rename) can leave
-// only this file.
-std::string ReplacementTempPath(const std::string& path);
+// only this file. The second name is taken when something the program cannot
+// write (a folder, a read-only file) stands at the first.
+constexpr int kReplacementTempNames = 2;
+std::string ReplacementTempPath(const std::string& path, int which = 0);
 
 // The file system of the platform the program is built for.
 FileSystem& DefaultFileSystem();

@@ -96,6 +96,17 @@ class FdStream : public Stream {
   UniqueFd fd_;
 };
 
+FileStamp StampOf(const std::string& path) {
+  FileStamp stamp;
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return stamp;
+  stamp.exists = true;
+  stamp.size = static_cast<int64_t>(st.st_size);
+  stamp.lastWrite = static_cast<uint64_t>(st.st_mtim.tv_sec) * 1000000000u +
+                    static_cast<uint64_t>(st.st_mtim.tv_nsec);
+  return stamp;
+}
+
 class PosixReplacementFile : public ReplacementFile {
  public:
   PosixReplacementFile(std::string path, std::string tempPath)
@@ -124,16 +135,19 @@ class PosixReplacementFile : public ReplacementFile {
   void SetPosition(int64_t position) override { file_.SetPosition(position); }
   int64_t Size() const override { return file_.Size(); }
 
-  void Commit() override {
-    if (committed_) return;
+  FileStamp Commit() override {
+    if (committed_) return committedStamp_;
     // A file that did not reach the disk must not replace one that did.
     int error = ::fsync(file_.Fd()) != 0 ? errno : 0;
     int closeError = file_.CloseNow();
     if (error == 0) error = closeError;
+    FileStamp stamp = StampOf(tempPath_);
     if (error == 0 && ::rename(tempPath_.c_str(), path_.c_str()) != 0) error = errno;
     if (error != 0) throw EFCreateError(FCreateErrorText(path_, ErrnoText(error)));
     committed_ = true;
+    committedStamp_ = stamp;
     SyncFolder();
+    return stamp;
   }
 
  private:
@@ -151,6 +165,7 @@ class PosixReplacementFile : public ReplacementFile {
   std::string tempPath_;
   bool created_ = false;
   bool committed_ = false;
+  FileStamp committedStamp_;
 };
 
 class PosixFileSystem : public FileSystem {
@@ -209,16 +224,7 @@ class PosixFileSystem : public FileSystem {
     return true;
   }
 
-  FileStamp Stamp(const std::string& path) override {
-    FileStamp stamp;
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return stamp;
-    stamp.exists = true;
-    stamp.size = static_cast<int64_t>(st.st_size);
-    stamp.lastWrite = static_cast<uint64_t>(st.st_mtim.tv_sec) * 1000000000u +
-                      static_cast<uint64_t>(st.st_mtim.tv_nsec);
-    return stamp;
-  }
+  FileStamp Stamp(const std::string& path) override { return StampOf(path); }
 
   bool MoveToNew(const std::string& from, const std::string& to) override {
     // link then unlink: a rename that never replaces what is there.

@@ -1,8 +1,7 @@
 #include "platform/win32/Dpi.h"
 
-#ifndef LOAD_LIBRARY_SEARCH_SYSTEM32
-#define LOAD_LIBRARY_SEARCH_SYSTEM32 0x00000800
-#endif
+#include "platform/win32/SystemLibrary.h"
+
 
 namespace {
 
@@ -36,11 +35,10 @@ const DpiFunctions& Functions() {
                       Find<GetSystemMetricsForDpiProc>(user, "GetSystemMetricsForDpi"),
                       Find<AdjustWindowRectExForDpiProc>(user, "AdjustWindowRectExForDpi"),
                       nullptr};
-    // Only Windows 8.1 to 10 1511 need the monitor's DPI from shcore, which
-    // is taken from the system folder alone, never from beside the program.
-    // The flag is unknown before 8 and the load fails there, as it should.
+    // Only Windows 8.1 to 10 1511 need the monitor's DPI from shcore; it
+    // stays loaded for the program's life.
     if (f.getDpiForWindow == nullptr) {
-      HMODULE shcore = LoadLibraryExA("shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+      HMODULE shcore = LoadSystemLibrary(L"shcore.dll").release();
       f.getDpiForMonitor = Find<GetDpiForMonitorProc>(shcore, "GetDpiForMonitor");
     }
     return f;

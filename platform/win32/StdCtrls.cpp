@@ -1,3 +1,4 @@
+#include "platform/win32/SystemLibrary.h"
 #include "platform/win32/StdCtrls.h"
 
 #include <commctrl.h>
@@ -127,7 +128,7 @@ struct ThemeFunctions {
   Close close = nullptr;
   Draw draw = nullptr;
 
-  ThemeFunctions() : library(LoadLibraryA("uxtheme.dll")) {
+  ThemeFunctions() : library(LoadSystemLibrary(L"uxtheme.dll")) {
     if (!library) return;
     open = reinterpret_cast<Open>(
         reinterpret_cast<void*>(GetProcAddress(library.get(), "OpenThemeData")));

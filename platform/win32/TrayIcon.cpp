@@ -16,10 +16,13 @@ const char kWindowClass[] = "TTrayIconWindow";
 
 // Shells from comctl32 4.71 (Internet Explorer 4) on broadcast
 // "TaskbarCreated" when Explorer restarts; older ones have no such message.
+// The comctl32 asked is the one in the process (version 6 by the manifest,
+// through the imports): loaded by name it would be the system folder's
+// version 5, or a file beside the program.
 bool ShellAnnouncesTaskbar() {
-  UniqueLibrary comctl(LoadLibraryA("comctl32.dll"));
-  if (!comctl) return false;
-  FARPROC proc = GetProcAddress(comctl.get(), "DllGetVersion");
+  HMODULE comctl = GetModuleHandleA("comctl32.dll");
+  if (comctl == nullptr) return false;
+  FARPROC proc = GetProcAddress(comctl, "DllGetVersion");
   if (proc == nullptr) return false;
   auto getVersion = reinterpret_cast<DLLGETVERSIONPROC>(reinterpret_cast<void*>(proc));
   DLLVERSIONINFO info = {};

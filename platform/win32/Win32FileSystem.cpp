@@ -16,14 +16,28 @@ namespace {
   throw EFCreateError(FCreateErrorText(path, SystemErrorText(code)));
 }
 
+FileStamp StampOf(const std::wstring& path) {
+  FileStamp stamp;
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) ||
+      (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return stamp;
+  }
+  stamp.exists = true;
+  stamp.size = static_cast<int64_t>(static_cast<uint64_t>(data.nFileSizeHigh) << 32 |
+                                    data.nFileSizeLow);
+  stamp.lastWrite = static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32 |
+                    data.ftLastWriteTime.dwLowDateTime;
+  return stamp;
+}
+
 // The new log is written to ReplacementTempPath in the log's folder; one fixed
 // name, so a save that died leaves at most one stale file, and the next
 // save overwrites it.
 class Win32ReplacementFile : public ReplacementFile {
  public:
   explicit Win32ReplacementFile(const std::string& path)
-      : path_(path), widePath_(WideFromUtf8(path)),
-        wideTempPath_(WideFromUtf8(ReplacementTempPath(path))) {}
+      : path_(path), widePath_(WideFromUtf8(path)) {}
 
   ~Win32ReplacementFile() override {
     if (temp_ && !committed_) {
@@ -44,9 +58,22 @@ class Win32ReplacementFile : public ReplacementFile {
       // No log yet, or no folder: creating the new file tells which.
       if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) RaiseCreateError(path_, error);
     }
-    temp_ = FileStream::Open(ReplacementTempPath(path_), GENERIC_READ | GENERIC_WRITE, 0,
-                             CREATE_ALWAYS);
-    if (!temp_) RaiseCreateError(path_, GetLastError());
+    // A leftover the program cannot write (a folder, a read-only file) must
+    // not stop every save: the second name is taken instead. The error names
+    // the file that could not be made, not the log, which is fine.
+    DWORD firstError = ERROR_SUCCESS;
+    for (int which = 0; which < kReplacementTempNames; ++which) {
+      const std::string tempPath = ReplacementTempPath(path_, which);
+      temp_ = FileStream::Open(tempPath, GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS);
+      if (temp_) {
+        wideTempPath_ = WideFromUtf8(tempPath);
+        return;
+      }
+      DWORD error = GetLastError();
+      if (which == 0) firstError = error;
+      if (error != ERROR_ACCESS_DENIED) break;
+    }
+    RaiseCreateError(ReplacementTempPath(path_), firstError);
   }
 
   size_t Read(void* buffer, size_t count) override { return temp_->Read(buffer, count); }
@@ -55,9 +82,12 @@ class Win32ReplacementFile : public ReplacementFile {
   void SetPosition(int64_t position) override { temp_->SetPosition(position); }
   int64_t Size() const override { return temp_->Size(); }
 
-  void Commit() override {
-    if (committed_) return;
+  FileStamp Commit() override {
+    if (committed_) return committedStamp_;
     if (!temp_->FlushAndClose()) RaiseCreateError(path_, GetLastError());
+    // The rename keeps the size and the last-write time, and until it the
+    // guard keeps others from writing the log: this is what this copy wrote.
+    FileStamp stamp = StampOf(wideTempPath_);
     // Windows (and Wine) refuse to replace a file that is open, even one
     // shared for deletion, so the guard goes just before the move. Should
     // another program open the log in between, the move fails and the old
@@ -68,6 +98,8 @@ class Win32ReplacementFile : public ReplacementFile {
       RaiseCreateError(path_, GetLastError());
     }
     committed_ = true;
+    committedStamp_ = stamp;
+    return stamp;
   }
 
  private:
@@ -77,6 +109,7 @@ class Win32ReplacementFile : public ReplacementFile {
   FileHandle guard_;
   std::unique_ptr<FileStream> temp_;
   bool committed_ = false;
+  FileStamp committedStamp_;
 };
 
 class Win32FileSystem : public FileSystem {
@@ -129,20 +162,7 @@ class Win32FileSystem : public FileSystem {
     return true;
   }
 
-  FileStamp Stamp(const std::string& path) override {
-    FileStamp stamp;
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExW(WideFromUtf8(path).c_str(), GetFileExInfoStandard, &data) ||
-        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-      return stamp;
-    }
-    stamp.exists = true;
-    stamp.size = static_cast<int64_t>(static_cast<uint64_t>(data.nFileSizeHigh) << 32 |
-                                      data.nFileSizeLow);
-    stamp.lastWrite = static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32 |
-                      data.ftLastWriteTime.dwLowDateTime;
-    return stamp;
-  }
+  FileStamp Stamp(const std::string& path) override { return StampOf(WideFromUtf8(path)); }
 
   bool MoveToNew(const std::string& from, const std::string& to) override {
     const std::wstring wideFrom = WideFromUtf8(from);

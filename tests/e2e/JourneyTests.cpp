@@ -123,11 +123,22 @@ TEST(Journey, StartWithWindowsOnThenOff) {
                            program.SettingsPath().c_str());
   EXPECT_STREQ(startup, "0");
 
-  // The next start with the option off leaves the registry alone.
+  // The next start with the option off leaves the registry alone, also a
+  // value another copy registered meanwhile.
+  const char elsewhere[] = "\"C:\\Elsewhere\\hourvane.exe\"";
+  HKEY key;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kRunKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                            &key, nullptr),
+            ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueExA(key, kRunValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(elsewhere),
+                           sizeof(elsewhere)),
+            ERROR_SUCCESS);
+  RegCloseKey(key);
   ASSERT_TRUE(program.Start());
-  EXPECT_EQ(RegQuery().find("REG_SZ"), std::string::npos);
   program.Close();
   ASSERT_TRUE(program.WaitForExit(10000));
+  shown = RegQuery();
+  EXPECT_NE(shown.find(elsewhere), std::string::npos) << shown;
 }
 
 std::wstring RunValueData() {
@@ -176,10 +187,9 @@ std::wstring ProfileValue(const Program& program, const wchar_t* section, const 
 // settings there are read at the start and written at the close, the Run
 // value names the folder as it is, and the close ends the program.
 TEST(Journey, FolderTheCodePageCannotSpell) {
-  if (GetACP() != 1252) {
-    GTEST_SKIP() << "needs the Western code page (1252), which has no Cyrillic; this system's is "
-                 << GetACP();
-  }
+  // The tests' prefixes run in the en-US locale (scripts/wine-run): a run in
+  // another fails rather than skips.
+  ASSERT_EQ(GetACP(), 1252u) << "needs the Western code page (1252), which has no Cyrillic";
   LogFileGuard guard;
   RemoveRunValue();
   struct Cleanup {

@@ -849,16 +849,19 @@ TEST_F(RunTest, MinuteSaveKeepsAnotherCopysEntryAndIgnoresAHalfTypedLimit) {
   EXPECT_EQ(EditText(limitBox), "3") << "still being typed";
   EXPECT_EQ(LogListRows(program), static_cast<int>(old.size())) << "the list shows the file";
 
-  // The close trims by the box as it is; the user finished typing "50".
-  TypeInto(limitBox, "50");
+  // The close trims by the box as it is, not by the 50 last committed: the
+  // user has typed "25", and the oldest runs go so that 24 stay.
+  TypeInto(limitBox, "25");
   old.push_back(AddEntryFromOutside("another copy's second run"));
+  ASSERT_GT(old.size(), 24u);
   times.beforeEnd = e2e::Now();
   int seconds = SecondsShown(program);
   program.Close();
   ASSERT_NO_FATAL_FAILURE(ExpectExit(program, times));
   std::vector<Entry> log = ReadLog();
-  ASSERT_EQ(log.size(), old.size() + 1);
-  EXPECT_EQ(std::vector<Entry>(log.begin(), log.end() - 1), old);
+  ASSERT_EQ(log.size(), 25u);
+  EXPECT_EQ(std::vector<Entry>(log.begin(), log.end() - 1),
+            std::vector<Entry>(old.end() - 24, old.end()));
   EXPECT_GE(RunningSeconds(log.back().subItems.at(2)), 60 + seconds - 1);
 }
 
@@ -972,6 +975,242 @@ TEST_F(RunTest, LoneTemporaryLogIsTakenAtStart) {
   EXPECT_EQ(std::vector<Entry>(log.begin(), log.end() - 1), old);
   ExpectRunEntry(log.back(), times, seconds);
   EXPECT_EQ(GetFileAttributesA(temp.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// Something of the temporary file's name beside the log, removed afterwards
+// whatever it is.
+struct BesideTheLog {
+  std::string path;
+  ~BesideTheLog() {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+      RemoveDirectoryA(path.c_str());
+    } else {
+      SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+      DeleteFileA(path.c_str());
+    }
+  }
+};
+
+// The only copy of the log is the temporary file of a replace cut short,
+// held by another program at start: the first minute save, once it is
+// released, reads it before writing, and the close keeps it whole.
+TEST_F(RunTest, MinuteSaveReadsALoneTemporaryLogHeldAtStart) {
+  const std::string path = e2e::WindowsLogPath();
+  BesideTheLog temp{path + ".tmp"};
+  const std::vector<Entry> old = OldRuns(7);
+  ASSERT_NO_FATAL_FAILURE(SeedLog(old));
+  ASSERT_TRUE(MoveFileA(path.c_str(), temp.path.c_str()));
+  Program program;
+  RunTimes times;
+  {
+    e2e::HeldFile held(temp.path);
+    ASSERT_TRUE(held.Held());
+    ASSERT_NO_FATAL_FAILURE(StartAndCount(program, times, 1));
+  }
+  ASSERT_TRUE(program.WaitForLabel(5, "1", 90000)) << "no minute carry";
+  std::vector<Entry> during = LogOnceItHolds(old.size() + 1, 20000);
+  ASSERT_EQ(during.size(), old.size() + 1) << "the seven and the run";
+  EXPECT_EQ(std::vector<Entry>(during.begin(), during.end() - 1), old);
+
+  times.beforeEnd = e2e::Now();
+  int seconds = SecondsShown(program);
+  program.Close();
+  ASSERT_NO_FATAL_FAILURE(ExpectExit(program, times));
+  std::vector<Entry> log = ReadLog();
+  ASSERT_EQ(log.size(), old.size() + 1);
+  EXPECT_EQ(std::vector<Entry>(log.begin(), log.end() - 1), old);
+  EXPECT_GE(RunningSeconds(log.back().subItems.at(2)), 60 + seconds - 1);
+  EXPECT_EQ(GetFileAttributesA(e2e::LogFileGuard::DamagedCopyPath(0).c_str()),
+            INVALID_FILE_ATTRIBUTES);
+}
+
+// A damaged lone temporary log, removed by the user after its box: nothing
+// is left to keep aside, and the close records the run.
+TEST_F(RunTest, DamagedLoneTemporaryLogRemovedAfterItsBoxDoesNotStopTheClose) {
+  const std::string path = e2e::WindowsLogPath();
+  BesideTheLog temp{path + ".tmp"};
+  ASSERT_NO_FATAL_FAILURE(SeedLog(OldRuns(6)));
+  std::string damaged = testkit::FileBytes(path);
+  damaged.resize(damaged.size() / 2);
+  ASSERT_TRUE(DeleteFileA(path.c_str()));
+  testkit::WriteFileBytes(temp.path, damaged);
+  std::vector<Entry> read;
+  {
+    RunLog list;
+    EXPECT_ANY_THROW(ListViewLoadFromFile(list, temp.path));
+    for (const LogItem* item : list.AgeOrder()) read.push_back({item->Caption, item->SubItems});
+  }
+  ASSERT_FALSE(read.empty());
+
+  Program program;
+  RunTimes times;
+  times.beforeStart = e2e::Now();
+  ASSERT_TRUE(program.Launch());
+  HWND box = program.WaitForErrorBox(30000);
+  ASSERT_NE(box, nullptr) << "no error box for the damaged log";
+  ASSERT_TRUE(DeleteFileA(temp.path.c_str()));
+  ASSERT_TRUE(Program::PressOk(box));
+  ASSERT_TRUE(program.WaitForMainWindow());
+  times.started = e2e::Now();
+  ASSERT_TRUE(program.WaitForLabel(7, "1", kTickMs));
+
+  times.beforeEnd = e2e::Now();
+  int seconds = SecondsShown(program);
+  program.Close();
+  ASSERT_NO_FATAL_FAILURE(ExpectExit(program, times));
+  std::vector<Entry> log = ReadLog();
+  ASSERT_EQ(log.size(), read.size() + 1);
+  EXPECT_EQ(std::vector<Entry>(log.begin(), log.end() - 1), read);
+  ExpectRunEntry(log.back(), times, seconds);
+}
+
+// Beside a good log, a folder or a read-only file where the save writes its
+// temporary file: the close still records the run.
+TEST_F(RunTest, LeftoverThatCannotBeWrittenWhereTheTemporaryFileGoesDoesNotStopTheClose) {
+  const std::string path = e2e::WindowsLogPath();
+  for (bool folder : {true, false}) {
+    SCOPED_TRACE(folder ? "a folder" : "a read-only file");
+    BesideTheLog temp{path + ".tmp"};
+    BesideTheLog second{path + ".tmp.1"};
+    const std::vector<Entry> old = OldRuns(3);
+    ASSERT_NO_FATAL_FAILURE(SeedLog(old));
+    if (folder) {
+      ASSERT_TRUE(CreateDirectoryA(temp.path.c_str(), nullptr));
+    } else {
+      testkit::WriteFileBytes(temp.path, "left over");
+      ASSERT_TRUE(SetFileAttributesA(temp.path.c_str(), FILE_ATTRIBUTE_READONLY));
+    }
+
+    Program program;
+    RunTimes times;
+    ASSERT_NO_FATAL_FAILURE(StartAndCount(program, times, 1));
+    times.beforeEnd = e2e::Now();
+    int seconds = SecondsShown(program);
+    program.Close();
+    ASSERT_NO_FATAL_FAILURE(ExpectExit(program, times));
+    std::vector<Entry> log = ReadLog();
+    ASSERT_EQ(log.size(), old.size() + 1);
+    EXPECT_EQ(std::vector<Entry>(log.begin(), log.end() - 1), old);
+    ExpectRunEntry(log.back(), times, seconds);
+    EXPECT_EQ(GetFileAttributesA(second.path.c_str()), INVALID_FILE_ATTRIBUTES)
+        << "the second name is renamed into place too";
+  }
+}
+
+// The user copies the log after the first minute save and puts the copy
+// back after the second: its older version of the run's entry is the run's,
+// and the close leaves one entry for it.
+TEST_F(RunTest, MinuteSavesAndACopyPutBackLeaveOneEntryForTheRun) {
+  const std::string path = e2e::WindowsLogPath();
+  const std::vector<Entry> old = OldRuns(3);
+  ASSERT_NO_FATAL_FAILURE(SeedLog(old));
+  Program program;
+  RunTimes times;
+  ASSERT_NO_FATAL_FAILURE(StartAndCount(program, times, 1));
+  ASSERT_TRUE(program.WaitForLabel(5, "1", 90000)) << "no first minute";
+  std::vector<Entry> first = LogOnceItHolds(old.size() + 1, 20000);
+  ASSERT_EQ(first.size(), old.size() + 1);
+  const std::string copy = testkit::FileBytes(path);
+  ASSERT_TRUE(program.WaitForLabel(5, "2", 90000)) << "no second minute";
+  ASSERT_TRUE(e2e::WaitFor([&] { return InTheMinutesStart(program); }, 10000));
+  ASSERT_TRUE(e2e::WaitFor(
+      [&] {
+        std::vector<Entry> now = ReadLog();
+        return !now.empty() && now.back().subItems.at(2) == "00 Hrs : 2 Mins : 0Sec";
+      },
+      20000))
+      << "no second minute save";
+  testkit::WriteFileBytes(path, copy);
+
+  times.beforeEnd = e2e::Now();
+  program.Close();
+  ASSERT_NO_FATAL_FAILURE(ExpectExit(program, times));
+  std::vector<Entry> log = ReadLog();
+  ASSERT_EQ(log.size(), old.size() + 1) << "one entry for the run";
+  EXPECT_EQ(std::vector<Entry>(log.begin(), log.end() - 1), old);
+  EXPECT_GE(RunningSeconds(log.back().subItems.at(2)), 120);
+}
+
+// A log-off while "2" stands in the limit box on the way to "25": the run is
+// recorded with the limit last committed, 20, and so are the settings.
+TEST_F(RunTest, LogOffWithALimitBeingTypedTrimsByTheCommittedOne) {
+  const std::vector<Entry> old = OldRuns(25);
+  ASSERT_NO_FATAL_FAILURE(SeedLog(old));
+  Program program;
+  RunTimes times;
+  ASSERT_NO_FATAL_FAILURE(StartAndCount(program, times, 1));
+  HWND options = program.OpenOptionsWindow();
+  ASSERT_NE(options, nullptr);
+  HWND tabs = e2e::ChildOfClass(options, "SysTabControl32");
+  ASSERT_NE(tabs, nullptr);
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutA(tabs, TCM_SETCURFOCUS, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
+  HWND limitBox = e2e::ChildOfClass(options, "Edit");
+  ASSERT_NE(limitBox, nullptr);
+  ASSERT_TRUE(e2e::WaitFor([&] { return IsWindowVisible(limitBox) != FALSE; }, 5000));
+  TypeInto(limitBox, "2");
+  ASSERT_TRUE(e2e::WaitFor([&] { return EditText(limitBox) == "2"; }, 5000)) << EditText(limitBox);
+
+  program.LogOff();
+  ASSERT_TRUE(program.WaitForExit(kExitMs));
+  std::vector<Entry> log = ReadLog();
+  ASSERT_EQ(log.size(), 20u) << "19 of the 25 and the run";
+  EXPECT_EQ(std::vector<Entry>(log.begin(), log.end() - 1),
+            std::vector<Entry>(old.end() - 19, old.end()));
+  const std::string settings = testkit::FileBytes(program.SettingsPath());
+  EXPECT_NE(settings.find("Limitto=20\r\n"), std::string::npos) << settings;
+}
+
+// A log of 150,000 short records, far more than any copy writes: the window
+// shows, the clock line keeps changing through the first minute save, and
+// the close takes seconds.
+TEST_F(RunTest, MinuteSaveOfAVeryLongLogKeepsTheWindowTicking) {
+  constexpr int kRecords = 150000;
+  {
+    RunLog list;
+    for (int i = 0; i < kRecords; ++i) {
+      LogItem* item = list.Add();
+      item->Caption = std::to_string(1 + (i * 7919) % 28) + "/2/2001";
+      item->SubItems.push_back(std::to_string(i));
+    }
+    list.SortAdded(kRecords);
+    ASSERT_NO_THROW(ListViewSaveToFile(list, e2e::WindowsLogPath(), true));
+  }
+  Program program;
+  RunTimes times;
+  times.beforeStart = e2e::Now();
+  ASSERT_TRUE(program.Start(120000)) << "no main window";
+  ASSERT_TRUE(TicksOn(program));
+  // Through the first minute save (in the seconds after the carry) the
+  // clock line changes every second or so.
+  ASSERT_TRUE(program.WaitForLabel(5, "1", 90000)) << "no minute carry";
+  std::string clock = program.LabelText(1);
+  DWORD changed = GetTickCount();
+  DWORD longest = 0;
+  for (DWORD start = GetTickCount(); GetTickCount() - start < 10000;) {
+    Sleep(50);
+    std::string now = program.LabelText(1);
+    if (now != clock) {
+      longest = std::max(longest, GetTickCount() - changed);
+      changed = GetTickCount();
+      clock = now;
+    }
+  }
+  longest = std::max(longest, GetTickCount() - changed);
+  std::printf("the clock line's longest stand-still through the minute save: %lu ms\n",
+              static_cast<unsigned long>(longest));
+  EXPECT_LT(longest, 2500u) << "the clock line stood still for " << longest << " ms";
+  std::vector<Entry> during = LogOnceItHolds(20, 30000);
+  ASSERT_EQ(during.size(), 20u) << "trimmed by the limit, 20";
+
+  DWORD closing = GetTickCount();
+  program.Close();
+  ASSERT_TRUE(program.WaitForExit(20000)) << "the close takes more than 20 s";
+  std::printf("the close: %lu ms\n", static_cast<unsigned long>(GetTickCount() - closing));
+  EXPECT_LT(GetTickCount() - closing, 10000u);
+  EXPECT_EQ(ReadLog().size(), 20u);
 }
 
 }  // namespace

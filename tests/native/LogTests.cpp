@@ -483,6 +483,45 @@ Bytes Cut(Bytes b, size_t less) {
 // A file whose records disagree with its header is never written by the
 // program: it is damaged, raises what a truncated log raises, and keeps
 // every whole record, also those past the count, for the next save.
+// Past kMaxLogEntries a log is damage: the records before the bound stay,
+// the rest is not read. A log of exactly that many reads quietly.
+TEST(LogFile, RecordsPastTheBoundAreDamage) {
+  Bytes bytes(kLogFileHeaderSize + kMaxLogEntries * kLogItemRecordSize);  // empty records
+  bytes[1] = kMaxLogEntries & 0xff;
+  bytes[2] = (kMaxLogEntries >> 8) & 0xff;
+  bytes[3] = (kMaxLogEntries >> 16) & 0xff;
+  MemoryStream whole(bytes);
+  RunLog list;
+  EXPECT_TRUE(ListViewLoadFromStream(list, &whole)) << "as many as the bound: no error";
+  EXPECT_EQ(list.Count(), kMaxLogEntries);
+  bytes.resize(bytes.size() + kLogItemRecordSize);
+  MemoryStream longer(bytes);
+  EXPECT_THROW(ListViewLoadFromStream(list, &longer), EReadError);
+  EXPECT_EQ(list.Count(), kMaxLogEntries) << "the one past the bound is not read";
+}
+
+// Deleting the oldest in one pass keeps the display order of the rest and
+// the place of items whose caption is not set yet.
+TEST(RunLog, DeleteOldestKeepsTheRestInOrder) {
+  RunLog list(&std::strcmp);
+  for (const char* caption : {"c", "a", "d", "b", "e"}) {
+    LogItem* item = list.Add();
+    list.SetCaption(item, caption);
+  }
+  list.Add();  // no caption yet, at the end
+  list.DeleteOldest(2);  // "c" and "a"
+  std::string shown;
+  for (size_t i = 0; i < list.Count(); ++i) shown += list.Item(i).Caption.empty() ? "_" : list.Item(i).Caption;
+  EXPECT_EQ(shown, "bde_");
+  LogItem* added = list.Add();
+  list.SetCaption(added, "a");
+  shown.clear();
+  for (size_t i = 0; i < list.Count(); ++i) shown += list.Item(i).Caption.empty() ? "_" : list.Item(i).Caption;
+  EXPECT_EQ(shown, "_abde");
+  list.DeleteOldest(10);
+  EXPECT_EQ(list.Count(), 0u);
+}
+
 TEST(LogFile, RecordsThatDisagreeWithTheHeaderAreDamageAndAllWholeOnesStay) {
   const Entries five = {{"E", {"e1"}}, {"B", {"b1", "b2"}}, {"D", {}}, {"A", {"a1"}},
                         {"C", {"c1", "c2", "c3"}}};

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -20,6 +21,9 @@ class MemoryFileSystem : public FileSystem {
   std::set<std::string> held;
   size_t room = SIZE_MAX;
   bool failCommit = false;
+  std::function<void()> afterCommit;
+  std::function<void()> beforeMove;
+  std::function<void()> onReplacement;  // another program's save landing meanwhile
   int open = 0;  // replacements alive
   int reads = 0;  // files opened for reading
 
@@ -49,6 +53,7 @@ class MemoryFileSystem : public FileSystem {
     return stamp;
   }
   bool MoveToNew(const std::string& from, const std::string& to) override {
+    if (beforeMove) beforeMove();
     if (files.count(from) == 0) throw EFCreateError(FCreateErrorText(to, "missing"));
     if (files.count(to) != 0) return false;
     files[to] = std::move(files[from]);
@@ -78,10 +83,14 @@ class MemoryReplacement : public ReplacementFile {
   int64_t Position() const override { return bytes_.Position(); }
   void SetPosition(int64_t p) override { bytes_.SetPosition(p); }
   int64_t Size() const override { return bytes_.Size(); }
-  void Commit() override {
+  FileStamp Commit() override {
     if (fs_.failCommit) throw EFCreateError(FCreateErrorText(path_, "refused"));
     fs_.files[path_] = bytes_.Bytes();
     ++fs_.written[path_];
+    FileStamp stamp = fs_.Stamp(path_);
+    // Another program writing the log right after the rename.
+    if (fs_.afterCommit) fs_.afterCommit();
+    return stamp;
   }
 
  private:
@@ -94,5 +103,6 @@ class MemoryReplacement : public ReplacementFile {
 inline std::unique_ptr<ReplacementFile> MemoryFileSystem::CreateReplacement(
     const std::string& path) {
   if (held.count(path) != 0) throw EFCreateError(FCreateErrorText(path, "in use"));
+  if (onReplacement) onReplacement();
   return std::unique_ptr<ReplacementFile>(new MemoryReplacement(*this, path));
 }

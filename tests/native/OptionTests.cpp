@@ -117,12 +117,30 @@ TEST(Options, ApplyOptions) {
     o.mode = c.mode < 0 ? Transparency::None : modes[c.mode];
     o.keepOnTop = c.keepOnTop;
     o.hideTaskbar = c.hideTaskbar;
+    // The window starts opposite to every field expected, so each one is
+    // seen set by ApplyOptions.
     Window w;
     w.transparent = !c.transparent;
+    w.onTop = !c.onTop;
+    w.buttonShown = !c.buttonShown;
     ApplyOptions(o, w);
     EXPECT_EQ(w.transparent, c.transparent) << c.mode;
     EXPECT_EQ(w.onTop, c.onTop) << c.mode;
     EXPECT_EQ(w.buttonShown, c.buttonShown) << c.mode;
+  }
+}
+
+// The options change while the window lives: each setting turned off and
+// back on reaches the same window every time.
+TEST(Options, ApplyOptionsOffAndBackOn) {
+  Options o;
+  Window w;
+  for (bool on : {true, false, true}) {
+    o.keepOnTop = on;
+    o.hideTaskbar = !on;
+    ApplyOptions(o, w);
+    EXPECT_EQ(w.onTop, on);
+    EXPECT_EQ(w.buttonShown, on);
   }
 }
 

@@ -1,6 +1,9 @@
 // The counter, run start and the close sequence.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+
 #include <stdlib.h>
 #include <cstdio>
 #include <unistd.h>
@@ -845,9 +848,169 @@ TEST_F(UnreadLogFixture, MinuteSaveTrimsByTheCommittedLimit) {
   EXPECT_EQ(SavedRuns(path), Plus(Runs(1, 30)));
 }
 
+// The only copy of the log is the temporary file of a replace cut short, and
+// another program holds it at start: the first save that can read it does,
+// and writes nothing over it before.
+TEST_F(UnreadLogFixture, LoneTemporaryLogHeldAtStartIsReadBeforeItIsWrittenOver) {
+  const std::string temp = path + ".tmp";
+  fs.files[temp] = OldLog(7);
+  fs.held.insert(temp);
+  EXPECT_NO_THROW(recorder.LoadLog(log, path, fs));
+  EXPECT_TRUE(recorder.LogUnread());
+  EXPECT_THROW(recorder.SaveProgress(log, kMinLimit, run, "1 min", 60, clock, fs), EFOpenError);
+  EXPECT_EQ(fs.files.at(temp), OldLog(7)) << "still held: nothing written over it";
+  EXPECT_EQ(fs.files.count(path), 0u);
+
+  fs.held.clear();
+  recorder.SaveProgress(log, kMinLimit, run, "2 min", 120, clock, fs);
+  EXPECT_EQ(SavedRuns(path), Plus(Runs(0, 7)));
+  EXPECT_EQ(log.Count(), 7u);
+  Close("17:00:00");
+  EXPECT_EQ(SavedRuns(path), Plus(Runs(0, 7)));
+  EXPECT_EQ(fs.files.count(path + ".damaged"), 0u) << "nothing kept aside";
+}
+
+// A damaged lone temporary file must be kept aside before a save writes over
+// it; gone by then, or with every usual name beside the log taken, the saves
+// still go on.
+TEST_F(UnreadLogFixture, DamagedLoneTemporaryLogGoneOrWithManyEarlierCopiesDoesNotStopTheSaves) {
+  const std::string temp = path + ".tmp";
+  struct Case {
+    const char* name;
+    bool removed;
+    int earlierCopies;
+  } cases[] = {{"removed after its box", true, 0}, {"a thousand earlier copies", false, 1000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs.files.clear();
+    log.Clear();
+    recorder = RunRecorder();
+    std::vector<uint8_t> cut = OldLog(8);
+    cut.resize(cut.size() / 2);
+    fs.files[temp] = cut;
+    for (int n = 0; n < c.earlierCopies; ++n) {
+      fs.files[path + ".damaged" + (n == 0 ? "" : "." + std::to_string(n))] = {1};
+    }
+    EXPECT_THROW(recorder.LoadLog(log, path, fs), Exception);
+    const size_t read = log.Count();
+    ASSERT_GT(read, 0u);
+    if (c.removed) fs.files.erase(temp);
+
+    EXPECT_NO_THROW(recorder.SaveProgress(log, kMinLimit, run, "1 min", 60, clock, fs));
+    EXPECT_NO_THROW(Close("17:00:00"));
+    EXPECT_EQ(SavedRuns(path).size(), read + 1) << "what was read and the run";
+    if (!c.removed) {
+      EXPECT_EQ(fs.files.at(path + ".damaged." + std::to_string(c.earlierCopies)), cut);
+    }
+  }
+}
+
+// The user copies the log during the run and puts the copy back later: its
+// older version of this run's entry (an earlier minute's running time) is this
+// run's, and the run keeps one entry.
+TEST_F(UnreadLogFixture, CopyPutBackDuringTheRunLeavesOneEntryForIt) {
+  fs.files[path] = OldLog(3);
+  Start();
+  clock.time = "09:01:00";
+  recorder.SaveProgress(log, kMinLimit, run, "1 min", 60, clock, fs);
+  const std::vector<uint8_t> copy = fs.files.at(path);
+  clock.time = "09:02:00";
+  recorder.SaveProgress(log, kMinLimit, run, "2 min", 120, clock, fs);
+  fs.Put(path, copy);
+  Close("17:00:00");
+  EXPECT_EQ(SavedRuns(path), Plus(Runs(0, 3)));
+  EXPECT_EQ(log.Count(), 4u);
+}
+
+// Another program's save lands in the narrow windows of a save: between its
+// check of the file and the guard it opens, or right after its rename.
+TEST_F(UnreadLogFixture, SaveLandingBesideAMinuteSaveIsNotWrittenOver) {
+  struct Case {
+    const char* name;
+    std::function<void()>* hook;
+  } cases[] = {{"before the guard", &fs.onReplacement}, {"after the rename", &fs.afterCommit}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs.files.clear();
+    log.Clear();
+    recorder = RunRecorder();
+    fs.files[path] = OldLog(3);
+    Start();
+    recorder.SaveProgress(log, kMinLimit, run, "1 min", 60, clock, fs);
+    *c.hook = [this, &c] {
+      *c.hook = nullptr;
+      fs.Put(path, OldLog(5));
+    };
+    recorder.SaveProgress(log, kMinLimit, run, "2 min", 120, clock, fs);
+    recorder.SaveProgress(log, kMinLimit, run, "3 min", 180, clock, fs);
+    EXPECT_EQ(SavedRuns(path), Plus(Runs(0, 5))) << "their five runs kept";
+  }
+}
+
+// At start the lone temporary file is read, but its rename is refused: a log
+// appeared meanwhile. That log is unread, so the next save reads it; the
+// temporary file is kept aside before that save writes over it.
+TEST_F(UnreadLogFixture, RefusedRenameOfALoneTemporaryLogLeavesTheNewLogUnread) {
+  const std::string temp = path + ".tmp";
+  fs.files[temp] = OldLog(4);
+  fs.beforeMove = [this] {
+    fs.beforeMove = nullptr;
+    fs.Put(path, OldLog(6));
+  };
+  EXPECT_NO_THROW(recorder.LoadLog(log, path, fs));
+  EXPECT_TRUE(recorder.LogUnread());
+  recorder.SaveProgress(log, kMinLimit, run, "1 min", 60, clock, fs);
+  EXPECT_EQ(SavedRuns(path), Plus(Runs(0, 6)));
+  EXPECT_EQ(fs.files.at(path + ".damaged"), OldLog(4));
+}
+
+// A log far longer than any copy writes (a hostile file): loading it with
+// captions in no order, the minute save's copy and trim, and the close's trim
+// of the list each take well under a second at 150,000 entries; done one
+// entry at a time they are quadratic and take minutes.
+TEST_F(UnreadLogFixture, LongLogIsLoadedSavedAndTrimmedInNLogN) {
+  constexpr int kEntries = 150000;
+  std::vector<uint8_t> bytes(kLogFileHeaderSize + kEntries * (kLogItemRecordSize + kLogTextFieldSize));
+  bytes[1] = kEntries & 0xff;
+  bytes[2] = (kEntries >> 8) & 0xff;
+  bytes[3] = (kEntries >> 16) & 0xff;
+  for (int i = 0; i < kEntries; ++i) {
+    uint8_t* record = &bytes[kLogFileHeaderSize + i * (kLogItemRecordSize + kLogTextFieldSize)];
+    std::snprintf(reinterpret_cast<char*>(record), kLogTextFieldSize, "%d/1/2001",
+                  (i * 7919) % kEntries);  // the captions in no order
+    record[kLogTextFieldSize] = 1;
+    std::snprintf(reinterpret_cast<char*>(record + kLogItemRecordSize), kLogTextFieldSize,
+                  "run %d", i);
+  }
+  fs.files[path] = std::move(bytes);
+  using Clock = std::chrono::steady_clock;
+  // Also printed: the figures of a long log.
+  auto seconds = [](Clock::time_point since, const char* what) {
+    double taken = std::chrono::duration<double>(Clock::now() - since).count();
+    std::printf("  %s: %.3f s\n", what, taken);
+    return taken;
+  };
+  Clock::time_point started = Clock::now();
+  Start();
+  ASSERT_EQ(log.Count(), static_cast<size_t>(kEntries));
+  EXPECT_LT(seconds(started, "the load"), 10.0);
+
+  started = Clock::now();
+  recorder.SaveProgress(log, kMinLimit, run, "1 min", 60, clock, fs);
+  EXPECT_LT(seconds(started, "the minute save"), 10.0);
+  EXPECT_EQ(log.Count(), static_cast<size_t>(kEntries));
+  EXPECT_EQ(SavedRuns(path), Plus(Runs(kEntries - 19, kEntries)));
+
+  started = Clock::now();
+  Close("17:00:00");
+  EXPECT_LT(seconds(started, "the close"), 10.0);
+  EXPECT_EQ(log.Count(), 20u);
+  EXPECT_EQ(SavedRuns(path), Plus(Runs(kEntries - 19, kEntries)));
+}
+
 TEST(SaveFailures, ShownOnceWhenTwoInARowFailedAndAgainOnlyAfterASuccess) {
   struct Case {
-    const char* outcomes;  // f: failed, s: succeeded
+    const char* outcomes;  // f: failed, s: succeeded, c: the box closed
     const char* shown;     // per outcome: 1 where the failure is shown
   } cases[] = {
       {"fs", "00"},
@@ -855,7 +1018,12 @@ TEST(SaveFailures, ShownOnceWhenTwoInARowFailedAndAgainOnlyAfterASuccess) {
       {"ff", "01"},
       {"ffff", "0100"},
       {"fffsf", "01000"},
-      {"ffsff", "01001"},
+      {"ffcsff", "010001"},
+      // The first box still open: a success and two failures open no other.
+      {"ffsff", "01000"},
+      // The streak it held back is told once that box is closed.
+      {"ffsffcff", "01000010"},
+      {"ffsffcsff", "010000001"},
   };
   for (const Case& c : cases) {
     SaveFailures failures;
@@ -863,6 +1031,9 @@ TEST(SaveFailures, ShownOnceWhenTwoInARowFailedAndAgainOnlyAfterASuccess) {
     for (const char* o = c.outcomes; *o != 0; ++o) {
       if (*o == 'f') {
         shown += failures.Failed() ? '1' : '0';
+      } else if (*o == 'c') {
+        failures.BoxClosed();
+        shown += '0';
       } else {
         failures.Succeeded();
         shown += '0';

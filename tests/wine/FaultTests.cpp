@@ -53,7 +53,10 @@ TEST(Faults, SaveKilledHalfWayLeavesAWholeLog) {
   std::string command = std::string("\"") + self + "\"";
   int seen[2] = {0, 0};
   HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, kReadyEvent);
-  for (int round = 0; round < 8; ++round) {
+  // At least 8 rounds, and more (up to 40) until kills have left both sizes:
+  // kills that all land at one point of the loop would check one case only.
+  int round = 0;
+  for (; round < 8 || ((seen[0] == 0 || seen[1] == 0) && round < 40); ++round) {
     ResetEvent(ready);
     STARTUPINFOA si = {};
     si.cb = sizeof(si);
@@ -64,7 +67,7 @@ TEST(Faults, SaveKilledHalfWayLeavesAWholeLog) {
                                nullptr, nullptr, &si, &pi));
     // Killed at a different moment of its saving each round.
     ASSERT_EQ(WaitForSingleObject(ready, 10000), WAIT_OBJECT_0);
-    Sleep(static_cast<DWORD>(11 * round));
+    Sleep(static_cast<DWORD>(11 * (round % 8) + round / 8));
     TerminateProcess(pi.hProcess, 9);
     WaitForSingleObject(pi.hProcess, 5000);
     CloseHandle(pi.hThread);
@@ -76,6 +79,8 @@ TEST(Faults, SaveKilledHalfWayLeavesAWholeLog) {
                                                          << back.Count();
     ++seen[back.Count() == 99];
   }
+  EXPECT_GT(seen[0], 0) << "no kill left the small log, in " << round << " rounds";
+  EXPECT_GT(seen[1], 0) << "no kill left the large log, in " << round << " rounds";
   CloseHandle(ready);
   SetEnvironmentVariableA(kChildPath, nullptr);
   DeleteFileA(path.c_str());

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -256,7 +255,6 @@ TEST(Win32Files, FileStreamReadsWritesAndSeeks) {
 TEST(Win32Captions, DefaultCompareIsTheLocaleOrder) {
   CaptionCompare compare = DefaultCaptionCompare();
   EXPECT_LT(compare("a", "B"), 0);  // byte order would put "B" first
-  EXPECT_GT(std::strcmp("a", "B"), 0);
   EXPECT_LT(compare("b", "B"), 0);  // same letter: lower case first
   EXPECT_EQ(compare("run", "run"), 0);
   RunLog list;

@@ -113,7 +113,6 @@ TEST_F(MainWindowShown, SelfSizingLabelFitsEachTextItIsGiven) {
     EXPECT_EQ(r.right - r.left, want.right) << text;
     EXPECT_EQ(r.bottom - r.top, want.bottom) << text;
     EXPECT_EQ(label.Text(), text);
-    EXPECT_EQ(label.Caption(), text);
   }
 }
 

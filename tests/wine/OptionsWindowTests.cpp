@@ -228,7 +228,7 @@ TEST_F(OptionsWindowShown, LimitBoxTable) {
   }
 }
 
-TEST_F(OptionsWindowShown, LimitBoxKeysFilterAndRepeat) {
+TEST_F(OptionsWindowShown, LimitBoxFiltersKeysAndReadsAPasteAsTyped) {
   ShowOptions();
   Type("3a0\r");
   EXPECT_EQ(controls->limitBox.Text(), "30") << "a letter and Enter are refused";
@@ -239,19 +239,22 @@ TEST_F(OptionsWindowShown, LimitBoxKeysFilterAndRepeat) {
   EXPECT_EQ(controls->limitBox.Text(), "29");
 
   // Pasting inserts any text; it is read as typed.
-  if (OpenClipboard(o->Handle())) {
-    EmptyClipboard();
-    HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, 4);
-    memcpy(GlobalLock(mem), "4x2", 4);
-    GlobalUnlock(mem);
-    SetClipboardData(CF_TEXT, mem);
-    CloseClipboard();
-    SendMessageA(controls->limitBox.Handle(), EM_SETSEL, 0, -1);
-    SendMessageA(controls->limitBox.Handle(), WM_PASTE, 0, 0);
-    EXPECT_EQ(controls->limitBox.Text(), "4x2");
-    EXPECT_EQ(program.options->Limit(), 20);
-  }
+  ASSERT_TRUE(OpenClipboard(o->Handle())) << "the clipboard could not be opened for the paste";
+  EmptyClipboard();
+  HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, 4);
+  memcpy(GlobalLock(mem), "4x2", 4);
+  GlobalUnlock(mem);
+  SetClipboardData(CF_TEXT, mem);
+  CloseClipboard();
+  SendMessageA(controls->limitBox.Handle(), EM_SETSEL, 0, -1);
+  SendMessageA(controls->limitBox.Handle(), WM_PASTE, 0, 0);
+  EXPECT_EQ(controls->limitBox.Text(), "4x2");
+  EXPECT_EQ(program.options->Limit(), 20);
+}
 
+TEST_F(OptionsWindowShown, LimitBoxArrowHeldDownRepeats) {
+  ShowOptions();
+  controls->pages.SetActivePageIndex(0);  // the limit box's page
   // Held down: one step at once, the next after 400 ms, then one per 100 ms.
   // Timed by the steps themselves: a busy machine delays what the test sees
   // of the press and the release, not the program's own timer.
@@ -270,11 +273,15 @@ TEST_F(OptionsWindowShown, LimitBoxKeysFilterAndRepeat) {
   stepTimes.clear();
   controls->limitBox.SetText("20");
   PressSpin(true, 1020);
-  ASSERT_GE(stepTimes.size(), 3u) << "held for a second, it repeats";
+  ASSERT_GE(stepTimes.size(), 4u) << "held for a second, it repeats";
   EXPECT_GE(stepTimes[1] - stepTimes[0], 390u) << "the first repeat after 400 ms";
   for (size_t i = 2; i < stepTimes.size(); ++i) {
     EXPECT_GE(stepTimes[i] - stepTimes[i - 1], 90u) << "then one per 100 ms";
   }
+  // Not slower either: on average over the repeats, with room for the odd
+  // late timer message of a loaded machine (one per 200 ms fails).
+  const DWORD repeats = static_cast<DWORD>(stepTimes.size() - 2);
+  EXPECT_LE((stepTimes.back() - stepTimes[1]) / repeats, 150u) << "then one per 100 ms";
   EXPECT_EQ(LimitValue(controls->limitBox.Text()), 20 + static_cast<int>(stepTimes.size()));
 }
 

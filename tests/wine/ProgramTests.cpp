@@ -111,6 +111,22 @@ TEST(Program, ErrorAtTheEntryIsShownAndEndsTheProgram) {
   EXPECT_EQ(FindWindowA(TApplication::kWindowClass, "Hourvane"), nullptr);
 }
 
+// Something else in the session holds the program's name and no running copy
+// answers: the start says so instead of ending without a word.
+TEST(Program, SecondStartThatFindsNoCopyToBringForwardSaysSo) {
+  HANDLE holder = CreateMutexA(nullptr, FALSE, "Local\\Hourvane");
+  ASSERT_NE(holder, nullptr);
+  std::vector<std::string> shown;
+  Program::Environment environment;
+  environment.errorSink = [&](const std::string& text) { shown.push_back(text); };
+  EXPECT_EQ(Program::Main(environment), 1);
+  CloseHandle(holder);
+  EXPECT_EQ(shown, std::vector<std::string>{
+                       "Another copy of Hourvane seems to be running, but it could not be "
+                       "brought forward."});
+  EXPECT_EQ(FindWindowA("HourvaneForm", nullptr), nullptr);
+}
+
 TEST(Timer, SameIntervalLeavesItRunningAndARefusalIsReported) {
   ProgramFixture program;
   program.Start();

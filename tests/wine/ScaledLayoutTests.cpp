@@ -239,6 +239,11 @@ struct ScaledLayout : ::testing::Test {
     o = program.optionsWindow;
     ASSERT_TRUE(PumpUntil([&] { return program.app->Active(); }));
     dpi = WindowDpi(m->Handle());
+    // A run at another DPI (HV_DPI) that came up at 96 would check the
+    // 96-DPI layout again.
+    if (const char* asked = std::getenv("HV_DPI")) {
+      ASSERT_EQ(dpi, std::atoi(asked)) << "the window is not at the DPI the run set";
+    }
   }
   // Opened by its button, after what the activation of the main window
   // shows: X11 tells Wine of each activation later than Wine makes it, and

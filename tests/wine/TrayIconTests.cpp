@@ -121,6 +121,16 @@ void RemoveIconBehindItsBack(const TTrayIcon& tray) {
   Shell_NotifyIconA(NIM_DELETE, &data);
 }
 
+void SetHintBehindItsBack(const TTrayIcon& tray, const char* hint) {
+  NOTIFYICONDATAA data = {};
+  data.cbSize = NOTIFYICONDATAA_V2_SIZE;
+  data.hWnd = tray.Handle();
+  data.uID = TTrayIcon::kIconId;
+  data.uFlags = NIF_TIP;
+  lstrcpynA(data.szTip, hint, sizeof(data.szTip));
+  Shell_NotifyIconA(NIM_MODIFY, &data);
+}
+
 class TrayIcon : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -362,10 +372,16 @@ TEST_F(TrayIcon, TaskbarCreatedLeavesExactlyOneIcon) {
   tray->SetVisible(true);
   ASSERT_TRUE(IconCountIs(1));
 
-  // The icon still exists: no second one.
+  // The icon still exists (Windows 10 also announces a taskbar when the DPI
+  // changes): the shell refuses a second one, and the icon is brought up to
+  // date instead. Its hint is changed from outside first, so that only an
+  // update puts ours back.
+  SetHintBehindItsBack(*tray, "changed from outside");
+  ASSERT_EQ(ShownTip(OurIcon(), "changed from outside"), "changed from outside");
   ASSERT_TRUE(BroadcastTaskbarCreated());
   Pump(200);
   EXPECT_TRUE(IconCountIs(1));
+  EXPECT_EQ(ShownTip(OurIcon(), "Right click for menue"), "Right click for menue");
 
   // The icon went with the old taskbar: it comes back.
   RemoveIconBehindItsBack(*tray);

@@ -31,9 +31,11 @@ std::string Utf8(const std::wstring& wide) {
   return text;
 }
 
-// The cases whose texts are written in the Western code page.
-bool WesternCodePage() { return GetACP() == 1252; }
-constexpr const char* kNotWestern = "needs the Western code page (1252); this system's is ";
+// The cases whose texts are written in the Western code page. The tests'
+// prefixes run in the en-US locale (scripts/wine-run), whose code page it is;
+// a run in another fails rather than skips.
+constexpr UINT kWestern = 1252;
+constexpr const char* kNotWestern = "needs the Western code page (1252), the tests' locale en-US";
 
 // A fresh folder under the temporary folder, named in Cyrillic, removed with
 // what it holds. The test reaches it by its wide name; the program by the
@@ -150,7 +152,7 @@ TEST(CyrillicFolder, LogIsSavedReadReplacedStampedAndKeptAside) {
 // Every message that names such a path names it as the code page spells it,
 // as the system's own ANSI functions would.
 TEST(CyrillicFolder, MessagesSpellThePathAsTheCodePageDoes) {
-  if (!WesternCodePage()) GTEST_SKIP() << kNotWestern << GetACP();
+  ASSERT_EQ(GetACP(), kWestern) << kNotWestern;
   CyrillicFolder dir;
   EXPECT_EQ(PathForDisplay(dir / "timelg.tlf"), dir.Spelled("timelg.tlf"));
   EXPECT_EQ(PathForDisplay("C:\\caf\xc3\xa9\\timelg.tlf"), "C:\\caf\xe9\\timelg.tlf")
@@ -194,7 +196,7 @@ TEST(CyrillicFolder, MessagesSpellThePathAsTheCodePageDoes) {
 // The file stays 8-bit text in the code page: a new one has no byte-order
 // mark and no UTF-16, and what the program does not write survives as it is.
 TEST(CyrillicFolder, SettingsFileIsReadAndWrittenAsAnsiText) {
-  if (!WesternCodePage()) GTEST_SKIP() << kNotWestern << GetACP();
+  ASSERT_EQ(GetACP(), kWestern) << kNotWestern;
   CyrillicFolder dir;
   {
     TIniFile ini(dir / "settings.ini");
