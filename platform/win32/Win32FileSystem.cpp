@@ -73,7 +73,9 @@ class Win32ReplacementFile : public ReplacementFile {
       if (which == 0) firstError = error;
       if (error != ERROR_ACCESS_DENIED) break;
     }
-    RaiseCreateError(ReplacementTempPath(path_), firstError);
+    // No folder: it is the log that cannot be made there.
+    RaiseCreateError(firstError == ERROR_PATH_NOT_FOUND ? path_ : ReplacementTempPath(path_),
+                     firstError);
   }
 
   size_t Read(void* buffer, size_t count) override { return temp_->Read(buffer, count); }

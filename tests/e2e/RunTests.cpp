@@ -687,7 +687,9 @@ TEST_P(FailedCloseTest, ShowsTheErrorKeepsRunningAndStillRecordsOneEntry) {
   std::vector<Entry> log = ReadLog();
   ASSERT_EQ(log.size(), old.size() + 1);
   EXPECT_EQ(std::vector<Entry>(log.begin(), log.end() - 1), old);
-  ExpectRunEntry(log.back(), times, seconds);
+  // The failed close said nothing of how the run ended: what ended it did.
+  ExpectRunEntry(log.back(), times, seconds,
+                 GetParam() == Ending::Close ? kEndedClosed : kEndedLoggedOff);
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, FailedCloseTest, ::testing::Values(Ending::Close, Ending::LogOff),
