@@ -94,18 +94,7 @@ void AddOldRun(RunLog& log, const std::string& date, const std::string& started,
   for (const std::string& s : {started, started, running}) log.AddSubItem(item, s);
 }
 
-std::string ClipboardText() {
-  std::string text = "(no text)";
-  if (!OpenClipboard(nullptr)) return "(clipboard busy)";
-  if (HANDLE data = GetClipboardData(CF_TEXT)) {
-    if (const char* p = static_cast<const char*>(GlobalLock(data))) {
-      text = p;
-      GlobalUnlock(data);
-    }
-  }
-  CloseClipboard();
-  return text;
-}
+using testkit::ClipboardText;
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;

@@ -49,6 +49,20 @@ inline bool WriteFileBytes(const std::string& ansiPath, const std::string& bytes
   return WriteFileBytes(Wide(ansiPath), bytes);
 }
 
+// The text the clipboard holds now, or what kept it from being read.
+inline std::string ClipboardText(HWND owner = nullptr) {
+  if (!OpenClipboard(owner)) return "(clipboard busy)";
+  std::string text = "(no text)";
+  if (HANDLE data = GetClipboardData(CF_TEXT)) {
+    if (const char* p = static_cast<const char*>(GlobalLock(data))) {
+      text = p;
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return text;
+}
+
 // A key pressed with modifiers held.
 inline void PressKey(WORD key, const std::vector<WORD>& modifiers = {}) {
   std::vector<INPUT> inputs;

@@ -411,18 +411,7 @@ TEST_F(OptionsWindowInUse, HeldSpinButtonStepsOnlyWhileThePointerIsOverIt) {
 
 // ---- copying the log --------------------------------------------------------
 
-std::string ClipboardText(HWND owner) {
-  if (!OpenClipboard(owner)) return "(clipboard busy)";
-  std::string text = "(no text)";
-  if (HANDLE data = GetClipboardData(CF_TEXT)) {
-    if (const char* p = static_cast<const char*>(GlobalLock(data))) {
-      text = p;
-      GlobalUnlock(data);
-    }
-  }
-  CloseClipboard();
-  return text;
-}
+using testkit::ClipboardText;
 
 // Another program's hold on the clipboard, from a thread of its own, for
 // as long as the object lives.

@@ -33,18 +33,7 @@ struct Formats : RegionalFormats {
   int FirstDayOfWeek() const override { return 0; }  // Monday
 };
 
-std::string ClipboardText(HWND owner) {
-  if (!OpenClipboard(owner)) return "(clipboard busy)";
-  std::string text = "(no text)";
-  if (HANDLE data = GetClipboardData(CF_TEXT)) {
-    if (const char* p = static_cast<const char*>(GlobalLock(data))) {
-      text = p;
-      GlobalUnlock(data);
-    }
-  }
-  CloseClipboard();
-  return text;
-}
+using testkit::ClipboardText;
 
 void EmptyTheClipboard(HWND owner) {
   ASSERT_TRUE(OpenClipboard(owner));
