@@ -8,12 +8,6 @@
 namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-int DaysInMonth(int year, int month) {
-  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month == 2 && leap ? 29 : days[month - 1];
-}
-
 // Reads between least and most digits at text[at], moving at past them.
 bool ReadNumber(const std::string& text, size_t& at, size_t least, size_t most, int& value) {
   size_t n = 0;
@@ -73,10 +67,7 @@ int64_t Clamp(int64_t value, int64_t low, int64_t high) {
 }
 }  // namespace
 
-int DayNumber(const CivilDate& date) {
-  return static_cast<int>(UtcSeconds({date.year, date.month, date.day, 0, 0, 0, 0}) /
-                          kSecondsPerDay);
-}
+int DayNumber(const CivilDate& date) { return DaysFromEpoch(date.year, date.month, date.day); }
 
 // After Howard Hinnant's civil_from_days.
 CivilDate DateOfDay(int dayNumber) {
