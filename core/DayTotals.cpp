@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "core/ExactRecord.h"
+#include "platform/IntText.h"
 
 namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -189,8 +190,8 @@ bool ParseRunningTime(const std::string& text, int& seconds) {
 }
 
 std::string RunningTimeOfSeconds(int seconds) {
-  return std::to_string(seconds / 3600) + " Hrs : " + std::to_string(seconds / 60 % 60) +
-         " Mins : " + std::to_string(seconds % 60) + "Sec";
+  return IntText(seconds / 3600) + " Hrs : " + IntText(seconds / 60 % 60) +
+         " Mins : " + IntText(seconds % 60) + "Sec";
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/IntText.h"
 #include "platform/TableText.h"
 #include "platform/win32/Clipboard.h"
 #include "platform/win32/Dpi.h"
@@ -26,7 +27,7 @@ std::string DateText(int day, const char* picture) {
 }
 
 std::string Count(int n, const char* one, const char* many) {
-  return std::to_string(n) + (n == 1 ? one : many);
+  return IntText(n) + (n == 1 ? one : many);
 }
 
 // "2 hours 5 minutes", "1 hour 0 minutes", "45 minutes".
@@ -39,7 +40,7 @@ std::string HoursAndMinutes(int seconds) {
 // "7:05", the label of a bar.
 std::string ClockText(int seconds) {
   int minutes = seconds / 60 % 60;
-  return std::to_string(seconds / 3600) + (minutes < 10 ? ":0" : ":") + std::to_string(minutes);
+  return IntText(seconds / 3600) + (minutes < 10 ? ":0" : ":") + IntText(minutes);
 }
 
 void FillBar(HDC dc, int left, int top, int right, int bottom, int color) {
