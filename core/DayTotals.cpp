@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "core/ExactRecord.h"
+#include "core/RunCounter.h"
 #include "platform/IntText.h"
 
 namespace {
@@ -190,8 +191,8 @@ bool ParseRunningTime(const std::string& text, int& seconds) {
 }
 
 std::string RunningTimeOfSeconds(int seconds) {
-  return IntText(seconds / 3600) + " Hrs : " + IntText(seconds / 60 % 60) +
-         " Mins : " + IntText(seconds % 60) + "Sec";
+  return RunningTimeText(IntText(seconds / 3600), IntText(seconds / 60 % 60),
+                         IntText(seconds % 60));
 }
 
 namespace {

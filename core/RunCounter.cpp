@@ -31,8 +31,12 @@ bool CountTo(RunCounter& counter, CounterLabels& labels, int64_t seconds) {
 }
 
 std::string RunningTimeText(const CounterLabels& labels) {
-  return labels.HoursText() + " Hrs : " + labels.MinutesText() + " Mins : " +
-         labels.SecondsText() + "Sec";
+  return RunningTimeText(labels.HoursText(), labels.MinutesText(), labels.SecondsText());
+}
+
+std::string RunningTimeText(const std::string& hours, const std::string& minutes,
+                            const std::string& seconds) {
+  return hours + " Hrs : " + minutes + " Mins : " + seconds + "Sec";
 }
 
 namespace {
