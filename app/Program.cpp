@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/Exception.h"
 #include "platform/FileSystem.h"
+#include "platform/IntText.h"
 #include "platform/win32/IniFile.h"
 #include "platform/win32/Registry.h"
 #include "platform/win32/SingleInstance.h"
@@ -162,7 +163,7 @@ void Program::RecordRun(const char* ended) {
 // in the box on the way to "25" is no choice of the user's yet.
 void Program::RecordAtSessionEnd(bool logOff) {
   if (recorder_.Recorded()) return;
-  options_.limitText = std::to_string(options_.committedLimit);
+  options_.limitText = IntText(options_.committedLimit);
   RecordRun(logOff ? kEndedLoggedOff : kEndedShutDown);
 }
 

@@ -4,15 +4,11 @@
 #include <climits>
 
 #include "core/ExactRecord.h"
+#include "core/RunCounter.h"
+#include "platform/IntText.h"
 
 namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-int DaysInMonth(int year, int month) {
-  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month == 2 && leap ? 29 : days[month - 1];
-}
 
 // Reads between least and most digits at text[at], moving at past them.
 bool ReadNumber(const std::string& text, size_t& at, size_t least, size_t most, int& value) {
@@ -73,10 +69,7 @@ int64_t Clamp(int64_t value, int64_t low, int64_t high) {
 }
 }  // namespace
 
-int DayNumber(const CivilDate& date) {
-  return static_cast<int>(UtcSeconds({date.year, date.month, date.day, 0, 0, 0, 0}) /
-                          kSecondsPerDay);
-}
+int DayNumber(const CivilDate& date) { return DaysFromEpoch(date.year, date.month, date.day); }
 
 // After Howard Hinnant's civil_from_days.
 CivilDate DateOfDay(int dayNumber) {
@@ -198,8 +191,8 @@ bool ParseRunningTime(const std::string& text, int& seconds) {
 }
 
 std::string RunningTimeOfSeconds(int seconds) {
-  return std::to_string(seconds / 3600) + " Hrs : " + std::to_string(seconds / 60 % 60) +
-         " Mins : " + std::to_string(seconds % 60) + "Sec";
+  return RunningTimeText(IntText(seconds / 3600), IntText(seconds / 60 % 60),
+                         IntText(seconds % 60));
 }
 
 namespace {

@@ -7,23 +7,6 @@ namespace {
 constexpr size_t kTimeLength = 25;  // 2026-12-17T09:05:03+01:00
 constexpr size_t kMaxSecondsDigits = 18;  // within int64_t
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int DaysInMonth(int year, int month) {
-  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
-}
-
-// Days from 1970-01-01 to the date in the proleptic Gregorian calendar.
-int64_t DaysFromEpoch(int64_t year, int month, int day) {
-  year -= month <= 2;
-  const int64_t era = (year >= 0 ? year : year - 399) / 400;
-  const int64_t yearOfEra = year - era * 400;
-  const int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-  const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-  return era * 146097 + dayOfEra - 719468;
-}
-
 void AppendDigits(std::string& out, int value, int count) {
   char digits[4];
   for (int i = count - 1; i >= 0; --i) {
@@ -90,6 +73,23 @@ bool ParseTime(const std::string& text, size_t at, LocalTime& t) {
 
 }  // namespace
 
+int DaysInMonth(int year, int month) {
+  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : days[month - 1];
+}
+
+// In 32 bits, which hold every year a clock or a log gives: the i686 build
+// has no 64-bit division (SmallDivision.h).
+int DaysFromEpoch(int year, int month, int day) {
+  year -= month <= 2;
+  const int era = (year >= 0 ? year : year - 399) / 400;
+  const int yearOfEra = year - era * 400;
+  const int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  return era * 146097 + dayOfEra - 719468;
+}
+
 std::string ExactRecordText(const ExactRecord& record) {
   std::string text;
   AppendTime(text, record.start);
@@ -127,6 +127,6 @@ bool ParseExactRecord(const std::string& text, ExactRecord& out) {
 }
 
 int64_t UtcSeconds(const LocalTime& t) {
-  return DaysFromEpoch(t.year, t.month, t.day) * 86400 + t.hour * 3600 + t.minute * 60 +
+  return int64_t{DaysFromEpoch(t.year, t.month, t.day)} * 86400 + t.hour * 3600 + t.minute * 60 +
          t.second - static_cast<int64_t>(t.utcOffsetMinutes) * 60;
 }

@@ -34,5 +34,9 @@ std::string ExactRecordText(const ExactRecord& record);
 // seconds without sign or leading zero); false on anything else, out then
 // being left as it may have become.
 bool ParseExactRecord(const std::string& text, ExactRecord& out);
+// The Gregorian calendar: the days of a month, and the days from 1970-01-01
+// to a date.
+int DaysInMonth(int year, int month);
+int DaysFromEpoch(int year, int month, int day);
 // Seconds since 1970-01-01T00:00:00Z.
 int64_t UtcSeconds(const LocalTime& time);

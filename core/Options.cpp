@@ -26,13 +26,13 @@ int32_t Options::Limit() const { return LimitValue(limitText); }
 
 void Options::SetLimit(int32_t value) {
   committedLimit = HoldLimit(value);
-  limitText = std::to_string(committedLimit);
+  limitText = IntText(committedLimit);
 }
 
 void Options::CommitLimit() {
   int32_t value;
   if (TryParseIntText(limitText, value) && (value < kMinLimit || value > kMaxLimit)) {
-    limitText = std::to_string(HoldLimit(value));
+    limitText = IntText(HoldLimit(value));
   }
   committedLimit = HoldLimit(Limit());
 }

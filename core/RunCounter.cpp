@@ -1,6 +1,7 @@
 #include "core/RunCounter.h"
 
 #include "core/Options.h"
+#include "platform/IntText.h"
 #include "platform/SmallDivision.h"
 
 RunningTime::Reading RunningTime::Read() {
@@ -22,16 +23,20 @@ bool CountTo(RunCounter& counter, CounterLabels& labels, int64_t seconds) {
     const bool hourCarried = hours != counter.Hours;
     counter.Hours = hours;
     counter.Minutes = static_cast<int32_t>(minute);
-    if (hourCarried) labels.SetHoursText(std::to_string(counter.Hours));
-    labels.SetMinutesText(std::to_string(counter.Minutes));
+    if (hourCarried) labels.SetHoursText(IntText(counter.Hours));
+    labels.SetMinutesText(IntText(counter.Minutes));
   }
-  labels.SetSecondsText(std::to_string(counter.Seconds));
+  labels.SetSecondsText(IntText(counter.Seconds));
   return minuteCarried;
 }
 
 std::string RunningTimeText(const CounterLabels& labels) {
-  return labels.HoursText() + " Hrs : " + labels.MinutesText() + " Mins : " +
-         labels.SecondsText() + "Sec";
+  return RunningTimeText(labels.HoursText(), labels.MinutesText(), labels.SecondsText());
+}
+
+std::string RunningTimeText(const std::string& hours, const std::string& minutes,
+                            const std::string& seconds) {
+  return hours + " Hrs : " + minutes + " Mins : " + seconds + "Sec";
 }
 
 namespace {

@@ -66,6 +66,9 @@ inline bool CountTick(RunCounter& counter, CounterLabels& labels) {
 }
 // "H Hrs : M Mins : SSec" from the labels' texts.
 std::string RunningTimeText(const CounterLabels& labels);
+// The same of the three numbers' texts.
+std::string RunningTimeText(const std::string& hours, const std::string& minutes,
+                            const std::string& seconds);
 
 // Captured once when the main window is created.
 struct RunStartData {

@@ -5,6 +5,7 @@
 #include "core/ExactRecord.h"
 #include "core/Options.h"
 #include "platform/Exception.h"
+#include "platform/IntText.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ LogItem* AppendRunEntry(RunLog& log, const RunStartData& run, Clock& clock,
 void KeepDamagedCopy(const std::string& source, const std::string& path, FileSystem& fs) {
   const std::string base = path + ".damaged";
   for (int n = 0;; ++n) {
-    if (fs.CopyToNew(source, n == 0 ? base : base + "." + std::to_string(n))) return;
+    if (fs.CopyToNew(source, n == 0 ? base : base + "." + IntText(n))) return;
   }
 }
 

@@ -37,9 +37,9 @@ void WriteSettings(const Options& options, ProfileStore& store) {
   WriteFlag(store, kTransparent, "Always", options.Always());
   WriteFlag(store, kTransparent, "Active", options.WhenInactive());
   WriteFlag(store, kTransparent, "Never", options.Never());
-  store.WriteString(kTransparent, "Value", std::to_string(options.level));
+  store.WriteString(kTransparent, "Value", IntText(options.level));
   WriteFlag(store, kSettings, "Startup", options.startWithWindows);
   WriteFlag(store, kSettings, "KeepOntop", options.keepOnTop);
   WriteFlag(store, kSettings, "Taskbar", options.hideTaskbar);
-  store.WriteString(kLogFile, "Limitto", std::to_string(options.Limit()));
+  store.WriteString(kLogFile, "Limitto", IntText(options.Limit()));
 }

@@ -60,6 +60,19 @@ bool TryParseIntText(const std::string& text, int32_t& value) {
   return true;
 }
 
+std::string IntText(int32_t value) {
+  char digits[11];
+  size_t at = sizeof digits;
+  // The magnitude unsigned, so that the least value has one too.
+  uint32_t rest = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+  do {
+    digits[--at] = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest != 0);
+  if (value < 0) digits[--at] = '-';
+  return std::string(digits + at, sizeof digits - at);
+}
+
 int32_t IntTextOr(const std::string& text, int32_t fallback) {
   int32_t value;
   return TryParseIntText(text, value) ? value : fallback;

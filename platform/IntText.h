@@ -12,3 +12,7 @@ bool TryParseIntText(const std::string& text, int32_t& value);
 
 // The number of text, or fallback when text is not an integer text.
 int32_t IntTextOr(const std::string& text, int32_t fallback);
+
+// The decimal text of value, as std::to_string writes it; one copy of the
+// digit loop for every number the program writes.
+std::string IntText(int32_t value);

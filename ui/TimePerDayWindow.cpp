@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/IntText.h"
 #include "platform/TableText.h"
 #include "platform/win32/Clipboard.h"
 #include "platform/win32/Dpi.h"
@@ -25,21 +26,20 @@ std::string DateText(int day, const char* picture) {
   return n > 0 ? std::string(buffer, static_cast<size_t>(n - 1)) : std::string();
 }
 
-std::string Count(int n, const char* one, const char* many) {
-  return std::to_string(n) + (n == 1 ? one : many);
+void AppendCount(std::string& text, int n, const char* one, const char* many) {
+  text.append(IntText(n)).append(n == 1 ? one : many);
 }
 
 // "2 hours 5 minutes", "1 hour 0 minutes", "45 minutes".
-std::string HoursAndMinutes(int seconds) {
-  std::string minutes = Count(seconds / 60 % 60, " minute", " minutes");
-  if (seconds < 3600) return minutes;
-  return Count(seconds / 3600, " hour ", " hours ") + minutes;
+void AppendHoursAndMinutes(std::string& text, int seconds) {
+  if (seconds >= 3600) AppendCount(text, seconds / 3600, " hour ", " hours ");
+  AppendCount(text, seconds / 60 % 60, " minute", " minutes");
 }
 
 // "7:05", the label of a bar.
 std::string ClockText(int seconds) {
   int minutes = seconds / 60 % 60;
-  return std::to_string(seconds / 3600) + (minutes < 10 ? ":0" : ":") + std::to_string(minutes);
+  return IntText(seconds / 3600) + (minutes < 10 ? ":0" : ":") + IntText(minutes);
 }
 
 void FillBar(HDC dc, int left, int top, int right, int bottom, int color) {
@@ -92,18 +92,22 @@ void TimePerDayWindow::Refresh() {
   GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDAYNAME1 + static_cast<LCTYPE>(firstDayOfWeek_),
                  weekday, sizeof(weekday));
   std::string& text = totalsText_;
-  text.assign("Today: ").append(HoursAndMinutes(totals_.Today()));
+  text.assign("Today: ");
+  AppendHoursAndMinutes(text, totals_.Today());
   text.append("\r\nThis week, since ").append(weekday).append(": ");
-  text.append(HoursAndMinutes(totals_.ThisWeek(firstDayOfWeek_)));
+  AppendHoursAndMinutes(text, totals_.ThisWeek(firstDayOfWeek_));
   const int days = totals_.DaysWithUse();
   if (days == 0) {
     text.append("\r\nNo use in the last 31 days");
   } else {
-    text.append("\r\nAverage of the ").append(Count(days, " day", " days"));
-    text.append(" with use in the last 31: ").append(HoursAndMinutes(totals_.AverageOfDaysWithUse()));
+    text.append("\r\nAverage of the ");
+    AppendCount(text, days, " day", " days");
+    text.append(" with use in the last 31: ");
+    AppendHoursAndMinutes(text, totals_.AverageOfDaysWithUse());
   }
   if (runs.leftOut > 0) {
-    text.append("\r\nLeft out: ").append(Count(static_cast<int>(runs.leftOut), " entry", " entries"));
+    text.append("\r\nLeft out: ");
+    AppendCount(text, static_cast<int>(runs.leftOut), " entry", " entries");
     text.append(" of the log whose Date is not in the short date format set now");
   }
   // The window's text is what a screen reader says of the box.

@@ -13,6 +13,7 @@
 #include "platform/win32/Layout.h"
 
 class TForm;
+class TRadioButton;
 
 // A layout's place in its parent at dpi: each figure scaled, from the
 // layout's origin.
@@ -63,6 +64,10 @@ class TControl {
   // Lays the control out again, its form's DPI or font having changed: its
   // place from its layout, in the form's font, and what of it follows the two.
   virtual void ApplyDpi();
+
+  // The control as a radio button, or null: what a group's buttons find
+  // their neighbours by (the shipped build has no run-time type information).
+  virtual TRadioButton* AsRadioButton() { return nullptr; }
 
   static TControl* FromHandle(HWND hwnd);
 

@@ -36,7 +36,8 @@ template <typename Fn>
 void TRadioButton::ForEachInGroup(Fn&& fn) {
   for (HWND child = GetWindow(GetParent(Handle()), GW_CHILD); child != nullptr;
        child = GetWindow(child, GW_HWNDNEXT)) {
-    if (auto* radio = dynamic_cast<TRadioButton*>(TControl::FromHandle(child))) fn(*radio);
+    TControl* control = TControl::FromHandle(child);
+    if (TRadioButton* radio = control != nullptr ? control->AsRadioButton() : nullptr) fn(*radio);
   }
 }
 
@@ -44,7 +45,8 @@ TRadioButton::TRadioButton(TForm* form, HWND parent, const ControlLayout& layout
   bool first = true;
   for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr && first;
        child = GetWindow(child, GW_HWNDNEXT)) {
-    first = dynamic_cast<TRadioButton*>(TControl::FromHandle(child)) == nullptr;
+    TControl* control = TControl::FromHandle(child);
+    first = control == nullptr || control->AsRadioButton() == nullptr;
   }
   CreateHandle("BUTTON", BS_AUTORADIOBUTTON | (first ? WS_GROUP : 0), 0, parent, layout);
 }

@@ -43,6 +43,7 @@ class TRadioButton : public TControl {
   // checking another clears it).
   std::function<void()> OnClick;
   void HandleCommand(WORD code) override;
+  TRadioButton* AsRadioButton() override { return this; }
 
  private:
   template <typename Fn>

@@ -76,4 +76,10 @@ TEST(IntText, EmbeddedZeroEndsNothing) {
   EXPECT_FALSE(TryParseIntText(std::string("12\0", 3), value));
 }
 
+// The settings and the log hold these texts, as std::to_string wrote them.
+TEST(IntText, WritesAsToString) {
+  const int32_t values[] = {0, 7, -1, 10, -10, 59, 3600, 1234567890, INT32_MAX, INT32_MIN};
+  for (int32_t value : values) EXPECT_EQ(IntText(value), std::to_string(value));
+}
+
 }  // namespace
