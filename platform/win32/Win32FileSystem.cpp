@@ -50,10 +50,7 @@ class Win32ReplacementFile : public ReplacementFile {
     // Holding the log open lets others read it but not write it while the
     // save runs; a program that already writes it makes this open fail, as
     // the save would have.
-    guard_ = FileHandle(CreateFileW(widePath_.c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!guard_.Valid()) {
+    if (!OpenGuard()) {
       DWORD error = GetLastError();
       // No log yet, or no folder: creating the new file tells which.
       if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) RaiseCreateError(path_, error);
@@ -91,13 +88,22 @@ class Win32ReplacementFile : public ReplacementFile {
     // guard keeps others from writing the log: this is what this copy wrote.
     FileStamp stamp = StampOf(wideTempPath_);
     // Windows (and Wine) refuse to replace a file that is open, even one
-    // shared for deletion, so the guard goes just before the move. Should
-    // another program open the log in between, the move fails and the old
-    // log stays whole.
-    guard_.Close();
-    if (!MoveFileExW(wideTempPath_.c_str(), widePath_.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      RaiseCreateError(path_, GetLastError());
+    // shared for deletion, so the guard goes just before the move. A reader
+    // that holds the log for a moment (a backup, a virus scanner, another
+    // copy reading it) is waited for, with the guard back on meanwhile so
+    // that nobody writes the log; one that keeps it fails the save and the
+    // old log stays whole.
+    for (int attempt = 1;; ++attempt) {
+      guard_.Close();
+      if (MoveFileExW(wideTempPath_.c_str(), widePath_.c_str(),
+                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        break;
+      }
+      DWORD error = GetLastError();
+      bool held = error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION;
+      if (!held || attempt == kReplaceAttempts) RaiseCreateError(path_, error);
+      OpenGuard();
+      Sleep(kReplaceWaitMs);
     }
     committed_ = true;
     committedStamp_ = stamp;
@@ -105,6 +111,17 @@ class Win32ReplacementFile : public ReplacementFile {
   }
 
  private:
+  // Up to half a second for a reader to let go of the log.
+  static constexpr int kReplaceAttempts = 11;
+  static constexpr DWORD kReplaceWaitMs = 50;
+
+  bool OpenGuard() {
+    guard_ = FileHandle(CreateFileW(widePath_.c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    return guard_.Valid();
+  }
+
   std::string path_;
   std::wstring widePath_;
   std::wstring wideTempPath_;

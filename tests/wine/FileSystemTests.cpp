@@ -182,6 +182,46 @@ TEST(Win32Files, FailedSaveNamesTheLogAndLeavesItWhole) {
   EXPECT_FALSE(Exists(log + ".tmp"));
 }
 
+// A reader that holds the log for a moment (a backup, a virus scanner,
+// another copy reading it) when the save puts the new log in place: the save
+// waits for it and goes through. One that keeps holding it fails the save,
+// with the old log whole.
+TEST(Win32Files, SaveWaitsForAReaderThatLetsGoOfTheLog) {
+  TempFolder dir;
+  RunLog list;
+  SampleList(list);
+  const std::string log = dir / "run.log";
+  WriteAll(log, "old log");
+  HANDLE reader = CreateFileA(log.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+  HANDLE letGo = CreateThread(
+      nullptr, 0,
+      [](void* handle) -> DWORD {
+        Sleep(150);
+        CloseHandle(static_cast<HANDLE>(handle));
+        return 0;
+      },
+      reader, 0, nullptr);
+  ASSERT_NE(letGo, nullptr);
+  EXPECT_NO_THROW(ListViewSaveToFile(list, log, true));
+  WaitForSingleObject(letGo, INFINITE);
+  CloseHandle(letGo);
+  MemoryStream wanted;
+  ListViewSaveToStream(list, &wanted, true);
+  EXPECT_EQ(ReadAll(log), wanted.Bytes());
+  EXPECT_FALSE(Exists(log + ".tmp"));
+
+  WriteAll(log, "old log");
+  {
+    OtherHandle holder(log, GENERIC_READ, FILE_SHARE_READ);
+    ASSERT_TRUE(holder.Valid());
+    EXPECT_THROW(ListViewSaveToFile(list, log, true), EFCreateError);
+  }
+  EXPECT_EQ(ReadAll(log), (Bytes{'o', 'l', 'd', ' ', 'l', 'o', 'g'}));
+  EXPECT_FALSE(Exists(log + ".tmp"));
+}
+
 TEST(Win32Files, LogIsGuardedWhileTheReplacementIsWritten) {
   TempFolder dir;
   const std::string log = dir / "run.log";
