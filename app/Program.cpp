@@ -22,7 +22,7 @@ constexpr char kNoFirstCopyText[] =
 // "Load when Windows Starts" checked or cleared; may raise the registry's
 // error.
 void RegisterStartWithWindows(bool checked) {
-  TRegistry registry;
+  Win32RegistryKey registry;
   UpdateStartWithWindows(checked, registry, GetExecutablePath());
 }
 }  // namespace
@@ -30,9 +30,9 @@ void RegisterStartWithWindows(bool checked) {
 int Program::Main(Environment environment) {
   // One copy per log-on: a later one brings the running one forward and
   // ends before it has read or written anything.
-  TSingleInstance instance(kInstanceName);
+  SingleInstance instance(kInstanceName);
   if (!instance.First()) {
-    if (TSingleInstance::ShowFirstCopy(kFirstCopyAnswerMs)) return 0;
+    if (SingleInstance::ShowFirstCopy(kFirstCopyAnswerMs)) return 0;
     // Whatever holds the name did not answer: ending without a word would
     // look like a start that never happened.
     if (environment.errorSink) {
@@ -51,8 +51,8 @@ int Program::Main(Environment environment) {
     // Nothing may leave the entry unseen: the system's end of an uncaught
     // exception would say nothing to the user. The windows then go in
     // order, with the program. What the start held back comes first.
-    program.Application().ShowHeldErrors();
-    program.Application().ReportCurrentException();
+    program.App().ShowHeldErrors();
+    program.App().ReportCurrentException();
   }
   return 1;
 }
@@ -76,7 +76,7 @@ void Program::Start() {
   // 3: the main window, the first form and so the main form; its timer
   // starts while its layout is made. Then its creation event, the run start.
   mainWindow_ = std::make_unique<MainWindow>(application_, options_, environment_.elapsedClock());
-  mainWindow_->OnClose = [this](TCloseAction&) { RecordRun(kEndedClosed); };
+  mainWindow_->OnClose = [this]() { RecordRun(kEndedClosed); };
   mainWindow_->OnMinuteCarried = [this] {
     SaveProgress();
     // The days' totals follow the run while they show, and cost nothing else.
@@ -94,7 +94,7 @@ void Program::Start() {
   optionsWindow_ = std::make_unique<OptionsWindow>(application_, options_, log_);
   optionsWindow_->OnLevelChange = [this](int level) { mainWindow_->SetTransparencyLevel(level); };
   optionsWindow_->OnStartWithWindowsChange = &RegisterStartWithWindows;
-  optionsWindow_->OnClose = [this](TCloseAction&) { ApplyOptions(options_, *mainWindow_); };
+  optionsWindow_->OnClose = [this]() { ApplyOptions(options_, *mainWindow_); };
   mainWindow_->optionsButton.OnClick = [this] { optionsWindow_->Show(); };
   optionsWindow_->OnTimePerDay = [this] { ShowTimePerDay(); };
 }
@@ -133,7 +133,7 @@ void Program::LoadLogAndSettings() {
   std::string settings = SettingsPath();
   if (!DefaultFileSystem().FileExists(settings)) return;
   {
-    TIniFile ini(settings);
+    IniFile ini(settings);
     options_ = ReadSettings(ini);
   }
   // What the options read set going, as the change of their controls does:
@@ -146,7 +146,7 @@ void Program::LoadLogAndSettings() {
 }
 
 void Program::WriteSettings() {
-  TIniFile ini(SettingsPath());
+  IniFile ini(SettingsPath());
   ::WriteSettings(options_, ini);
 }
 

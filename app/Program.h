@@ -47,7 +47,7 @@ class Program {
   // terminates.
   void Run();
 
-  TApplication& Application() { return application_; }
+  Application& App() { return application_; }
   MainWindow& MainForm() { return *mainWindow_; }
   OptionsWindow& OptionsForm() { return *optionsWindow_; }
   // Made when it is first opened; null until then.
@@ -79,7 +79,7 @@ class Program {
   void CatchUp() { mainWindow_->CatchUp(); }
 
   Environment environment_;
-  TApplication application_;
+  Application application_;
   // The state, made before the windows that show it and ended after them.
   Options options_;
   RunLog log_;

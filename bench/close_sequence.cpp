@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--log") == 0) {
     RunLog log;
     FillLog(log, 99);
-    return ListViewSaveToFile(log, argv[2], true) ? 0 : 1;
+    return SaveLogFile(log, argv[2], true) ? 0 : 1;
   }
   std::string folder = argc > 1 ? argv[1] : ".";
   int closes = argc > 2 ? std::atoi(argv[2]) : 200;
@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
   {
     RunLog log;
     FillLog(log, 99);
-    ListViewSaveToFile(log, path, true);
+    SaveLogFile(log, path, true);
   }
 
   using Clock = std::chrono::steady_clock;
@@ -144,11 +144,11 @@ int main(int argc, char** argv) {
     {
       RunLog log;
       FillLog(log, n);
-      ListViewSaveToFile(log, path, true);
+      SaveLogFile(log, path, true);
     }
     RunLog log(&CountingCompare);
     comparisons = 0;
-    ListViewLoadFromFile(log, path);
+    LoadLogFile(log, path);
     double nlogn = n * std::log2(static_cast<double>(n));
     std::printf("compare entries=%d comparisons=%ld per_entry=%.1f n_log2_n=%.0f n2_half=%d\n", n,
                 comparisons, static_cast<double>(comparisons) / n, nlogn, n * (n - 1) / 2);

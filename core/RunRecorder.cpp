@@ -80,7 +80,7 @@ void RunRecorder::LoadLog(RunLog& log, const std::string& path, FileSystem& fs) 
   inSync_ = false;
   FileStamp stamp = fs.Stamp(path);
   if (stamp.exists) {
-    ListViewLoadFromFile(log, path, fs);
+    LoadLogFile(log, path, fs);
     known_ = stamp;
     inSync_ = true;
     return;
@@ -93,8 +93,8 @@ void RunRecorder::LoadLog(RunLog& log, const std::string& path, FileSystem& fs) 
   }
   RunLog fresh;
   try {
-    ListViewLoadFromFile(fresh, temp, fs);
-  } catch (const EFOpenError&) {
+    LoadLogFile(fresh, temp, fs);
+  } catch (const FileOpenError&) {
     // Held (another copy is writing it, or another program has it open):
     // it is still the only copy of the log, read by the next save that can.
     return;
@@ -126,8 +126,8 @@ void RunRecorder::ReadAsLog(RunLog& log, const std::string& file, const std::str
   RunLog fresh;
   bool whole = true;
   try {
-    ListViewLoadFromFile(fresh, file, fs);
-  } catch (const EFOpenError&) {
+    LoadLogFile(fresh, file, fs);
+  } catch (const FileOpenError&) {
     throw;  // held: this save fails, and the next one tries again
   } catch (const Exception&) {
     whole = false;
@@ -226,7 +226,7 @@ void RunRecorder::Record(RunLog& log, int32_t limit, const RunStartData& run,
     if (!file) file = OpenSave(log, path, fs);
   } while (entry_ == nullptr);
 
-  ListViewSaveToStream(log, file.get(), true);
+  SaveLogStream(log, file.get(), true);
   Wrote(entry_, file->Commit());
   if (writeSettings) writeSettings();
   recorded_ = true;
@@ -246,7 +246,7 @@ void RunRecorder::SaveProgress(RunLog& log, int32_t limit, const RunStartData& r
   TrimLog(copy, limit);
   const LogItem* entry =
       AppendRunEntry(copy, run, clock, runningTimeText, runningSeconds, kEndedCutShort);
-  ListViewSaveToStream(copy, file.get(), true);
+  SaveLogStream(copy, file.get(), true);
   Wrote(entry, file->Commit());
 }
 

@@ -241,7 +241,7 @@ void PutFieldText(unsigned char* field, const std::string& text) {
   std::memcpy(field, text.data(), std::min(text.size(), kLogTextFieldSize));
 }
 
-[[noreturn]] void RaiseDamaged() { throw EReadError("Stream read error"); }
+[[noreturn]] void RaiseDamaged() { throw ReadError("Stream read error"); }
 
 // Reads until count bytes are in or the data ends; returns how many came.
 size_t ReadUpTo(Stream& in, unsigned char* buffer, size_t count) {
@@ -336,7 +336,7 @@ void WriteRecords(const RunLog& list, Stream& out) {
 
 }  // namespace
 
-bool ListViewLoadFromStream(RunLog& list, Stream* stream) {
+bool LoadLogStream(RunLog& list, Stream* stream) {
   if (stream == nullptr) return false;
   list.Clear();
   if (stream->Position() + static_cast<int64_t>(kLogFileHeaderSize) > stream->Size()) return false;
@@ -358,7 +358,7 @@ bool ListViewLoadFromStream(RunLog& list, Stream* stream) {
   return true;
 }
 
-bool ListViewSaveToStream(const RunLog& list, Stream* stream, bool compress) {
+bool SaveLogStream(const RunLog& list, Stream* stream, bool compress) {
   if (stream == nullptr) return false;
   unsigned char header[kLogFileHeaderSize];
   header[0] = compress ? 1 : 0;
@@ -376,19 +376,19 @@ bool ListViewSaveToStream(const RunLog& list, Stream* stream, bool compress) {
   return true;
 }
 
-bool ListViewLoadFromFile(RunLog& list, const std::string& path, FileSystem& fs) {
+bool LoadLogFile(RunLog& list, const std::string& path, FileSystem& fs) {
   if (!fs.FileExists(path)) return false;
   std::unique_ptr<Stream> stream = fs.OpenRead(path);
   stream->SetPosition(0);
-  return ListViewLoadFromStream(list, stream.get());
+  return LoadLogStream(list, stream.get());
 }
 
-bool ListViewSaveToFile(const RunLog& list, const std::string& path, bool compress,
+bool SaveLogFile(const RunLog& list, const std::string& path, bool compress,
                         FileSystem& fs) {
   // Destroyed uncommitted on any error: the new file goes, the old log stays.
   std::unique_ptr<ReplacementFile> file = fs.CreateReplacement(path);
   file->SetPosition(0);
-  ListViewSaveToStream(list, file.get(), compress);
+  SaveLogStream(list, file.get(), compress);
   file->Commit();
   return true;
 }

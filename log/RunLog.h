@@ -106,15 +106,15 @@ constexpr size_t kLogItemRecordSize = 260;
 // bytes left (list emptied). Errors are raised. A log is read to the end of
 // the stream, and every whole record in it stays in the list: records that
 // end early, go on past the header's count, past kMaxLogEntries or past the
-// zlib stream, or a zlib stream without its end raise EReadError "Stream
+// zlib stream, or a zlib stream without its end raise ReadError "Stream
 // read error";
-// damaged zlib data raises ECompressionError "Error".
-bool ListViewLoadFromStream(RunLog& list, Stream* stream);
-bool ListViewSaveToStream(const RunLog& list, Stream* stream, bool compress);
+// damaged zlib data raises CompressionError "Error".
+bool LoadLogStream(RunLog& list, Stream* stream);
+bool SaveLogStream(const RunLog& list, Stream* stream, bool compress);
 // Load: false when no file exists at path (list unchanged).
-bool ListViewLoadFromFile(RunLog& list, const std::string& path,
+bool LoadLogFile(RunLog& list, const std::string& path,
                           FileSystem& fs = DefaultFileSystem());
 // Save: written beside the log and moved over it in one step, so a failed
 // save leaves the old log whole.
-bool ListViewSaveToFile(const RunLog& list, const std::string& path, bool compress,
+bool SaveLogFile(const RunLog& list, const std::string& path, bool compress,
                         FileSystem& fs = DefaultFileSystem());

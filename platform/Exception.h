@@ -20,17 +20,17 @@ class Exception {
     explicit Name(std::string message) : Exception(std::move(message)) {} \
   }
 
-HOURVANE_EXCEPTION(EStreamError);
-HOURVANE_EXCEPTION(EFOpenError);
-HOURVANE_EXCEPTION(EFCreateError);
-HOURVANE_EXCEPTION(EReadError);
-HOURVANE_EXCEPTION(EWriteError);
-HOURVANE_EXCEPTION(ECompressionError);
-HOURVANE_EXCEPTION(EIniFileException);
-HOURVANE_EXCEPTION(ERegistryException);
-HOURVANE_EXCEPTION(EOutOfResources);
-HOURVANE_EXCEPTION(EOSError);
-HOURVANE_EXCEPTION(EClipboardError);
+HOURVANE_EXCEPTION(StreamError);
+HOURVANE_EXCEPTION(FileOpenError);
+HOURVANE_EXCEPTION(FileCreateError);
+HOURVANE_EXCEPTION(ReadError);
+HOURVANE_EXCEPTION(WriteError);
+HOURVANE_EXCEPTION(CompressionError);
+HOURVANE_EXCEPTION(IniFileError);
+HOURVANE_EXCEPTION(RegistryError);
+HOURVANE_EXCEPTION(OutOfResources);
+HOURVANE_EXCEPTION(SystemError);
+HOURVANE_EXCEPTION(ClipboardError);
 
 #undef HOURVANE_EXCEPTION
 

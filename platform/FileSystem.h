@@ -29,7 +29,7 @@ struct FileStamp {
 class ReplacementFile : public Stream {
  public:
   // Flushes the new file to disk and moves it over the target in one step.
-  // Raises EFCreateError (naming the target) or EWriteError on failure.
+  // Raises FileCreateError (naming the target) or WriteError on failure.
   // Returns the stamp of the file it put in place, taken before any other
   // program could write the target again.
   virtual FileStamp Commit() = 0;
@@ -41,21 +41,21 @@ class FileSystem {
   // True for an existing file; a directory of that name does not count.
   virtual bool FileExists(const std::string& path) = 0;
   // Opens an existing file for reading; others may read it meanwhile but
-  // not write it. Raises EFOpenError.
+  // not write it. Raises FileOpenError.
   virtual std::unique_ptr<Stream> OpenRead(const std::string& path) = 0;
-  // Starts the replacement of path. Raises EFCreateError naming path.
+  // Starts the replacement of path. Raises FileCreateError naming path.
   virtual std::unique_ptr<ReplacementFile> CreateReplacement(const std::string& path) = 0;
   // Copies the file at from, byte for byte, to a new file at to and puts the
   // copy on disk. Returns false, touching nothing, when something of that
-  // name exists already. Raises EFOpenError for from, EFCreateError naming
-  // to, or EWriteError; a failed copy leaves no file at to.
+  // name exists already. Raises FileOpenError for from, FileCreateError naming
+  // to, or WriteError; a failed copy leaves no file at to.
   virtual bool CopyToNew(const std::string& from, const std::string& to) = 0;
   // The file's size and last-write time; exists false when there is no
   // file of that name (a directory does not count).
   virtual FileStamp Stamp(const std::string& path) = 0;
   // Renames the file at from to to and puts the rename on disk. Returns
   // false, touching nothing, when something of that name exists already.
-  // Raises EFCreateError naming to.
+  // Raises FileCreateError naming to.
   virtual bool MoveToNew(const std::string& from, const std::string& to) = 0;
 };
 

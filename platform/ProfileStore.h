@@ -13,7 +13,7 @@ class ProfileStore {
   // The value, read up to 2047 characters, or fallback when the key is missing.
   virtual std::string ReadString(const std::string& section, const std::string& key,
                                  const std::string& fallback) = 0;
-  // Raises EIniFileException "Unable to write to <path>".
+  // Raises IniFileError "Unable to write to <path>".
   virtual void WriteString(const std::string& section, const std::string& key,
                            const std::string& value) = 0;
 };

@@ -10,7 +10,7 @@ class RegistryKey {
  public:
   virtual ~RegistryKey() = default;
   virtual bool OpenKey(const std::string& key, bool canCreate) = 0;
-  // Raises ERegistryException "Failed to set data for '<name>'" when the
+  // Raises RegistryError "Failed to set data for '<name>'" when the
   // value cannot be written (also when the key was not opened).
   virtual void WriteString(const std::string& name, const std::string& value) = 0;
   virtual bool DeleteValue(const std::string& name) = 0;

@@ -5,11 +5,11 @@
 #include "platform/Exception.h"
 
 void Stream::ReadBuffer(void* buffer, size_t count) {
-  if (count != 0 && Read(buffer, count) != count) throw EReadError("Stream read error");
+  if (count != 0 && Read(buffer, count) != count) throw ReadError("Stream read error");
 }
 
 void Stream::WriteBuffer(const void* buffer, size_t count) {
-  if (count != 0 && Write(buffer, count) != count) throw EWriteError("Stream write error");
+  if (count != 0 && Write(buffer, count) != count) throw WriteError("Stream write error");
 }
 
 size_t MemoryStream::Read(void* buffer, size_t count) {

@@ -17,8 +17,8 @@ class Stream {
   virtual void SetPosition(int64_t position) = 0;
   virtual int64_t Size() const = 0;
 
-  // Read or write exactly count bytes, or raise EReadError "Stream read
-  // error" / EWriteError "Stream write error".
+  // Read or write exactly count bytes, or raise ReadError "Stream read
+  // error" / WriteError "Stream write error".
   void ReadBuffer(void* buffer, size_t count);
   void WriteBuffer(const void* buffer, size_t count);
 };

@@ -10,8 +10,8 @@ namespace {
 
 constexpr size_t kBufferSize = 65536;
 
-[[noreturn]] void RaiseZlibError() { throw ECompressionError("Error"); }
-[[noreturn]] void RaiseInvalidOperation() { throw EStreamError("Invalid stream operation"); }
+[[noreturn]] void RaiseZlibError() { throw CompressionError("Error"); }
+[[noreturn]] void RaiseInvalidOperation() { throw StreamError("Invalid stream operation"); }
 
 // zlib counts in uInt; a larger request is handed over in pieces.
 uInt Piece(size_t count) { return count > UINT_MAX ? UINT_MAX : static_cast<uInt>(count); }

@@ -9,11 +9,11 @@
 
 // Deflates everything written to it (level 9, zlib format) into target.
 // Write-only: Read returns 0, SetPosition anywhere but where it stands
-// raises EStreamError "Invalid stream operation"; Position and Size give the
+// raises StreamError "Invalid stream operation"; Position and Size give the
 // bytes taken so far.
 class CompressionStream : public Stream {
  public:
-  explicit CompressionStream(Stream& target);  // raises ECompressionError
+  explicit CompressionStream(Stream& target);  // raises CompressionError
   ~CompressionStream() override;               // finishes, never throws
   CompressionStream(const CompressionStream&) = delete;
   CompressionStream& operator=(const CompressionStream&) = delete;
@@ -25,7 +25,7 @@ class CompressionStream : public Stream {
   int64_t Size() const override;
 
   // Ends the zlib stream and writes the rest of it to the target. Raises
-  // EWriteError when the target does not take it. Later calls do nothing.
+  // WriteError when the target does not take it. Later calls do nothing.
   void Finish();
 
  private:
@@ -39,17 +39,17 @@ class CompressionStream : public Stream {
 
 // Inflates the zlib stream that starts at source's current position.
 // Read-only: Write returns 0; Size, and SetPosition anywhere but where it
-// stands, raise EStreamError "Invalid stream operation"; Position gives the
+// stands, raise StreamError "Invalid stream operation"; Position gives the
 // bytes inflated so far.
 class DecompressionStream : public Stream {
  public:
-  explicit DecompressionStream(Stream& source);  // raises ECompressionError
+  explicit DecompressionStream(Stream& source);  // raises CompressionError
   ~DecompressionStream() override;               // closes, never throws
   DecompressionStream(const DecompressionStream&) = delete;
   DecompressionStream& operator=(const DecompressionStream&) = delete;
 
   // Fewer bytes than asked at the end of the zlib stream or of the source;
-  // damaged data raises ECompressionError "Error".
+  // damaged data raises CompressionError "Error".
   size_t Read(void* buffer, size_t count) override;
   size_t Write(const void* buffer, size_t count) override;
   int64_t Position() const override;

@@ -3,8 +3,8 @@
 #include "platform/Clock.h"
 #include "resources/MainWindowLayout.h"
 
-MainWindow::MainWindow(TApplication& app, const Options& options, ElapsedClock& elapsed)
-    : TForm(app, MainWindowLayout::Window, TBorderStyle::Single),
+MainWindow::MainWindow(Application& app, const Options& options, ElapsedClock& elapsed)
+    : Form(app, MainWindowLayout::Window, BorderStyle::Single),
       timeGroup(this, Handle(), MainWindowLayout::TimeGroup),
       clockLine(this, Handle(), MainWindowLayout::ClockLine),
       runningCaption(this, Handle(), MainWindowLayout::RunningCaption),
@@ -22,7 +22,7 @@ MainWindow::MainWindow(TApplication& app, const Options& options, ElapsedClock& 
   applicationEvents.OnActivate = [this] { ApplicationActivated(); };
   applicationEvents.OnDeactivate = [this] { ApplicationDeactivated(); };
   OnActivate = [this] { WindowActivated(); };
-  TForm::SetStayOnTop(true);
+  Form::SetStayOnTop(true);
   SetAlphaBlend(true);
 }
 

@@ -14,27 +14,27 @@
 #include "platform/win32/Form.h"
 #include "platform/win32/Timer.h"
 
-class MainWindow : public TForm, public MainWindowControl, public CounterLabels {
+class MainWindow : public Form, public MainWindowControl, public CounterLabels {
  public:
   // Created in its design state, translucent at the design level; its timer
   // starts with it, and the running time on elapsed. Its reactions follow
   // options; both must outlive it.
-  MainWindow(TApplication& app, const Options& options, ElapsedClock& elapsed);
+  MainWindow(Application& app, const Options& options, ElapsedClock& elapsed);
   // Out of line, so its thunks for the interfaces are made in one place only.
   ~MainWindow() override;
 
-  TGroupBox timeGroup;
-  TLabel clockLine;
-  TLabel runningCaption;
-  TLabel hoursText;
-  TLabel hoursColon;
-  TLabel minutesText;
-  TLabel minutesColon;
-  TLabel secondsText;
-  TButton optionsButton;
+  GroupBox timeGroup;
+  Label clockLine;
+  Label runningCaption;
+  Label hoursText;
+  Label hoursColon;
+  Label minutesText;
+  Label minutesColon;
+  Label secondsText;
+  Button optionsButton;
   RunningTime runningTime;
-  TTimer tickTimer;
-  TApplicationEvents applicationEvents;
+  Timer tickTimer;
+  ActivationEvents applicationEvents;
 
   // The counter (Hours, Minutes, Seconds) as the labels show it.
   RunCounter counter;
@@ -54,7 +54,7 @@ class MainWindow : public TForm, public MainWindowControl, public CounterLabels 
   // MainWindowControl
   void SetTransparent(bool on) override { SetAlphaBlend(on); }
   void SetTransparencyLevel(int level) override { SetAlphaBlendValue(level); }
-  void SetStayOnTop(bool on) override { TForm::SetStayOnTop(on); }
+  void SetStayOnTop(bool on) override { Form::SetStayOnTop(on); }
   void HideTaskbarButton() override { App().HideTaskbarButton(); }
   void ShowTaskbarButton() override { App().ShowTaskbarButton(); }
 

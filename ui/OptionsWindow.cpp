@@ -18,8 +18,8 @@ char DecimalSeparator() {
 
 namespace layout = OptionsWindowLayout;
 
-OptionsWindow::OptionsWindow(TApplication& app, Options& options, RunLog& log)
-    : TForm(app, layout::Window, TBorderStyle::ToolWindow),
+OptionsWindow::OptionsWindow(Application& app, Options& options, RunLog& log)
+    : Form(app, layout::Window, BorderStyle::ToolWindow),
       showProgramItem(trayMenu.Add(layout::ShowProgramItem)),
       timePerDayItem(trayMenu.Add(layout::TimePerDayItem)),
       trayIcon(app, app.Icon(), layout::TrayHint, &trayMenu),
@@ -30,7 +30,7 @@ OptionsWindow::OptionsWindow(TApplication& app, Options& options, RunLog& log)
   trayIcon.SetVisible(true);
   showProgramItem.OnClick = [&app] { app.ShowProgram(); };
   timePerDayItem.OnClick = [this] { TimePerDay(); };
-  TForm::SetStayOnTop(true);
+  Form::SetStayOnTop(true);
 }
 
 // The log outlives the window; its changes must not reach a list that is gone.
@@ -52,7 +52,7 @@ OptionsWindow::Controls::Controls(OptionsWindow& window)
       optionsPage(pages.AddSheet(layout::OptionsPage)),
       logPage(pages.AddSheet(layout::LogPage)),
       optionsFrame(&window, window.Handle(), optionsPage->Place(layout::OptionsFrame),
-                   TBevelShape::Frame),
+                   EtchedShape::Frame),
       modeCaption(&window, window.Handle(), optionsPage->Place(layout::ModeCaption)),
       modeAlways(&window, window.Handle(), optionsPage->Place(layout::ModeAlways)),
       modeNever(&window, window.Handle(), optionsPage->Place(layout::ModeNever)),
@@ -64,7 +64,7 @@ OptionsWindow::Controls::Controls(OptionsWindow& window)
       visibleCaption(&window, window.Handle(), optionsPage->Place(layout::VisibleCaption)),
       transparencyNote(&window, window.Handle(), optionsPage->Place(layout::TransparencyNote)),
       optionsDivider(&window, window.Handle(), optionsPage->Place(layout::OptionsDivider),
-                     TBevelShape::VerticalLine),
+                     EtchedShape::VerticalLine),
       startWithWindows(&window, window.Handle(), optionsPage->Place(layout::StartWithWindows)),
       keepOnTop(&window, window.Handle(), optionsPage->Place(layout::KeepOnTop)),
       hideTaskbar(&window, window.Handle(), optionsPage->Place(layout::HideTaskbar)),
@@ -92,7 +92,7 @@ OptionsWindow::Controls::Controls(OptionsWindow& window)
   char separator = DecimalSeparator();
   limitBox.AcceptChar = [separator](char c) { return LimitAcceptsChar(c, separator); };
   // The log copies as a table; Copy is greyed while no row is selected.
-  logList.PopupMenu = &logMenu;
+  logList.ContextMenu = &logMenu;
   logMenu.OnPopup = [this] { copyItem.Enabled = logList.SelectedCount() > 0; };
   copyItem.OnClick = [this] { logList.CopySelection(); };
 }

@@ -21,44 +21,44 @@
 #include "platform/win32/StdCtrls.h"
 #include "platform/win32/TrayIcon.h"
 
-class OptionsWindow : public TForm {
+class OptionsWindow : public Form {
  public:
   // The window's controls, in its layout.
   struct Controls {
     explicit Controls(OptionsWindow& window);
 
-    TPageControl pages;
-    TTabSheet* optionsPage;
-    TTabSheet* logPage;
-    TBevel optionsFrame;
-    TLabel modeCaption;
-    TRadioButton modeAlways;
-    TRadioButton modeNever;
-    TRadioButton modeWhenInactive;
-    TLabel levelCaption;
-    TTrackBar levelSlider;
-    TLabel invisibleCaption;
-    TLabel visibleCaption;
-    TLabel transparencyNote;
-    TBevel optionsDivider;
-    TCheckBox startWithWindows;
-    TCheckBox keepOnTop;
-    TCheckBox hideTaskbar;
-    TLabel limitCaption;
-    TSpinEdit limitBox;
-    TLabel limitUnit;
-    TLabel limitMinimum;
+    TabControl pages;
+    TabPage* optionsPage;
+    TabPage* logPage;
+    EtchedLine optionsFrame;
+    Label modeCaption;
+    RadioButton modeAlways;
+    RadioButton modeNever;
+    RadioButton modeWhenInactive;
+    Label levelCaption;
+    TrackBar levelSlider;
+    Label invisibleCaption;
+    Label visibleCaption;
+    Label transparencyNote;
+    EtchedLine optionsDivider;
+    CheckBox startWithWindows;
+    CheckBox keepOnTop;
+    CheckBox hideTaskbar;
+    Label limitCaption;
+    NumberBox limitBox;
+    Label limitUnit;
+    Label limitMinimum;
     // The menu outlives the list that opens it.
-    TPopupMenu logMenu;
-    TMenuItem& copyItem;
-    TListView logList;
-    TButton closeButton;
-    TButton timePerDayButton;
+    PopupMenu logMenu;
+    MenuItem& copyItem;
+    ListView logList;
+    Button closeButton;
+    Button timePerDayButton;
   };
 
   // Created hidden, its tray icon shown. It shows options and log, which
   // must outlive it.
-  OptionsWindow(TApplication& app, Options& options, RunLog& log);
+  OptionsWindow(Application& app, Options& options, RunLog& log);
   ~OptionsWindow() override;
 
   // The controls, made now if the window has not been shown yet.
@@ -66,10 +66,10 @@ class OptionsWindow : public TForm {
   bool ControlsMade() const { return controls_ != nullptr; }
 
   // The menu outlives the icon that opens it.
-  TPopupMenu trayMenu;
-  TMenuItem& showProgramItem;
-  TMenuItem& timePerDayItem;
-  TTrayIcon trayIcon;
+  PopupMenu trayMenu;
+  MenuItem& showProgramItem;
+  MenuItem& timePerDayItem;
+  TrayIcon trayIcon;
 
   // The reactions of the slider and of "Load when Windows Starts", by the
   // user or by program; the second may raise the registry's error, and the

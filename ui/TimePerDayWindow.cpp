@@ -54,9 +54,9 @@ int TextLength(HDC dc, const std::string& text) {
 }
 }  // namespace
 
-TimePerDayWindow::TimePerDayWindow(TApplication& app, const RunLog& log, Clock& clock,
+TimePerDayWindow::TimePerDayWindow(Application& app, const RunLog& log, Clock& clock,
                                    const RegionalFormats& formats, PresentRun presentRun)
-    : TForm(app, layout::Window, TBorderStyle::ToolWindow),
+    : Form(app, layout::Window, BorderStyle::ToolWindow),
       copyItem(menu.Add(layout::CopyItem)),
       totalsBox(this, Handle(), layout::Totals, false),
       chart(this, Handle(), layout::Chart, true),
@@ -67,7 +67,7 @@ TimePerDayWindow::TimePerDayWindow(TApplication& app, const RunLog& log, Clock& 
   copyItem.OnClick = [this] { CopyTable(); };
   totalsBox.OnPaint = [this](HDC dc, const RECT& area) { PaintTotals(dc, area); };
   chart.OnPaint = [this](HDC dc, const RECT& area) { PaintChart(dc, area); };
-  TForm::SetStayOnTop(true);
+  Form::SetStayOnTop(true);
 }
 
 TimePerDayWindow::~TimePerDayWindow() = default;
@@ -156,12 +156,12 @@ LRESULT TimePerDayWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) 
       POINT client = at;
       ScreenToClient(Handle(), &client);
       RECT area = ClientRect();
-      if (!PtInRect(&area, client)) return TForm::HandleMessage(msg, wParam, lParam);
+      if (!PtInRect(&area, client)) return Form::HandleMessage(msg, wParam, lParam);
     }
     menu.Popup(at.x, at.y, Handle());
     return 0;
   }
-  return TForm::HandleMessage(msg, wParam, lParam);
+  return Form::HandleMessage(msg, wParam, lParam);
 }
 
 void TimePerDayWindow::PaintTotals(HDC dc, const RECT& area) {

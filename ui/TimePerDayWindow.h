@@ -21,13 +21,13 @@
 #include "platform/win32/PaintBox.h"
 #include "platform/win32/PopupMenu.h"
 
-class TimePerDayWindow : public TForm {
+class TimePerDayWindow : public Form {
  public:
   // The present run as it stands at now.
   using PresentRun = std::function<DayRun(const LocalTime& now)>;
 
   // Hidden; it shows log, which must outlive it, and the present run.
-  TimePerDayWindow(TApplication& app, const RunLog& log, Clock& clock,
+  TimePerDayWindow(Application& app, const RunLog& log, Clock& clock,
                    const RegionalFormats& formats, PresentRun presentRun);
   ~TimePerDayWindow() override;
 
@@ -44,10 +44,10 @@ class TimePerDayWindow : public TForm {
   void CopyTable();
 
   // The menu outlives the boxes that open it.
-  TPopupMenu menu;
-  TMenuItem& copyItem;
-  TPaintBox totalsBox;
-  TPaintBox chart;
+  PopupMenu menu;
+  MenuItem& copyItem;
+  PaintBox totalsBox;
+  PaintBox chart;
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;

@@ -48,7 +48,7 @@ class FdStream : public Stream {
   int CloseNow() { return fd_.Reset(); }
 
   // Short counts only at the end of the file or on an error; the callers'
-  // ReadBuffer/WriteBuffer turn those into EReadError/EWriteError.
+  // ReadBuffer/WriteBuffer turn those into ReadError/WriteError.
   size_t Read(void* buffer, size_t count) override {
     if (!fd_.Valid()) return 0;
     size_t done = 0;
@@ -82,7 +82,7 @@ class FdStream : public Stream {
   void SetPosition(int64_t position) override {
     if (position < 0) position = 0;
     if (fd_.Valid() && ::lseek(fd_.Get(), static_cast<off_t>(position), SEEK_SET) < 0) {
-      throw EStreamError("Invalid stream operation");
+      throw StreamError("Invalid stream operation");
     }
   }
 
@@ -124,7 +124,7 @@ class PosixReplacementFile : public ReplacementFile {
   void Create() {
     ::unlink(tempPath_.c_str());
     int fd = ::open(tempPath_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) throw EFCreateError(FCreateErrorText(path_, ErrnoText(errno)));
+    if (fd < 0) throw FileCreateError(FCreateErrorText(path_, ErrnoText(errno)));
     file_.Adopt(fd);
     created_ = true;
   }
@@ -143,7 +143,7 @@ class PosixReplacementFile : public ReplacementFile {
     if (error == 0) error = closeError;
     FileStamp stamp = StampOf(tempPath_);
     if (error == 0 && ::rename(tempPath_.c_str(), path_.c_str()) != 0) error = errno;
-    if (error != 0) throw EFCreateError(FCreateErrorText(path_, ErrnoText(error)));
+    if (error != 0) throw FileCreateError(FCreateErrorText(path_, ErrnoText(error)));
     committed_ = true;
     committedStamp_ = stamp;
     SyncFolder();
@@ -178,7 +178,7 @@ class PosixFileSystem : public FileSystem {
   std::unique_ptr<Stream> OpenRead(const std::string& path) override {
     auto stream = std::make_unique<FdStream>();
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw EFOpenError(FOpenErrorText(path, ErrnoText(errno)));
+    if (fd < 0) throw FileOpenError(FOpenErrorText(path, ErrnoText(errno)));
     stream->Adopt(fd);
     return stream;
   }
@@ -195,7 +195,7 @@ class PosixFileSystem : public FileSystem {
     int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
       if (errno == EEXIST) return false;
-      throw EFCreateError(FCreateErrorText(to, ErrnoText(errno)));
+      throw FileCreateError(FCreateErrorText(to, ErrnoText(errno)));
     }
     copy.Adopt(fd);
     // Whatever goes wrong from here, no half copy stays behind.
@@ -215,11 +215,11 @@ class PosixFileSystem : public FileSystem {
       if (got == 0) break;
       copy.WriteBuffer(buffer, got);
     }
-    if (source->Position() != source->Size()) throw EReadError("Stream read error");
+    if (source->Position() != source->Size()) throw ReadError("Stream read error");
     int error = ::fsync(copy.Fd()) != 0 ? errno : 0;
     int closeError = copy.CloseNow();
     if (error == 0) error = closeError;
-    if (error != 0) throw EFCreateError(FCreateErrorText(to, ErrnoText(error)));
+    if (error != 0) throw FileCreateError(FCreateErrorText(to, ErrnoText(error)));
     unfinished.done = true;
     return true;
   }
@@ -230,7 +230,7 @@ class PosixFileSystem : public FileSystem {
     // link then unlink: a rename that never replaces what is there.
     if (::link(from.c_str(), to.c_str()) != 0) {
       if (errno == EEXIST) return false;
-      throw EFCreateError(FCreateErrorText(to, ErrnoText(errno)));
+      throw FileCreateError(FCreateErrorText(to, ErrnoText(errno)));
     }
     ::unlink(from.c_str());
     return true;

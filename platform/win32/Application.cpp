@@ -17,11 +17,11 @@ namespace {
 constexpr int kIconResource = 1;
 }  // namespace
 
-TApplication::TApplication() : TWindow(*this) {}
+Application::Application() : Window(*this) {}
 
-TApplication::~TApplication() { DestroyHandle(); }
+Application::~Application() { DestroyHandle(); }
 
-void TApplication::Initialize() {
+void Application::Initialize() {
   instance_ = GetModuleHandleA(nullptr);
   INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&icc);
@@ -46,7 +46,7 @@ void TApplication::Initialize() {
   if (Handle() != nullptr) SetWindowIcons(Handle(), WindowDpi(Handle()));
 }
 
-HICON TApplication::IconOfSize(int width, int height) {
+HICON Application::IconOfSize(int width, int height) {
   for (const SizedIcon& sized : sizedIcons_) {
     if (sized.width == width && sized.height == height) return sized.icon.get();
   }
@@ -57,7 +57,7 @@ HICON TApplication::IconOfSize(int width, int height) {
   return sizedIcons_.back().icon.get();
 }
 
-void TApplication::SetWindowIcons(HWND window, int dpi) {
+void Application::SetWindowIcons(HWND window, int dpi) {
   HICON big = IconOfSize(SystemMetricForDpi(SM_CXICON, dpi), SystemMetricForDpi(SM_CYICON, dpi));
   HICON little =
       IconOfSize(SystemMetricForDpi(SM_CXSMICON, dpi), SystemMetricForDpi(SM_CYSMICON, dpi));
@@ -68,17 +68,17 @@ void TApplication::SetWindowIcons(HWND window, int dpi) {
   }
 }
 
-void TApplication::SetTitle(const std::string& title) {
+void Application::SetTitle(const std::string& title) {
   title_ = title;
   if (Handle() != nullptr) SetWindowTextA(Handle(), title_.c_str());
 }
 
-void TApplication::RegisterForm(TForm* form) {
+void Application::RegisterForm(Form* form) {
   if (mainForm_ == nullptr) mainForm_ = form;
   forms_.push_back(form);
 }
 
-void TApplication::UnregisterForm(TForm* form) {
+void Application::UnregisterForm(Form* form) {
   forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end());
   hiddenByMinimize_.erase(std::remove(hiddenByMinimize_.begin(), hiddenByMinimize_.end(), form),
                           hiddenByMinimize_.end());
@@ -86,14 +86,14 @@ void TApplication::UnregisterForm(TForm* form) {
   if (activeForm_ == form) activeForm_ = nullptr;
 }
 
-void TApplication::ShowMainForm() {
+void Application::ShowMainForm() {
   // The taskbar button appears with the main form, unless the options have
   // already taken it away.
   if (!buttonHidden_) ShowWindow(Handle(), SW_SHOWNORMAL);
   if (mainForm_ != nullptr) mainForm_->Show();
 }
 
-void TApplication::Run() {
+void Application::Run() {
   MSG msg;
   while (!terminated_) {
     BOOL got = GetMessageA(&msg, nullptr, 0, 0);
@@ -105,10 +105,10 @@ void TApplication::Run() {
 // One message as the loop hands it on: the keys the controls of its window
 // take first (Ctrl+Tab), then the system's dialog keys (Tab, the arrows),
 // then the window itself.
-void TApplication::Dispatch(MSG& msg) {
+void Application::Dispatch(MSG& msg) {
   HWND root = msg.hwnd != nullptr ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
   if (root != nullptr) {
-    for (TForm* form : forms_) {
+    for (Form* form : forms_) {
       if (form->Handle() != root) continue;
       // This is the loop's own frame: an error of a key is shown here.
       try {
@@ -125,13 +125,13 @@ void TApplication::Dispatch(MSG& msg) {
   DispatchMessageA(&msg);
 }
 
-void TApplication::Terminate() {
+void Application::Terminate() {
   if (terminated_) return;
   terminated_ = true;
   PostQuitMessage(0);
 }
 
-void TApplication::ProcessMessages() {
+void Application::ProcessMessages() {
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
@@ -142,10 +142,10 @@ void TApplication::ProcessMessages() {
   }
 }
 
-void TApplication::Minimize() {
+void Application::Minimize() {
   if (Minimized()) return;
   hiddenByMinimize_.clear();
-  for (TForm* form : forms_) {
+  for (Form* form : forms_) {
     if (form->Visible()) {
       hiddenByMinimize_.push_back(form);
       ShowWindow(form->Handle(), SW_HIDE);
@@ -159,22 +159,22 @@ void TApplication::Minimize() {
   if (OnMinimize) OnMinimize();
 }
 
-void TApplication::Restore() {
+void Application::Restore() {
   if (!Minimized()) return;
   if (minimizedHidden_) {
     minimizedHidden_ = false;
   } else {
     ShowWindow(Handle(), SW_RESTORE);
   }
-  std::vector<TForm*> forms;
+  std::vector<Form*> forms;
   forms.swap(hiddenByMinimize_);
-  for (TForm* form : forms) ShowWindow(form->Handle(), SW_SHOWNA);
+  for (Form* form : forms) ShowWindow(form->Handle(), SW_SHOWNA);
   if (OnRestore) OnRestore();
 }
 
-bool TApplication::Minimized() const { return minimizedHidden_ || IsIconic(Handle()) != FALSE; }
+bool Application::Minimized() const { return minimizedHidden_ || IsIconic(Handle()) != FALSE; }
 
-void TApplication::BringToFront() {
+void Application::BringToFront() {
   HWND target = Handle();
   if (activeForm_ != nullptr && activeForm_->Visible()) {
     target = activeForm_->Handle();
@@ -184,17 +184,17 @@ void TApplication::BringToFront() {
   SetForegroundWindow(target);
 }
 
-void TApplication::ShowTaskbarButton() {
+void Application::ShowTaskbarButton() {
   buttonHidden_ = false;
   ShowButtonAsWanted();
 }
 
-void TApplication::HideTaskbarButton() {
+void Application::HideTaskbarButton() {
   buttonHidden_ = true;
   ShowButtonAsWanted();
 }
 
-void TApplication::ShowProgram() {
+void Application::ShowProgram() {
   if (mainForm_ == nullptr) return;
   HWND main = mainForm_->Handle();
   if (Minimized()) Restore();
@@ -205,25 +205,25 @@ void TApplication::ShowProgram() {
   BringToFront();
 }
 
-void TApplication::HideInTray() {
+void Application::HideInTray() {
   if (mainForm_ == nullptr) return;
   ShowWindow(mainForm_->Handle(), SW_HIDE);
   inTray_ = true;
   ShowButtonAsWanted();
 }
 
-void TApplication::ShowButtonAsWanted() {
+void Application::ShowButtonAsWanted() {
   bool wanted = !buttonHidden_ && !inTray_;
   if (wanted != (IsWindowVisible(Handle()) != FALSE)) {
     ShowWindow(Handle(), wanted ? SW_SHOWNA : SW_HIDE);
   }
 }
 
-bool TApplication::TaskbarButtonVisible() const { return IsWindowVisible(Handle()) != FALSE; }
+bool Application::TaskbarButtonVisible() const { return IsWindowVisible(Handle()) != FALSE; }
 
-void TApplication::ShowException(const Exception& e) { ShowErrorText(e.Message()); }
+void Application::ShowException(const Exception& e) { ShowErrorText(e.Message()); }
 
-void TApplication::ShowErrorText(const std::string& message) {
+void Application::ShowErrorText(const std::string& message) {
   if (SuppressErrors) return;
   if (holdErrors_) {
     heldErrors_.push_back(message);
@@ -239,14 +239,14 @@ void TApplication::ShowErrorText(const std::string& message) {
   MessageBoxA(owner, text.c_str(), title_.c_str(), MB_OK | MB_ICONERROR);
 }
 
-void TApplication::ShowHeldErrors() {
+void Application::ShowHeldErrors() {
   holdErrors_ = false;
   std::vector<std::string> held;
   held.swap(heldErrors_);
   for (const std::string& message : held) ShowErrorText(message);
 }
 
-void TApplication::ReportCurrentException() {
+void Application::ReportCurrentException() {
   try {
     try {
       throw;
@@ -264,28 +264,28 @@ void TApplication::ReportCurrentException() {
   }
 }
 
-void TApplication::AppActivationChanged(bool active) {
+void Application::AppActivationChanged(bool active) {
   if (active == active_) return;
   active_ = active;
   // Stay-on-top windows other than the main form stay on top only while the
   // application is the active one; the main form keeps its place above all.
-  for (TForm* form : forms_) {
+  for (Form* form : forms_) {
     if (form != mainForm_) form->SetTopMostSuspended(!active);
   }
-  std::vector<TApplicationEvents*> events = events_;
-  for (TApplicationEvents* e : events) {
+  std::vector<ActivationEvents*> events = events_;
+  for (ActivationEvents* e : events) {
     const std::function<void()>& handler = active ? e->OnActivate : e->OnDeactivate;
     if (handler) Guard(handler);
   }
 }
 
-void TApplication::FormActivated(TForm* form) {
+void Application::FormActivated(Form* form) {
   if (form == activeForm_) return;
   activeForm_ = form;
   if (form->OnActivate) Guard(form->OnActivate);
 }
 
-LRESULT TApplication::HandleSessionMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT Application::HandleSessionMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_QUERYENDSESSION) return TRUE;
   // WM_ENDSESSION: wParam says whether the session really ends, lParam why.
   if (wParam != FALSE && !sessionEnded_) {
@@ -298,28 +298,28 @@ LRESULT TApplication::HandleSessionMessage(UINT msg, WPARAM wParam, LPARAM lPara
   return 0;
 }
 
-void TApplication::AddEvents(TApplicationEvents* events) { events_.push_back(events); }
+void Application::AddEvents(ActivationEvents* events) { events_.push_back(events); }
 
-void TApplication::RemoveEvents(TApplicationEvents* events) {
+void Application::RemoveEvents(ActivationEvents* events) {
   events_.erase(std::remove(events_.begin(), events_.end(), events), events_.end());
 }
 
-void TApplication::AddTimer(TTimer* timer) { timers_.push_back(timer); }
+void Application::AddTimer(Timer* timer) { timers_.push_back(timer); }
 
-void TApplication::RemoveTimer(TTimer* timer) {
+void Application::RemoveTimer(Timer* timer) {
   timers_.erase(std::remove(timers_.begin(), timers_.end(), timer), timers_.end());
 }
 
 // The timer boundary: an error is shown and the program carries on.
-void TApplication::Tick(UINT_PTR id) {
-  for (TTimer* timer : timers_) {
+void Application::Tick(UINT_PTR id) {
+  for (Timer* timer : timers_) {
     if (timer->Id() != id) continue;
     if (timer->OnTimer) Guard(timer->OnTimer);
     return;
   }
 }
 
-LRESULT TApplication::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT Application::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_ACTIVATEAPP:
       AppActivationChanged(wParam != FALSE);
@@ -328,7 +328,7 @@ LRESULT TApplication::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       // The taskbar button activates this window: hand the focus on to the
       // form that had it.
       if (LOWORD(wParam) != WA_INACTIVE) {
-        TForm* target = activeForm_ != nullptr && activeForm_->Visible() ? activeForm_ : mainForm_;
+        Form* target = activeForm_ != nullptr && activeForm_->Visible() ? activeForm_ : mainForm_;
         if (target != nullptr && target->Visible()) SetActiveWindow(target->Handle());
       }
       return 0;
@@ -356,15 +356,15 @@ LRESULT TApplication::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       SystemElapsedClockPowerBroadcast(wParam);
       return TRUE;
   }
-  UINT showRequest = TSingleInstance::ShowRequestMessage();
+  UINT showRequest = SingleInstance::ShowRequestMessage();
   if (showRequest != 0 && msg == showRequest) {
     // Answered also when showing fails, so the later copy stops asking.
     Guard([this] { ShowProgram(); });
-    return TSingleInstance::kShowRequestAnswer;
+    return SingleInstance::kShowRequestAnswer;
   }
   return DefaultProc(msg, wParam, lParam);
 }
 
-TApplicationEvents::TApplicationEvents(TApplication& app) : app_(app) { app_.AddEvents(this); }
+ActivationEvents::ActivationEvents(Application& app) : app_(app) { app_.AddEvents(this); }
 
-TApplicationEvents::~TApplicationEvents() { app_.RemoveEvents(this); }
+ActivationEvents::~ActivationEvents() { app_.RemoveEvents(this); }

@@ -14,27 +14,27 @@
 #include "platform/win32/Handles.h"
 #include "platform/win32/Window.h"
 
-class TForm;
-class TApplicationEvents;
-class TTimer;
+class Form;
+class ActivationEvents;
+class Timer;
 
-class TApplication : public TWindow {
+class Application : public Window {
  public:
   // The class of the application window, by which a later copy of the
-  // program finds the first (TSingleInstance).
+  // program finds the first (SingleInstance).
   static constexpr const char* kWindowClass = "TApplication";
 
-  TApplication();
-  ~TApplication() override;
+  Application();
+  ~Application() override;
 
   void Initialize();
   void SetTitle(const std::string& title);
   const std::string& Title() const { return title_; }
 
-  TForm* MainForm() const { return mainForm_; }
+  Form* MainForm() const { return mainForm_; }
   // The first form created becomes the main form.
-  void RegisterForm(TForm* form);
-  void UnregisterForm(TForm* form);
+  void RegisterForm(Form* form);
+  void UnregisterForm(Form* form);
 
   // Shows the taskbar button and the main form.
   void ShowMainForm();
@@ -67,7 +67,7 @@ class TApplication : public TWindow {
   void HideInTray();
 
   bool Active() const { return active_; }
-  TForm* ActiveForm() const { return activeForm_; }
+  Form* ActiveForm() const { return activeForm_; }
 
   // The standard error message box: the message, "." appended by the rule,
   // caption the title, error icon, OK.
@@ -104,7 +104,7 @@ class TApplication : public TWindow {
 
   // Raised once per change of the whole application's activation.
   void AppActivationChanged(bool active);
-  void FormActivated(TForm* form);
+  void FormActivated(Form* form);
 
   // Log-off and shut-down: every top-level window of ours sends them here.
   // OnEndSession's argument: whether the session ends for a log-off (else a
@@ -115,11 +115,11 @@ class TApplication : public TWindow {
   std::function<void()> OnMinimize;
   std::function<void()> OnRestore;
 
-  void AddEvents(TApplicationEvents* events);
-  void RemoveEvents(TApplicationEvents* events);
+  void AddEvents(ActivationEvents* events);
+  void RemoveEvents(ActivationEvents* events);
   // Timers tick through the application window.
-  void AddTimer(TTimer* timer);
-  void RemoveTimer(TTimer* timer);
+  void AddTimer(Timer* timer);
+  void RemoveTimer(Timer* timer);
 
   // The instance handle and icon used by forms and controls. The icon is
   // the one window classes take (the system's size at its DPI), and it
@@ -152,12 +152,12 @@ class TApplication : public TWindow {
     UniqueIcon icon;
   };
   std::vector<SizedIcon> sizedIcons_;
-  TForm* mainForm_ = nullptr;
-  std::vector<TForm*> forms_;
-  std::vector<TForm*> hiddenByMinimize_;
-  std::vector<TApplicationEvents*> events_;
-  std::vector<TTimer*> timers_;
-  TForm* activeForm_ = nullptr;
+  Form* mainForm_ = nullptr;
+  std::vector<Form*> forms_;
+  std::vector<Form*> hiddenByMinimize_;
+  std::vector<ActivationEvents*> events_;
+  std::vector<Timer*> timers_;
+  Form* activeForm_ = nullptr;
   bool active_ = false;
   bool terminated_ = false;
   bool buttonHidden_ = false;
@@ -171,15 +171,15 @@ class TApplication : public TWindow {
 };
 
 // ApplicationEvents: reports the application becoming active or inactive.
-class TApplicationEvents {
+class ActivationEvents {
  public:
-  explicit TApplicationEvents(TApplication& app);
-  ~TApplicationEvents();
-  TApplicationEvents(const TApplicationEvents&) = delete;
-  TApplicationEvents& operator=(const TApplicationEvents&) = delete;
+  explicit ActivationEvents(Application& app);
+  ~ActivationEvents();
+  ActivationEvents(const ActivationEvents&) = delete;
+  ActivationEvents& operator=(const ActivationEvents&) = delete;
   std::function<void()> OnActivate;
   std::function<void()> OnDeactivate;
 
  private:
-  TApplication& app_;
+  Application& app_;
 };

@@ -33,10 +33,10 @@ void SetClipboardText(HWND owner, const std::string& text) {
   GlobalUnlock(memory.get());
 
   OpenClipboardScope clipboard(owner);
-  if (!clipboard.Open()) throw EClipboardError("Cannot open clipboard");
+  if (!clipboard.Open()) throw ClipboardError("Cannot open clipboard");
   EmptyClipboard();
   if (SetClipboardData(CF_TEXT, memory.get()) == nullptr) {
-    throw EClipboardError("Cannot copy to the clipboard");
+    throw ClipboardError("Cannot copy to the clipboard");
   }
   // The clipboard owns the text now.
   memory.release();

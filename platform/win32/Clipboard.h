@@ -6,7 +6,7 @@
 #include <string>
 
 // Replaces what the clipboard holds with the text (CF_TEXT, in the ANSI
-// code page). Raises EClipboardError when another program holds the
+// code page). Raises ClipboardError when another program holds the
 // clipboard or it refuses the text; the clipboard is closed again on every
 // path.
 void SetClipboardText(HWND owner, const std::string& text);

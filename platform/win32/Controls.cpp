@@ -17,36 +17,36 @@ RECT PlaceAt(const ControlLayout& layout, int dpi) {
   return {left, top, left + Scale(layout.Width, dpi), top + Scale(layout.Height, dpi)};
 }
 
-TControl::TControl(TForm* form) : form_(form) {}
+Control::Control(Form* form) : form_(form) {}
 
-void SetTabOrder(std::initializer_list<const TControl*> controls) {
+void SetTabOrder(std::initializer_list<const Control*> controls) {
   HWND after = HWND_TOP;
-  for (const TControl* c : controls) {
+  for (const Control* c : controls) {
     SetWindowPos(c->Frame(), after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     after = c->Frame();
   }
 }
 
-TControl::~TControl() {
+Control::~Control() {
   if (form_ != nullptr) form_->RemoveControl(this);
   DestroyHandle();
 }
 
-void TControl::DestroyHandle() {
+void Control::DestroyHandle() {
   if (!window_) return;
   RemovePropA(window_.get(), kControlProperty);
   window_.reset();
 }
 
-void TControl::CreateHandle(const char* className, DWORD style, DWORD exStyle, HWND parent,
+void Control::CreateHandle(const char* className, DWORD style, DWORD exStyle, HWND parent,
                             const ControlLayout& layout) {
   layout_ = layout;
   CreateHandle(className, style, exStyle, parent, Place(), layout.Text);
 }
 
-RECT TControl::Place() const { return PlaceAt(layout_, form_->Dpi()); }
+RECT Control::Place() const { return PlaceAt(layout_, form_->Dpi()); }
 
-void TControl::CreateHandle(const char* className, DWORD style, DWORD exStyle, HWND parent,
+void Control::CreateHandle(const char* className, DWORD style, DWORD exStyle, HWND parent,
                             const RECT& place, const char* text) {
   window_.reset(CreateWindowExA(exStyle, className, text != nullptr ? text : "",
                                 style | WS_CHILD | WS_VISIBLE, place.left, place.top,
@@ -57,47 +57,47 @@ void TControl::CreateHandle(const char* className, DWORD style, DWORD exStyle, H
   form_->AddControl(this);
 }
 
-TControl* TControl::FromHandle(HWND hwnd) {
-  return reinterpret_cast<TControl*>(GetPropA(hwnd, kControlProperty));
+Control* Control::FromHandle(HWND hwnd) {
+  return reinterpret_cast<Control*>(GetPropA(hwnd, kControlProperty));
 }
 
-std::string TControl::Text() const {
+std::string Control::Text() const {
   int length = GetWindowTextLengthA(Handle());
   std::vector<char> buffer(static_cast<size_t>(length) + 1);
   int got = GetWindowTextA(Handle(), buffer.data(), length + 1);
   return std::string(buffer.data(), got > 0 ? static_cast<size_t>(got) : 0);
 }
 
-void TControl::SetText(const std::string& text) { SetWindowTextA(Handle(), text.c_str()); }
+void Control::SetText(const std::string& text) { SetWindowTextA(Handle(), text.c_str()); }
 
-RECT TControl::BoundsRect() const {
+RECT Control::BoundsRect() const {
   RECT r;
   GetWindowRect(Frame(), &r);
   MapWindowPoints(nullptr, GetParent(Frame()), reinterpret_cast<POINT*>(&r), 2);
   return r;
 }
 
-void TControl::SetBounds(int left, int top, int width, int height) {
+void Control::SetBounds(int left, int top, int width, int height) {
   SetWindowPos(Frame(), nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void TControl::SetBounds(const RECT& place) {
+void Control::SetBounds(const RECT& place) {
   SetBounds(place.left, place.top, place.right - place.left, place.bottom - place.top);
 }
 
-void TControl::ApplyDpi() {
+void Control::ApplyDpi() {
   SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(form_->Font()), FALSE);
   SetBounds(Place());
 }
 
-void TControl::SetFocus() { ::SetFocus(Handle()); }
+void Control::SetFocus() { ::SetFocus(Handle()); }
 
-bool TControl::Focused() const { return GetFocus() == Handle(); }
+bool Control::Focused() const { return GetFocus() == Handle(); }
 
-bool TControl::Visible() const { return IsWindowVisible(Handle()) != FALSE; }
+bool Control::Visible() const { return IsWindowVisible(Handle()) != FALSE; }
 
-TLabel::TLabel(TForm* form, HWND parent, const ControlLayout& layout)
-    : TControl(form),
+Label::Label(Form* form, HWND parent, const ControlLayout& layout)
+    : Control(form),
       caption_(layout.Text != nullptr ? layout.Text : ""),
       font_(form->Font()),
       color_(layout.Color),
@@ -111,7 +111,7 @@ TLabel::TLabel(TForm* form, HWND parent, const ControlLayout& layout)
   if (autoSize_) AutoSize();
 }
 
-void TLabel::ApplyDpi() {
+void Label::ApplyDpi() {
   font_ = form_->Font();
   SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   RECT place = Place();
@@ -127,7 +127,7 @@ void TLabel::ApplyDpi() {
   SetBounds(place);
 }
 
-void TLabel::SetCaption(const std::string& text) {
+void Label::SetCaption(const std::string& text) {
   if (text == caption_) return;
   caption_ = text;
   // Sized first: the system draws the new text at once, in the size the
@@ -136,7 +136,7 @@ void TLabel::SetCaption(const std::string& text) {
   SetText(caption_);
 }
 
-SIZE TLabel::TextSize() {
+SIZE Label::TextSize() {
   const char* text = caption_.empty() ? " " : caption_.c_str();
   const UINT format = DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX | DT_LEFT;
   RECT r = {0, 0, 0, 0};
@@ -153,7 +153,7 @@ SIZE TLabel::TextSize() {
   return {r.right, r.bottom};
 }
 
-void TLabel::AutoSize() {
+void Label::AutoSize() {
   SIZE size = TextSize();
   RECT r = {0, 0, size.cx, size.cy};
   // The left edge stays; the label grows or shrinks to the right. A label
@@ -167,24 +167,24 @@ void TLabel::AutoSize() {
   if (shrank) InvalidateRect(GetParent(Handle()), &was, TRUE);
 }
 
-HBRUSH TLabel::HandleColor(HDC dc) {
+HBRUSH Label::HandleColor(HDC dc) {
   if (color_ != CLR_INVALID) SetTextColor(dc, color_);
   SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
   return GetSysColorBrush(COLOR_BTNFACE);
 }
 
-TButton::TButton(TForm* form, HWND parent, const ControlLayout& layout) : TControl(form) {
+Button::Button(Form* form, HWND parent, const ControlLayout& layout) : Control(form) {
   CreateHandle("BUTTON", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, parent, layout);
 }
 
-void TButton::Click() {
+void Button::Click() {
   if (OnClick) OnClick();
 }
 
-void TButton::HandleCommand(WORD code) {
+void Button::HandleCommand(WORD code) {
   if (code == BN_CLICKED) Click();
 }
 
-TGroupBox::TGroupBox(TForm* form, HWND parent, const ControlLayout& layout) : TControl(form) {
+GroupBox::GroupBox(Form* form, HWND parent, const ControlLayout& layout) : Control(form) {
   CreateHandle("BUTTON", BS_GROUPBOX, 0, parent, layout);
 }

@@ -12,25 +12,25 @@
 #include "platform/win32/Handles.h"
 #include "platform/win32/Layout.h"
 
-class TForm;
-class TRadioButton;
+class Form;
+class RadioButton;
 
 // A layout's place in its parent at dpi: each figure scaled, from the
 // layout's origin.
 RECT PlaceAt(const ControlLayout& layout, int dpi);
 
-class TControl {
+class Control {
  public:
-  virtual ~TControl();
-  TControl(const TControl&) = delete;
-  TControl& operator=(const TControl&) = delete;
+  virtual ~Control();
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
 
   // The control's own window: its text, its focus, its messages.
   HWND Handle() const { return window_.get(); }
   // The window placed in the parent: the control's own, or the frame it
   // sits in together with its parts.
   HWND Frame() const { return frame_ != nullptr ? frame_ : Handle(); }
-  TForm* Form() const { return form_; }
+  Form* OwnerForm() const { return form_; }
 
   std::string Text() const;
   void SetText(const std::string& text);
@@ -67,12 +67,12 @@ class TControl {
 
   // The control as a radio button, or null: what a group's buttons find
   // their neighbours by (the shipped build has no run-time type information).
-  virtual TRadioButton* AsRadioButton() { return nullptr; }
+  virtual RadioButton* AsRadioButton() { return nullptr; }
 
-  static TControl* FromHandle(HWND hwnd);
+  static Control* FromHandle(HWND hwnd);
 
  protected:
-  TControl(TForm* form);
+  Control(Form* form);
   // Creates the control's window at its layout's place at the form's DPI, in
   // the form's font. The layout is kept, to lay the control out again.
   void CreateHandle(const char* className, DWORD style, DWORD exStyle, HWND parent,
@@ -88,7 +88,7 @@ class TControl {
   // For a control whose window must go before the frame that holds it.
   void DestroyHandle();
 
-  TForm* form_;
+  Form* form_;
 
  private:
   UniqueWindow window_;
@@ -98,11 +98,11 @@ class TControl {
 
 // Puts the controls of one parent first among its children, in this order:
 // the system's dialog keys take the children's order as the Tab order.
-void SetTabOrder(std::initializer_list<const TControl*> controls);
+void SetTabOrder(std::initializer_list<const Control*> controls);
 
-class TLabel : public TControl {
+class Label : public Control {
  public:
-  TLabel(TForm* form, HWND parent, const ControlLayout& layout);
+  Label(Form* form, HWND parent, const ControlLayout& layout);
   // Labels without a width in their layout size themselves to their text and
   // grow to the right; a label with a width keeps it and wraps its text.
   void SetCaption(const std::string& text);
@@ -114,7 +114,7 @@ class TLabel : public TControl {
 
  private:
   // The window's text goes through SetCaption only, or the kept one is stale.
-  using TControl::SetText;
+  using Control::SetText;
   void AutoSize();
   SIZE TextSize();
   std::string caption_;
@@ -129,9 +129,9 @@ class TLabel : public TControl {
   bool autoSize_;
 };
 
-class TButton : public TControl {
+class Button : public Control {
  public:
-  TButton(TForm* form, HWND parent, const ControlLayout& layout);
+  Button(Form* form, HWND parent, const ControlLayout& layout);
   std::function<void()> OnClick;
   void Click();
   void HandleCommand(WORD code) override;
@@ -139,7 +139,7 @@ class TButton : public TControl {
 
 // The frame and caption around a group of controls; what it frames lies
 // on it as its siblings, placed in the same parent.
-class TGroupBox : public TControl {
+class GroupBox : public Control {
  public:
-  TGroupBox(TForm* form, HWND parent, const ControlLayout& layout);
+  GroupBox(Form* form, HWND parent, const ControlLayout& layout);
 };

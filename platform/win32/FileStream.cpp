@@ -37,19 +37,19 @@ std::unique_ptr<FileStream> FileStream::Open(const std::string& path, DWORD acce
 
 std::unique_ptr<FileStream> FileStream::OpenRead(const std::string& path) {
   std::unique_ptr<FileStream> stream = Open(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
-  if (!stream) throw EFOpenError(FOpenErrorText(path, SystemErrorText(GetLastError())));
+  if (!stream) throw FileOpenError(FOpenErrorText(path, SystemErrorText(GetLastError())));
   return stream;
 }
 
 std::unique_ptr<FileStream> FileStream::OpenReadWrite(const std::string& path) {
   std::unique_ptr<FileStream> stream = Open(path, GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING);
-  if (!stream) throw EFOpenError(FOpenErrorText(path, SystemErrorText(GetLastError())));
+  if (!stream) throw FileOpenError(FOpenErrorText(path, SystemErrorText(GetLastError())));
   return stream;
 }
 
 std::unique_ptr<FileStream> FileStream::Create(const std::string& path) {
   std::unique_ptr<FileStream> stream = Open(path, GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS);
-  if (!stream) throw EFCreateError(FCreateErrorText(path, SystemErrorText(GetLastError())));
+  if (!stream) throw FileCreateError(FCreateErrorText(path, SystemErrorText(GetLastError())));
   return stream;
 }
 
@@ -95,7 +95,7 @@ void FileStream::SetPosition(int64_t position) {
   LARGE_INTEGER to;
   to.QuadPart = position < 0 ? 0 : position;
   if (!SetFilePointerEx(handle_.Get(), to, nullptr, FILE_BEGIN)) {
-    throw EStreamError("Invalid stream operation");
+    throw StreamError("Invalid stream operation");
   }
 }
 

@@ -32,19 +32,19 @@ class FileHandle {
 
 // A file opened or created by name, read and written at its file pointer.
 // Read/Write give short counts at the end or on a failure, so ReadBuffer and
-// WriteBuffer raise EReadError/EWriteError.
+// WriteBuffer raise ReadError/WriteError.
 class FileStream : public Stream {
  public:
   explicit FileStream(FileHandle handle) : handle_(std::move(handle)) {}
 
   // An existing file for reading; others may read it but not write it.
-  // Raises EFOpenError.
+  // Raises FileOpenError.
   static std::unique_ptr<FileStream> OpenRead(const std::string& path);
   // An existing file for reading and writing, shared with nobody. Raises
-  // EFOpenError.
+  // FileOpenError.
   static std::unique_ptr<FileStream> OpenReadWrite(const std::string& path);
   // A new or emptied file for reading and writing, shared with nobody.
-  // Raises EFCreateError.
+  // Raises FileCreateError.
   static std::unique_ptr<FileStream> Create(const std::string& path);
   // Any other way of opening: CreateFileW's access, share and disposition.
   // Returns nullptr with GetLastError set on failure.

@@ -10,19 +10,19 @@
 namespace {
 const char kFormClass[] = "HourvaneForm";
 
-DWORD StyleFor(TBorderStyle border) {
+DWORD StyleFor(BorderStyle border) {
   switch (border) {
-    case TBorderStyle::ToolWindow:
+    case BorderStyle::ToolWindow:
       return WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPSIBLINGS;
-    case TBorderStyle::Single:
+    case BorderStyle::Single:
     default:
       // No maximize box: the system shows it disabled beside the minimize box.
       return WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPSIBLINGS;
   }
 }
 
-DWORD ExStyleFor(TBorderStyle border) {
-  return border == TBorderStyle::ToolWindow ? WS_EX_TOOLWINDOW | WS_EX_CONTROLPARENT
+DWORD ExStyleFor(BorderStyle border) {
+  return border == BorderStyle::ToolWindow ? WS_EX_TOOLWINDOW | WS_EX_CONTROLPARENT
                                             : WS_EX_CONTROLPARENT;
 }
 
@@ -96,8 +96,8 @@ void RegisterFormClass(HICON icon) {
   RegisterWindowClass(kFormClass, CS_DBLCLKS, icon, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
 }
 
-TForm::TForm(TApplication& app, const FormLayout& layout, TBorderStyle border)
-    : TWindow(app),
+Form::Form(Application& app, const FormLayout& layout, BorderStyle border)
+    : Window(app),
       layout_(layout),
       style_(StyleFor(border)),
       exStyle_(ExStyleFor(border)),
@@ -113,13 +113,13 @@ TForm::TForm(TApplication& app, const FormLayout& layout, TBorderStyle border)
   if (dpi != dpi_) ChangeDpi(dpi, nullptr);
 }
 
-SIZE TForm::WindowSizeAt(int dpi) const {
+SIZE Form::WindowSizeAt(int dpi) const {
   RECT r = {0, 0, Scale(layout_.ClientWidth, dpi), Scale(clientHeight_, dpi)};
   AdjustWindowRectForDpi(r, style_, exStyle_, dpi);
   return {r.right - r.left, r.bottom - r.top};
 }
 
-void TForm::ChangeDpi(int dpi, const RECT* place) {
+void Form::ChangeDpi(int dpi, const RECT* place) {
   dpi_ = dpi;
   // The old font goes once the controls and the measuring context have
   // let go of it.
@@ -134,24 +134,24 @@ void TForm::ChangeDpi(int dpi, const RECT* place) {
     SIZE size = WindowSizeAt(dpi_);
     SetWindowPos(Handle(), nullptr, 0, 0, size.cx, size.cy, flags | SWP_NOMOVE);
   }
-  for (TControl* control : controls_) control->ApplyDpi();
+  for (Control* control : controls_) control->ApplyDpi();
   App().SetWindowIcons(Handle(), dpi_);
   RedrawWindow(Handle(), nullptr, nullptr,
                RDW_ERASE | RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
-TForm::~TForm() {
+Form::~Form() {
   App().UnregisterForm(this);
   DestroyHandle();
 }
 
-std::string TForm::Caption() const {
+std::string Form::Caption() const {
   char buffer[256] = {};
   GetWindowTextA(Handle(), buffer, sizeof(buffer));
   return buffer;
 }
 
-void TForm::Show() {
+void Form::Show() {
   BeforeShow();
   if (!placed_) CenterOnScreen();
   ShowWindow(Handle(), SW_SHOW);
@@ -159,7 +159,7 @@ void TForm::Show() {
   BringToFront();
 }
 
-void TForm::ApplyStayOnTop() {
+void Form::ApplyStayOnTop() {
   const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
   bool topMost = stayOnTop_ && !topMostSuspended_;
   if (!topMost) {
@@ -183,39 +183,39 @@ void TForm::ApplyStayOnTop() {
   }
 }
 
-void TForm::SetTopMostSuspended(bool suspended) {
+void Form::SetTopMostSuspended(bool suspended) {
   if (suspended == topMostSuspended_) return;
   topMostSuspended_ = suspended;
   if (stayOnTop_ && Visible()) ApplyStayOnTop();
 }
 
-void TForm::Hide() {
+void Form::Hide() {
   // The active window going would leave the activation to the system, which
   // picks the owner (the application window, never seen) or another
   // program's window: the main window takes it first, when it is showing.
-  TForm* main = App().MainForm();
+  Form* main = App().MainForm();
   if (main != nullptr && main != this && main->Visible() && GetActiveWindow() == Handle()) {
     SetForegroundWindow(main->Handle());
   }
   ShowWindow(Handle(), SW_HIDE);
 }
 
-bool TForm::Visible() const { return IsWindowVisible(Handle()) != FALSE; }
+bool Form::Visible() const { return IsWindowVisible(Handle()) != FALSE; }
 
-void TForm::Close() { SendMessageA(Handle(), WM_CLOSE, 0, 0); }
+void Form::Close() { SendMessageA(Handle(), WM_CLOSE, 0, 0); }
 
-void TForm::BringToFront() {
+void Form::BringToFront() {
   SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   SetForegroundWindow(Handle());
 }
 
-int TForm::Width() const {
+int Form::Width() const {
   RECT r;
   GetWindowRect(Handle(), &r);
   return r.right - r.left;
 }
 
-int TForm::Height() const {
+int Form::Height() const {
   RECT r;
   GetWindowRect(Handle(), &r);
   return r.bottom - r.top;
@@ -223,7 +223,7 @@ int TForm::Height() const {
 
 // The frame as the window has it now: the system draws it at the DPI it
 // gives the window, which before Windows 10 1703 may not be the window's.
-void TForm::SetClientHeight(int height) {
+void Form::SetClientHeight(int height) {
   clientHeight_ = height;
   RECT window;
   GetWindowRect(Handle(), &window);
@@ -235,13 +235,13 @@ void TForm::SetClientHeight(int height) {
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-RECT TForm::ClientRect() const {
+RECT Form::ClientRect() const {
   RECT r;
   GetClientRect(Handle(), &r);
   return r;
 }
 
-void TForm::CenterOnScreen() {
+void Form::CenterOnScreen() {
   int x = (GetSystemMetrics(SM_CXSCREEN) - Width()) / 2;
   int y = (GetSystemMetrics(SM_CYSCREEN) - Height()) / 2;
   SetWindowPos(Handle(), nullptr, std::max(x, 0), std::max(y, 0), 0, 0,
@@ -249,7 +249,7 @@ void TForm::CenterOnScreen() {
   placed_ = true;
 }
 
-void TForm::ApplyLayered() {
+void Form::ApplyLayered() {
   LONG_PTR ex = GetWindowLongPtrA(Handle(), GWL_EXSTYLE);
   if (alphaBlend_) {
     if ((ex & WS_EX_LAYERED) == 0) SetWindowLongPtrA(Handle(), GWL_EXSTYLE, ex | WS_EX_LAYERED);
@@ -261,13 +261,13 @@ void TForm::ApplyLayered() {
   }
 }
 
-void TForm::SetAlphaBlend(bool on) {
+void Form::SetAlphaBlend(bool on) {
   if (on == alphaBlend_) return;
   alphaBlend_ = on;
   ApplyLayered();
 }
 
-void TForm::SetAlphaBlendValue(int level) {
+void Form::SetAlphaBlendValue(int level) {
   if (level == alphaValue_) return;
   alphaValue_ = level;
   if (alphaBlend_) ApplyLayered();
@@ -275,19 +275,19 @@ void TForm::SetAlphaBlendValue(int level) {
 
 // A hidden window takes the change when it is next shown: the system does
 // not change the z-order of a window that is not showing.
-void TForm::SetStayOnTop(bool on) {
+void Form::SetStayOnTop(bool on) {
   if (on == stayOnTop_) return;
   stayOnTop_ = on;
   if (Visible()) ApplyStayOnTop();
 }
 
-void TForm::AddControl(TControl* control) { controls_.push_back(control); }
+void Form::AddControl(Control* control) { controls_.push_back(control); }
 
-void TForm::RemoveControl(TControl* control) {
+void Form::RemoveControl(Control* control) {
   controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
 }
 
-bool TForm::RouteChildMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+bool Form::RouteChildMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   HWND child = nullptr;
   switch (msg) {
     case WM_COMMAND:
@@ -304,8 +304,8 @@ bool TForm::RouteChildMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& r
     default:
       return false;
   }
-  TControl* control = child != nullptr ? TControl::FromHandle(child) : nullptr;
-  if (control == nullptr || control->Form() != this) return false;
+  Control* control = child != nullptr ? Control::FromHandle(child) : nullptr;
+  if (control == nullptr || control->OwnerForm() != this) return false;
   bool handled = false;
   App().Guard([&] {
     switch (msg) {
@@ -335,22 +335,22 @@ bool TForm::RouteChildMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& r
   return handled;
 }
 
-bool TForm::HandleDialogKey(const MSG& msg) {
+bool Form::HandleDialogKey(const MSG& msg) {
   if (msg.message != WM_KEYDOWN) return false;
   HWND focus = GetFocus();
   if (focus != Handle() && !IsChild(Handle(), focus)) return false;
-  for (TControl* control : controls_) {
+  for (Control* control : controls_) {
     if (control->HandleDialogKey(msg.wParam)) return true;
   }
   return HandleKey(msg.wParam);
 }
 
-void TForm::KeepFocus() {
+void Form::KeepFocus() {
   HWND focus = GetFocus();
   if (focus != nullptr && IsChild(Handle(), focus)) focus_ = focus;
 }
 
-bool TForm::GiveFocusBack() {
+bool Form::GiveFocusBack() {
   if (focus_ == nullptr || !IsWindow(focus_) || !IsChild(Handle(), focus_)) return false;
   // Not to a control hidden or disabled meanwhile (on a page no longer shown).
   for (HWND w = focus_; w != Handle(); w = GetParent(w)) {
@@ -361,19 +361,19 @@ bool TForm::GiveFocusBack() {
   return true;
 }
 
-void TForm::DoClose() {
-  bool isMain = App().MainForm() == this;
-  TCloseAction action = isMain ? TCloseAction::Free : TCloseAction::Hide;
-  if (OnClose) OnClose(action);
-  if (action == TCloseAction::None) return;
-  if (isMain) {
+void Form::DoClose() {
+  // An error from OnClose (the run could not be recorded) propagates and
+  // leaves the window open. Closing the main window ends the program; any
+  // other window is only hidden, to be shown again as it was.
+  if (OnClose) OnClose();
+  if (App().MainForm() == this) {
     App().Terminate();
   } else {
     Hide();
   }
 }
 
-LRESULT TForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT Form::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
   if (RouteChildMessage(msg, wParam, lParam, result)) return result;
   switch (msg) {

@@ -14,15 +14,14 @@
 #include "platform/win32/Layout.h"
 #include "platform/win32/Window.h"
 
-class TControl;
+class Control;
 
-enum class TBorderStyle { Single, ToolWindow };
-enum class TCloseAction { None, Hide, Free };
+enum class BorderStyle { Single, ToolWindow };
 
-class TForm : public TWindow {
+class Form : public Window {
  public:
-  TForm(TApplication& app, const FormLayout& layout, TBorderStyle border);
-  ~TForm() override;
+  Form(Application& app, const FormLayout& layout, BorderStyle border);
+  ~Form() override;
 
   HFONT Font() const { return font_.get(); }
   // The DPI the form is laid out at: its monitor's, as the system last
@@ -62,7 +61,7 @@ class TForm : public TWindow {
   void SetTopMostSuspended(bool suspended);
 
   std::function<void()> OnActivate;
-  std::function<void(TCloseAction&)> OnClose;
+  std::function<void()> OnClose;
 
   // A key of this window offered to its controls ahead of the system's
   // dialog keys, which do the rest (Tab, the arrows); true when one took it.
@@ -70,8 +69,8 @@ class TForm : public TWindow {
   bool HandleDialogKey(const MSG& msg);
 
   // Child controls announce themselves so the form can route notifications.
-  void AddControl(TControl* control);
-  void RemoveControl(TControl* control);
+  void AddControl(Control* control);
+  void RemoveControl(Control* control);
   // Routes WM_COMMAND, WM_NOTIFY, WM_HSCROLL and WM_CTLCOLOR* from a child
   // (or from a part of one) to its control.
   bool RouteChildMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
@@ -110,7 +109,7 @@ class TForm : public TWindow {
   UniqueFont font_;
   // After the font: it ends first, so the font is never deleted while selected.
   MeasuringDC measuring_;
-  std::vector<TControl*> controls_;
+  std::vector<Control*> controls_;
   bool alphaBlend_ = false;
   int alphaValue_ = 255;
   bool stayOnTop_ = false;
@@ -121,5 +120,5 @@ class TForm : public TWindow {
   HWND focus_ = nullptr;
 };
 
-// Registers the forms' window class; called by TApplication::Initialize.
+// Registers the forms' window class; called by Application::Initialize.
 void RegisterFormClass(HICON icon);

@@ -9,11 +9,11 @@
 // The path reaches the system as UTF-16 and the texts as the ANSI code page
 // gives them; the file itself stays 8-bit, as the system writes a file it
 // did not find in UTF-16.
-TIniFile::TIniFile(std::string path) : path_(std::move(path)), widePath_(WideFromUtf8(path_)) {}
+IniFile::IniFile(std::string path) : path_(std::move(path)), widePath_(WideFromUtf8(path_)) {}
 
-TIniFile::~TIniFile() { WritePrivateProfileStringW(nullptr, nullptr, nullptr, widePath_.c_str()); }
+IniFile::~IniFile() { WritePrivateProfileStringW(nullptr, nullptr, nullptr, widePath_.c_str()); }
 
-std::string TIniFile::ReadString(const std::string& section, const std::string& key,
+std::string IniFile::ReadString(const std::string& section, const std::string& key,
                                  const std::string& fallback) {
   wchar_t buffer[2048];
   DWORD n = GetPrivateProfileStringW(WideFromAnsi(section).c_str(), WideFromAnsi(key).c_str(),
@@ -22,10 +22,10 @@ std::string TIniFile::ReadString(const std::string& section, const std::string& 
   return AnsiFromWide(buffer, n);
 }
 
-void TIniFile::WriteString(const std::string& section, const std::string& key,
+void IniFile::WriteString(const std::string& section, const std::string& key,
                            const std::string& value) {
   if (!WritePrivateProfileStringW(WideFromAnsi(section).c_str(), WideFromAnsi(key).c_str(),
                                   WideFromAnsi(value).c_str(), widePath_.c_str())) {
-    throw EIniFileException("Unable to write to " + PathForDisplay(path_));
+    throw IniFileError("Unable to write to " + PathForDisplay(path_));
   }
 }

@@ -5,14 +5,14 @@
 
 #include "platform/ProfileStore.h"
 
-class TIniFile : public ProfileStore {
+class IniFile : public ProfileStore {
  public:
   // path: UTF-8, as the program keeps paths.
-  explicit TIniFile(std::string path);
+  explicit IniFile(std::string path);
   // Releasing asks the system to flush its cached copy of the file.
-  ~TIniFile() override;
-  TIniFile(const TIniFile&) = delete;
-  TIniFile& operator=(const TIniFile&) = delete;
+  ~IniFile() override;
+  IniFile(const IniFile&) = delete;
+  IniFile& operator=(const IniFile&) = delete;
 
   const std::string& FileName() const { return path_; }
   std::string ReadString(const std::string& section, const std::string& key,

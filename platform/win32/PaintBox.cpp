@@ -2,8 +2,8 @@
 
 #include "platform/win32/Form.h"
 
-TPaintBox::TPaintBox(TForm* form, HWND parent, const ControlLayout& layout, bool sunken)
-    : TControl(form), sunken_(sunken) {
+PaintBox::PaintBox(Form* form, HWND parent, const ControlLayout& layout, bool sunken)
+    : Control(form), sunken_(sunken) {
   // A static control of the system's, painted by us: SS_NOTIFY gives it the
   // clicks, which a plain static lets through to the window below.
   CreateHandle("STATIC", SS_NOTIFY | SS_NOPREFIX | WS_TABSTOP | WS_GROUP,
@@ -14,9 +14,9 @@ TPaintBox::TPaintBox(TForm* form, HWND parent, const ControlLayout& layout, bool
   });
 }
 
-void TPaintBox::Repaint() { InvalidateRect(Handle(), nullptr, FALSE); }
+void PaintBox::Repaint() { InvalidateRect(Handle(), nullptr, FALSE); }
 
-void TPaintBox::Paint() {
+void PaintBox::Paint() {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(Handle(), &ps);
   RECT area;
@@ -38,7 +38,7 @@ void TPaintBox::Paint() {
   EndPaint(Handle(), &ps);
 }
 
-bool TPaintBox::BoxMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+bool PaintBox::BoxMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   (void)wParam;
   (void)lParam;
   switch (msg) {

@@ -10,11 +10,11 @@
 #include "platform/win32/Controls.h"
 #include "platform/win32/Subclass.h"
 
-class TPaintBox : public TControl {
+class PaintBox : public Control {
  public:
   // A sunken box has the client edge of a list, and the window colour
   // behind what it paints; the other the form's face.
-  TPaintBox(TForm* form, HWND parent, const ControlLayout& layout, bool sunken);
+  PaintBox(Form* form, HWND parent, const ControlLayout& layout, bool sunken);
   // Paints the client area; the background is filled and the focus
   // rectangle drawn around it.
   std::function<void(HDC dc, const RECT& area)> OnPaint;
@@ -24,5 +24,5 @@ class TPaintBox : public TControl {
   bool BoxMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
   void Paint();
   bool sunken_;
-  TSubclass hook_;
+  Subclass hook_;
 };

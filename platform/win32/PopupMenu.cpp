@@ -9,12 +9,12 @@ UINT CommandOf(std::size_t index) { return static_cast<UINT>(index + 1); }
 
 }  // namespace
 
-TMenuItem& TPopupMenu::Add(const std::string& caption, std::function<void()> onClick) {
-  items_.push_back(std::make_unique<TMenuItem>(TMenuItem{caption, std::move(onClick)}));
+MenuItem& PopupMenu::Add(const std::string& caption, std::function<void()> onClick) {
+  items_.push_back(std::make_unique<MenuItem>(MenuItem{caption, std::move(onClick)}));
   return *items_.back();
 }
 
-void TPopupMenu::Popup(int x, int y, HWND owner) {
+void PopupMenu::Popup(int x, int y, HWND owner) {
   // One menu per thread at a time: a second TrackPopupMenu would fail anyway.
   if (open_ || items_.empty()) return;
   if (OnPopup) OnPopup();

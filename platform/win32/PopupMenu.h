@@ -10,24 +10,24 @@
 #include <string>
 #include <vector>
 
-struct TMenuItem {
+struct MenuItem {
   std::string Caption;
   std::function<void()> OnClick;
   // A disabled item shows greyed and cannot be chosen.
   bool Enabled = true;
 };
 
-class TPopupMenu {
+class PopupMenu {
  public:
-  TPopupMenu() = default;
-  TPopupMenu(const TPopupMenu&) = delete;
-  TPopupMenu& operator=(const TPopupMenu&) = delete;
+  PopupMenu() = default;
+  PopupMenu(const PopupMenu&) = delete;
+  PopupMenu& operator=(const PopupMenu&) = delete;
 
   // Items keep their address while the menu lives, so callers may hold on
   // to the returned reference.
-  TMenuItem& Add(const std::string& caption, std::function<void()> onClick = {});
+  MenuItem& Add(const std::string& caption, std::function<void()> onClick = {});
   std::size_t Count() const { return items_.size(); }
-  TMenuItem& Item(std::size_t index) { return *items_.at(index); }
+  MenuItem& Item(std::size_t index) { return *items_.at(index); }
 
   // Opens the menu at the screen point and waits until it closes; the chosen
   // item's OnClick runs afterwards, and an error of it leaves through the
@@ -41,6 +41,6 @@ class TPopupMenu {
   std::function<void()> OnPopup;
 
  private:
-  std::vector<std::unique_ptr<TMenuItem>> items_;
+  std::vector<std::unique_ptr<MenuItem>> items_;
   bool open_ = false;
 };

@@ -3,9 +3,9 @@
 #include "platform/Exception.h"
 #include "platform/win32/WideText.h"
 
-bool TRegistry::RefuseNextOpen = false;
+bool Win32RegistryKey::RefuseNextOpen = false;
 
-bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
+bool Win32RegistryKey::OpenKey(const std::string& key, bool canCreate) {
   CloseKey();
   if (RefuseNextOpen) {
     RefuseNextOpen = false;
@@ -23,7 +23,7 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
   return key_ != nullptr;
 }
 
-void TRegistry::WriteString(const std::string& name, const std::string& value) {
+void Win32RegistryKey::WriteString(const std::string& name, const std::string& value) {
   // The data is the wide text and its terminating zero, so that a path the
   // code page cannot spell is written as it is.
   const std::wstring wide = WideFromUtf8(value);
@@ -33,15 +33,15 @@ void TRegistry::WriteString(const std::string& name, const std::string& value) {
                                      reinterpret_cast<const BYTE*>(wide.c_str()),
                                      static_cast<DWORD>((wide.size() + 1) * sizeof(wchar_t)));
   if (result != ERROR_SUCCESS) {
-    throw ERegistryException("Failed to set data for '" + name + "'");
+    throw RegistryError("Failed to set data for '" + name + "'");
   }
 }
 
-bool TRegistry::DeleteValue(const std::string& name) {
+bool Win32RegistryKey::DeleteValue(const std::string& name) {
   return key_ != nullptr && RegDeleteValueW(key_, WideFromUtf8(name).c_str()) == ERROR_SUCCESS;
 }
 
-void TRegistry::CloseKey() {
+void Win32RegistryKey::CloseKey() {
   if (key_ != nullptr) {
     RegCloseKey(key_);
     key_ = nullptr;

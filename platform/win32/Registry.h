@@ -9,12 +9,12 @@
 
 #include "platform/RegistryKey.h"
 
-class TRegistry : public RegistryKey {
+class Win32RegistryKey : public RegistryKey {
  public:
-  TRegistry() = default;
-  ~TRegistry() override { CloseKey(); }
-  TRegistry(const TRegistry&) = delete;
-  TRegistry& operator=(const TRegistry&) = delete;
+  Win32RegistryKey() = default;
+  ~Win32RegistryKey() override { CloseKey(); }
+  Win32RegistryKey(const Win32RegistryKey&) = delete;
+  Win32RegistryKey& operator=(const Win32RegistryKey&) = delete;
 
   bool OpenKey(const std::string& key, bool canCreate) override;
   void WriteString(const std::string& name, const std::string& value) override;

@@ -18,7 +18,7 @@ BOOL CALLBACK AskWindow(HWND window, LPARAM param) {
   try {
     char name[64] = {};
     if (GetClassNameA(window, name, sizeof name) == 0) return TRUE;
-    if (lstrcmpiA(name, TApplication::kWindowClass) != 0) return TRUE;
+    if (lstrcmpiA(name, Application::kWindowClass) != 0) return TRUE;
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
     if (process == 0) return TRUE;
@@ -28,7 +28,7 @@ BOOL CALLBACK AskWindow(HWND window, LPARAM param) {
     DWORD_PTR answer = 0;
     if (SendMessageTimeoutA(window, search->request, 0, 0, SMTO_ABORTIFHUNG, kAnswerMs,
                             &answer) != 0 &&
-        static_cast<LRESULT>(answer) == TSingleInstance::kShowRequestAnswer) {
+        static_cast<LRESULT>(answer) == SingleInstance::kShowRequestAnswer) {
       search->answered = true;
       return FALSE;
     }
@@ -40,7 +40,7 @@ BOOL CALLBACK AskWindow(HWND window, LPARAM param) {
 
 }  // namespace
 
-TSingleInstance::TSingleInstance(const std::string& name) {
+SingleInstance::SingleInstance(const std::string& name) {
   std::string sessionName = "Local\\" + name;
   SetLastError(ERROR_SUCCESS);
   mutex_ = CreateMutexA(nullptr, FALSE, sessionName.c_str());
@@ -53,16 +53,16 @@ TSingleInstance::TSingleInstance(const std::string& name) {
   }
 }
 
-TSingleInstance::~TSingleInstance() {
+SingleInstance::~SingleInstance() {
   if (mutex_ != nullptr) CloseHandle(mutex_);
 }
 
-UINT TSingleInstance::ShowRequestMessage() {
+UINT SingleInstance::ShowRequestMessage() {
   static const UINT message = RegisterWindowMessageA("Hourvane.ShowProgram");
   return message;
 }
 
-bool TSingleInstance::ShowFirstCopy(DWORD timeoutMs) {
+bool SingleInstance::ShowFirstCopy(DWORD timeoutMs) {
   Search search = {ShowRequestMessage(), false};
   if (search.request == 0) return false;
   DWORD start = GetTickCount();

@@ -3,20 +3,20 @@
 // folder see each other and copies of other users' sessions do not. A later
 // copy finds the first one's application window, lets it come to the front
 // and asks it to show the program; the application window answers that
-// request with "Show Program" (TApplication::ShowProgram).
+// request with "Show Program" (Application::ShowProgram).
 #pragma once
 
 #include <windows.h>
 
 #include <string>
 
-class TSingleInstance {
+class SingleInstance {
  public:
   // Creates the session's mutex of that name, or finds the first copy's.
-  explicit TSingleInstance(const std::string& name);
-  ~TSingleInstance();
-  TSingleInstance(const TSingleInstance&) = delete;
-  TSingleInstance& operator=(const TSingleInstance&) = delete;
+  explicit SingleInstance(const std::string& name);
+  ~SingleInstance();
+  SingleInstance(const SingleInstance&) = delete;
+  SingleInstance& operator=(const SingleInstance&) = delete;
 
   // Whether this is the only copy (also when the system gave no mutex at
   // all: better a second copy than none).

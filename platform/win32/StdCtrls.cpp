@@ -15,44 +15,44 @@
 
 // ---- check box --------------------------------------------------------
 
-TCheckBox::TCheckBox(TForm* form, HWND parent, const ControlLayout& layout) : TControl(form) {
+CheckBox::CheckBox(Form* form, HWND parent, const ControlLayout& layout) : Control(form) {
   CreateHandle("BUTTON", BS_CHECKBOX | WS_TABSTOP | WS_GROUP, 0, parent, layout);
 }
 
-void TCheckBox::SetChecked(bool checked) {
+void CheckBox::SetChecked(bool checked) {
   if (checked == checked_) return;
   checked_ = checked;
   SendMessageA(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
   if (OnClick) OnClick();
 }
 
-void TCheckBox::HandleCommand(WORD code) {
+void CheckBox::HandleCommand(WORD code) {
   if (code == BN_CLICKED) SetChecked(!checked_);
 }
 
 // ---- radio button -----------------------------------------------------
 
 template <typename Fn>
-void TRadioButton::ForEachInGroup(Fn&& fn) {
+void RadioButton::ForEachInGroup(Fn&& fn) {
   for (HWND child = GetWindow(GetParent(Handle()), GW_CHILD); child != nullptr;
        child = GetWindow(child, GW_HWNDNEXT)) {
-    TControl* control = TControl::FromHandle(child);
-    if (TRadioButton* radio = control != nullptr ? control->AsRadioButton() : nullptr) fn(*radio);
+    Control* control = Control::FromHandle(child);
+    if (RadioButton* radio = control != nullptr ? control->AsRadioButton() : nullptr) fn(*radio);
   }
 }
 
-TRadioButton::TRadioButton(TForm* form, HWND parent, const ControlLayout& layout) : TControl(form) {
+RadioButton::RadioButton(Form* form, HWND parent, const ControlLayout& layout) : Control(form) {
   bool first = true;
   for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr && first;
        child = GetWindow(child, GW_HWNDNEXT)) {
-    TControl* control = TControl::FromHandle(child);
+    Control* control = Control::FromHandle(child);
     first = control == nullptr || control->AsRadioButton() == nullptr;
   }
   CreateHandle("BUTTON", BS_AUTORADIOBUTTON | (first ? WS_GROUP : 0), 0, parent, layout);
 }
 
 // The system's radio button takes and loses its Tab stop with its check.
-void TRadioButton::SetChecked(bool checked) {
+void RadioButton::SetChecked(bool checked) {
   if (checked == checked_) return;
   SendMessageA(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
   Take(checked);
@@ -60,7 +60,7 @@ void TRadioButton::SetChecked(bool checked) {
 
 // The user's click, or an arrow key reaching the button: the system has
 // checked it.
-void TRadioButton::HandleCommand(WORD code) {
+void RadioButton::HandleCommand(WORD code) {
   if (code != BN_CLICKED) return;
   bool checked = SendMessageA(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED;
   if (checked != checked_) Take(checked);
@@ -68,10 +68,10 @@ void TRadioButton::HandleCommand(WORD code) {
 
 // The others are cleared here too: the system clears them only on a click,
 // and not those hidden.
-void TRadioButton::Take(bool checked) {
+void RadioButton::Take(bool checked) {
   checked_ = checked;
   if (checked) {
-    ForEachInGroup([this](TRadioButton& other) {
+    ForEachInGroup([this](RadioButton& other) {
       if (&other == this || !other.checked_) return;
       other.checked_ = false;
       SendMessageA(other.Handle(), BM_SETCHECK, BST_UNCHECKED, 0);
@@ -82,9 +82,9 @@ void TRadioButton::Take(bool checked) {
 
 // ---- track bar --------------------------------------------------------
 
-TTrackBar::TTrackBar(TForm* form, HWND parent, const ControlLayout& layout, int min, int max,
+TrackBar::TrackBar(Form* form, HWND parent, const ControlLayout& layout, int min, int max,
                      int frequency, int lineSize, int pageSize)
-    : TControl(form), min_(min), max_(max), position_(min) {
+    : Control(form), min_(min), max_(max), position_(min) {
   CreateHandle(TRACKBAR_CLASSA, TBS_HORZ | TBS_AUTOTICKS | TBS_BOTTOM | WS_TABSTOP | WS_GROUP, 0,
                parent, layout);
   SendMessageA(Handle(), TBM_SETRANGEMIN, FALSE, min);
@@ -95,7 +95,7 @@ TTrackBar::TTrackBar(TForm* form, HWND parent, const ControlLayout& layout, int 
   SendMessageA(Handle(), TBM_SETPOS, TRUE, position_);
 }
 
-void TTrackBar::SetPosition(int position) {
+void TrackBar::SetPosition(int position) {
   position = std::min(std::max(position, min_), max_);
   if (position == position_) return;
   position_ = position;
@@ -103,7 +103,7 @@ void TTrackBar::SetPosition(int position) {
   if (OnChange) OnChange();
 }
 
-void TTrackBar::HandleScroll(WPARAM) {
+void TrackBar::HandleScroll(WPARAM) {
   int position = static_cast<int>(SendMessageA(Handle(), TBM_GETPOS, 0, 0));
   if (position == position_) return;
   position_ = position;
@@ -154,16 +154,16 @@ constexpr int kEditDisabled = 4;
 constexpr int kEditFocused = 5;
 }  // namespace
 
-TSpinFrame::TSpinFrame(TForm& form, HWND parent, const RECT& place)
-    : TWindow(form.App()), form_(form) {
+NumberBoxFrame::NumberBoxFrame(Form& form, HWND parent, const RECT& place)
+    : Window(form.App()), form_(form) {
   RegisterWindowClass(kSpinFrameClass, 0, nullptr, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
   CreateHandle(WS_EX_CLIENTEDGE | WS_EX_CONTROLPARENT, kSpinFrameClass, "", WS_CHILD | WS_VISIBLE,
                place.left, place.top, place.right - place.left, place.bottom - place.top, parent);
 }
 
-TSpinFrame::~TSpinFrame() { DestroyHandle(); }
+NumberBoxFrame::~NumberBoxFrame() { DestroyHandle(); }
 
-bool TSpinFrame::PaintThemedBorder() {
+bool NumberBoxFrame::PaintThemedBorder() {
   const ThemeFunctions& theme = ThemeFunctions::Get();
   if (!theme.Usable()) return false;
   // No theme data while the visual styles are off.
@@ -194,26 +194,26 @@ bool TSpinFrame::PaintThemedBorder() {
 }
 
 // The classic edge looks the same whatever has the focus.
-void TSpinFrame::PaintBorder() { PaintThemedBorder(); }
+void NumberBoxFrame::PaintBorder() { PaintThemedBorder(); }
 
-LRESULT TSpinFrame::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT NumberBoxFrame::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_NCPAINT && PaintThemedBorder()) return 0;
   LRESULT result = 0;
   if (form_.RouteChildMessage(msg, wParam, lParam, result)) return result;
   return DefaultProc(msg, wParam, lParam);
 }
 
-TSpinButtons::TSpinButtons(TSpinEdit& edit) : TWindow(edit.Form()->App()), edit_(edit) {}
+SpinButtons::SpinButtons(NumberBox& edit) : Window(edit.OwnerForm()->App()), edit_(edit) {}
 
-TSpinButtons::~TSpinButtons() { DestroyHandle(); }
+SpinButtons::~SpinButtons() { DestroyHandle(); }
 
-void TSpinButtons::Create(HWND parent, int x, int y, int width, int height) {
+void SpinButtons::Create(HWND parent, int x, int y, int width, int height) {
   RegisterWindowClass(kSpinButtonsClass, 0, nullptr, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
   CreateHandle(0, kSpinButtonsClass, "", WS_CHILD | WS_VISIBLE, x, y, width, height, parent);
 }
 
 // which: +1 the up button, -1 the down button.
-RECT TSpinButtons::ButtonRect(int which) const {
+RECT SpinButtons::ButtonRect(int which) const {
   RECT r;
   GetClientRect(Handle(), &r);
   int half = r.bottom / 2;
@@ -225,7 +225,7 @@ RECT TSpinButtons::ButtonRect(int which) const {
   return r;
 }
 
-void TSpinButtons::Paint() {
+void SpinButtons::Paint() {
   PaintDC dc(Handle());
   RECT up = ButtonRect(1);
   RECT down = ButtonRect(-1);
@@ -236,7 +236,7 @@ void TSpinButtons::Paint() {
                    DFCS_SCROLLDOWN | (pushed && pressed_ == -1 ? DFCS_PUSHED : 0));
 }
 
-void TSpinButtons::Release() {
+void SpinButtons::Release() {
   if (pressed_ == 0) return;
   pressed_ = 0;
   over_ = false;
@@ -245,7 +245,7 @@ void TSpinButtons::Release() {
   InvalidateRect(Handle(), nullptr, FALSE);
 }
 
-LRESULT TSpinButtons::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT SpinButtons::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_PAINT:
       Paint();
@@ -261,7 +261,7 @@ LRESULT TSpinButtons::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       InvalidateRect(Handle(), nullptr, FALSE);
       edit_.Step(pressed_);
       // Held down: the step repeats after 400 ms, then every 100 ms.
-      SetTimer(Handle(), kRepeatTimer, TSpinEdit::kRepeatDelay, nullptr);
+      SetTimer(Handle(), kRepeatTimer, NumberBox::kRepeatDelay, nullptr);
       return 0;
     }
     case WM_MOUSEMOVE:
@@ -279,7 +279,7 @@ LRESULT TSpinButtons::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_TIMER:
       if (wParam == kRepeatTimer && pressed_ != 0) {
-        SetTimer(Handle(), kRepeatTimer, TSpinEdit::kRepeatInterval, nullptr);
+        SetTimer(Handle(), kRepeatTimer, NumberBox::kRepeatInterval, nullptr);
         if (over_) edit_.Step(pressed_);
       }
       return 0;
@@ -291,8 +291,8 @@ LRESULT TSpinButtons::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefaultProc(msg, wParam, lParam);
 }
 
-TSpinEdit::TSpinEdit(TForm* form, HWND parent, const ControlLayout& layout)
-    : TControl(form), frame_(*form, parent, PlaceAt(layout, form->Dpi())), buttons_(*this) {
+NumberBox::NumberBox(Form* form, HWND parent, const ControlLayout& layout)
+    : Control(form), frame_(*form, parent, PlaceAt(layout, form->Dpi())), buttons_(*this) {
   SetLayout(layout);
   CreateHandle("EDIT", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP, 0, frame_.Handle(), PartPlace(false),
                layout.Text);
@@ -307,7 +307,7 @@ TSpinEdit::TSpinEdit(TForm* form, HWND parent, const ControlLayout& layout)
                    });
 }
 
-RECT TSpinEdit::PartPlace(bool buttons) const {
+RECT NumberBox::PartPlace(bool buttons) const {
   RECT r;
   GetClientRect(frame_.Handle(), &r);
   int edge = r.right - Scale(kSpinButtonsWidth, form_->Dpi());
@@ -317,13 +317,13 @@ RECT TSpinEdit::PartPlace(bool buttons) const {
 
 // The text stands where it stands in a bordered edit box of this width;
 // one this narrow would get no margin from the font.
-void TSpinEdit::SetMargins() {
+void NumberBox::SetMargins() {
   int margin = Scale(1, form_->Dpi());
   SendMessageA(Handle(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(margin, 0));
 }
 
-void TSpinEdit::ApplyDpi() {
-  TControl::ApplyDpi();
+void NumberBox::ApplyDpi() {
+  Control::ApplyDpi();
   RECT box = PartPlace(false);
   RECT buttons = PartPlace(true);
   const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
@@ -335,20 +335,20 @@ void TSpinEdit::ApplyDpi() {
 }
 
 // The edit goes first, while the frame that holds it is still there.
-TSpinEdit::~TSpinEdit() {
+NumberBox::~NumberBox() {
   editHook_.Detach();
   DestroyHandle();
 }
 
-void TSpinEdit::HandleCommand(WORD code) {
+void NumberBox::HandleCommand(WORD code) {
   if (code == EN_CHANGE && OnChange) OnChange();
 }
 
-void TSpinEdit::Step(int delta) {
+void NumberBox::Step(int delta) {
   if (OnStep) form_->App().Guard([&] { OnStep(delta); });
 }
 
-bool TSpinEdit::EditMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+bool NumberBox::EditMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   switch (msg) {
     case WM_GETDLGCODE: {
       result = editHook_.CallOriginal(msg, wParam, lParam) | DLGC_WANTARROWS;
@@ -393,9 +393,9 @@ bool TSpinEdit::EditMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& res
 
 // ---- bevel ------------------------------------------------------------
 
-TBevel::TBevel(TForm* form, HWND parent, const ControlLayout& layout, TBevelShape shape)
-    : TControl(form) {
-  CreateHandle("STATIC", shape == TBevelShape::Frame ? SS_ETCHEDFRAME : SS_ETCHEDVERT, 0, parent,
+EtchedLine::EtchedLine(Form* form, HWND parent, const ControlLayout& layout, EtchedShape shape)
+    : Control(form) {
+  CreateHandle("STATIC", shape == EtchedShape::Frame ? SS_ETCHEDFRAME : SS_ETCHEDVERT, 0, parent,
                layout);
   // An etched line sizes itself when created; the layout's size holds.
   SetBounds(Place());
@@ -416,25 +416,25 @@ void FocusByKeyboard(HWND control) {
 }
 }  // namespace
 
-ControlLayout TTabSheet::Place(const ControlLayout& layout) const {
+ControlLayout TabPage::Place(const ControlLayout& layout) const {
   ControlLayout placed = layout;
   placed.From = this;
   return placed;
 }
 
-POINT TTabSheet::Origin() const {
+POINT TabPage::Origin() const {
   RECT area = pages_.PageArea();
   return {area.left, area.top};
 }
 
-void TTabSheet::Add(std::initializer_list<TControl*> controls) {
+void TabPage::Add(std::initializer_list<Control*> controls) {
   controls_.insert(controls_.end(), controls.begin(), controls.end());
   Show(pages_.ActivePageIndex() >= 0 && pages_.Sheet(pages_.ActivePageIndex()) == this);
 }
 
-bool TTabSheet::Holds(HWND window) const {
+bool TabPage::Holds(HWND window) const {
   if (window == nullptr) return false;
-  for (const TControl* control : controls_) {
+  for (const Control* control : controls_) {
     if (window == control->Handle() || window == control->Frame() ||
         IsChild(control->Frame(), window)) {
       return true;
@@ -443,22 +443,22 @@ bool TTabSheet::Holds(HWND window) const {
   return false;
 }
 
-void TTabSheet::Show(bool shown) const {
+void TabPage::Show(bool shown) const {
   int how = shown ? SW_SHOWNA : SW_HIDE;
-  for (const TControl* control : controls_) ShowWindow(control->Frame(), how);
+  for (const Control* control : controls_) ShowWindow(control->Frame(), how);
 }
 
 namespace {
 constexpr DWORD kPageControlStyle = TCS_MULTILINE | TCS_FIXEDWIDTH | WS_TABSTOP | WS_GROUP;
 }  // namespace
 
-TPageControl::TPageControl(TForm* form, HWND parent, const ControlLayout& layout, int tabWidth)
-    : TControl(form), tabWidth_(tabWidth) {
+TabControl::TabControl(Form* form, HWND parent, const ControlLayout& layout, int tabWidth)
+    : Control(form), tabWidth_(tabWidth) {
   CreateHandle(WC_TABCONTROLA, kPageControlStyle, 0, parent, layout);
   SizeTabs();
 }
 
-void TPageControl::SizeTabs() {
+void TabControl::SizeTabs() {
   // The system's height for a tab in the font, from a tab control of the
   // same kind that has no tabs of its own yet: once set, this one keeps the
   // height it is given.
@@ -476,24 +476,24 @@ void TPageControl::SizeTabs() {
                MAKELPARAM(Scale(tabWidth_, form_->Dpi()), item.bottom - item.top));
 }
 
-void TPageControl::ApplyDpi() {
-  TControl::ApplyDpi();
+void TabControl::ApplyDpi() {
+  Control::ApplyDpi();
   SizeTabs();
   LeavePageArea();
 }
 
-TTabSheet* TPageControl::AddSheet(const std::string& caption) {
+TabPage* TabControl::AddSheet(const std::string& caption) {
   TCITEMA tab = {};
   tab.mask = TCIF_TEXT;
   tab.pszText = const_cast<char*>(caption.c_str());
   SendMessageA(Handle(), TCM_INSERTITEMA, sheets_.size(), reinterpret_cast<LPARAM>(&tab));
-  sheets_.push_back(std::make_unique<TTabSheet>(*this));
+  sheets_.push_back(std::make_unique<TabPage>(*this));
   // A new tab may have wrapped the row and moved the page area.
   LeavePageArea();
   return sheets_.back().get();
 }
 
-void TPageControl::LeavePageArea() {
+void TabControl::LeavePageArea() {
   RECT window;
   GetWindowRect(Handle(), &window);
   RECT page = PageArea();
@@ -506,7 +506,7 @@ void TPageControl::LeavePageArea() {
   if (SetWindowRgn(Handle(), shape.get(), TRUE)) shape.release();
 }
 
-RECT TPageControl::PageArea() const {
+RECT TabControl::PageArea() const {
   RECT area;
   GetClientRect(Handle(), &area);
   SendMessageA(Handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
@@ -514,11 +514,11 @@ RECT TPageControl::PageArea() const {
   return area;
 }
 
-int TPageControl::ActivePageIndex() const {
+int TabControl::ActivePageIndex() const {
   return static_cast<int>(SendMessageA(Handle(), TCM_GETCURSEL, 0, 0));
 }
 
-void TPageControl::SetActivePageIndex(int index) {
+void TabControl::SetActivePageIndex(int index) {
   SendMessageA(Handle(), TCM_SETCURSEL, index, 0);
   ShowActive();
 }
@@ -526,10 +526,10 @@ void TPageControl::SetActivePageIndex(int index) {
 // The page shown comes first; a focus on a page that goes moves to the first
 // stop of the new one (the strip when it has none), so it is never left on
 // a hidden control.
-void TPageControl::ShowActive() {
+void TabControl::ShowActive() {
   size_t active = static_cast<size_t>(ActivePageIndex());
   if (active >= sheets_.size()) return;
-  const TTabSheet& shown = *sheets_[active];
+  const TabPage& shown = *sheets_[active];
   shown.Show(true);
   HWND focus = GetFocus();
   for (size_t i = 0; i < sheets_.size(); ++i) {
@@ -541,7 +541,7 @@ void TPageControl::ShowActive() {
 }
 
 // The dialog keys' first stop after the strip that lies on the page.
-HWND TPageControl::FirstStop(const TTabSheet& sheet) const {
+HWND TabControl::FirstStop(const TabPage& sheet) const {
   HWND window = GetParent(Handle());
   HWND first = GetNextDlgTabItem(window, Handle(), FALSE);
   for (HWND stop = first; stop != nullptr && stop != Handle();) {
@@ -552,7 +552,7 @@ HWND TPageControl::FirstStop(const TTabSheet& sheet) const {
   return Handle();
 }
 
-bool TPageControl::HandleDialogKey(WPARAM key) {
+bool TabControl::HandleDialogKey(WPARAM key) {
   if (GetKeyState(VK_CONTROL) >= 0 || GetKeyState(VK_MENU) < 0 || sheets_.size() < 2) return false;
   bool shift = GetKeyState(VK_SHIFT) < 0;
   int step;
@@ -570,7 +570,7 @@ bool TPageControl::HandleDialogKey(WPARAM key) {
   return true;
 }
 
-bool TPageControl::HandleNotify(NMHDR* header, LRESULT& result) {
+bool TabControl::HandleNotify(NMHDR* header, LRESULT& result) {
   if (header->code == TCN_SELCHANGE) {
     ShowActive();
     result = 0;
@@ -581,9 +581,9 @@ bool TPageControl::HandleNotify(NMHDR* header, LRESULT& result) {
 
 // ---- list view --------------------------------------------------------
 
-TListView::TListView(TForm* form, HWND parent, const ControlLayout& layout,
+ListView::ListView(Form* form, HWND parent, const ControlLayout& layout,
                      const ListColumn* columns, size_t columnCount)
-    : TControl(form), columns_(columns), columnCount_(columnCount) {
+    : Control(form), columns_(columns), columnCount_(columnCount) {
   CreateHandle(WC_LISTVIEWA,
                LVS_REPORT | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | WS_TABSTOP | WS_GROUP,
                WS_EX_CLIENTEDGE, parent, layout);
@@ -603,19 +603,19 @@ TListView::TListView(TForm* form, HWND parent, const ControlLayout& layout,
   });
 }
 
-void TListView::SizeColumns() {
+void ListView::SizeColumns() {
   for (size_t i = 0; i < columnCount_; ++i) {
     SendMessageA(Handle(), LVM_SETCOLUMNWIDTH, i,
                  MAKELPARAM(Scale(columns_[i].Width, form_->Dpi()), 0));
   }
 }
 
-void TListView::ApplyDpi() {
-  TControl::ApplyDpi();
+void ListView::ApplyDpi() {
+  Control::ApplyDpi();
   SizeColumns();
 }
 
-void TListView::SetRows(const std::vector<std::vector<std::string>>& rows) {
+void ListView::SetRows(const std::vector<std::vector<std::string>>& rows) {
   SendMessageA(Handle(), WM_SETREDRAW, FALSE, 0);
   SendMessageA(Handle(), LVM_DELETEALLITEMS, 0, 0);
   for (size_t r = 0; r < rows.size(); ++r) {
@@ -637,11 +637,11 @@ void TListView::SetRows(const std::vector<std::vector<std::string>>& rows) {
   InvalidateRect(Handle(), nullptr, TRUE);
 }
 
-int TListView::RowCount() const {
+int ListView::RowCount() const {
   return static_cast<int>(SendMessageA(Handle(), LVM_GETITEMCOUNT, 0, 0));
 }
 
-std::string TListView::Cell(int row, int column) const {
+std::string ListView::Cell(int row, int column) const {
   char buffer[260] = {};
   LVITEMA item = {};
   item.iSubItem = column;
@@ -651,11 +651,11 @@ std::string TListView::Cell(int row, int column) const {
   return buffer;
 }
 
-int TListView::SelectedCount() const {
+int ListView::SelectedCount() const {
   return static_cast<int>(SendMessageA(Handle(), LVM_GETSELECTEDCOUNT, 0, 0));
 }
 
-void TListView::SelectAll() {
+void ListView::SelectAll() {
   LVITEMA state = {};
   state.stateMask = LVIS_SELECTED;
   state.state = LVIS_SELECTED;
@@ -663,12 +663,12 @@ void TListView::SelectAll() {
                reinterpret_cast<LPARAM>(&state));
 }
 
-int TListView::ColumnCount() const {
+int ListView::ColumnCount() const {
   HWND header = reinterpret_cast<HWND>(SendMessageA(Handle(), LVM_GETHEADER, 0, 0));
   return header != nullptr ? static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
 }
 
-std::string TListView::SelectedRowsText() const {
+std::string ListView::SelectedRowsText() const {
   const int columns = ColumnCount();
   std::vector<std::string> cells(static_cast<size_t>(columns));
   for (int c = 0; c < columns; ++c) {
@@ -690,14 +690,14 @@ std::string TListView::SelectedRowsText() const {
   return text;
 }
 
-void TListView::CopySelection() {
+void ListView::CopySelection() {
   if (SelectedCount() == 0) return;
   SetClipboardText(Handle(), SelectedRowsText());
 }
 
 // At the pointer for a right click; from the keyboard (-1, -1), below the
 // focused row, or at the list's corner when no row has the focus.
-void TListView::OpenPopupMenu(LPARAM at) {
+void ListView::OpenPopupMenu(LPARAM at) {
   POINT p = {static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
   if (at == -1) {
     RECT r = {};
@@ -711,10 +711,10 @@ void TListView::OpenPopupMenu(LPARAM at) {
     p = {r.left + 8, r.bottom};
     ClientToScreen(Handle(), &p);
   }
-  PopupMenu->Popup(p.x, p.y, GetAncestor(Handle(), GA_ROOT));
+  ContextMenu->Popup(p.x, p.y, GetAncestor(Handle(), GA_ROOT));
 }
 
-bool TListView::ListMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+bool ListView::ListMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   bool ctrl = GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0;
   switch (msg) {
     case WM_KEYDOWN:
@@ -736,7 +736,7 @@ bool TListView::ListMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& res
       }
       return false;
     case WM_CONTEXTMENU:
-      if (PopupMenu == nullptr) return false;
+      if (ContextMenu == nullptr) return false;
       OpenPopupMenu(lParam);
       result = 0;
       return true;
@@ -744,7 +744,7 @@ bool TListView::ListMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& res
   return false;
 }
 
-bool TListView::HandleNotify(NMHDR* header, LRESULT& result) {
+bool ListView::HandleNotify(NMHDR* header, LRESULT& result) {
   // One-click activation triggers nothing; header clicks do nothing.
   if (header->code == LVN_ITEMACTIVATE || header->code == LVN_COLUMNCLICK) {
     result = 0;

@@ -14,9 +14,9 @@
 #include "platform/win32/Subclass.h"
 #include "platform/win32/Window.h"
 
-class TCheckBox : public TControl {
+class CheckBox : public Control {
  public:
-  TCheckBox(TForm* form, HWND parent, const ControlLayout& layout);
+  CheckBox(Form* form, HWND parent, const ControlLayout& layout);
   bool Checked() const { return checked_; }
   // OnClick runs on every change of state, by the user or by program.
   void SetChecked(bool checked);
@@ -33,9 +33,9 @@ class TCheckBox : public TControl {
 // Tab stop (none while none is checked). The first of a parent starts the
 // group and the next control that is a stop of its own ends it, so the group
 // must stand together in the Tab order.
-class TRadioButton : public TControl {
+class RadioButton : public Control {
  public:
-  TRadioButton(TForm* form, HWND parent, const ControlLayout& layout);
+  RadioButton(Form* form, HWND parent, const ControlLayout& layout);
   bool Checked() const { return checked_; }
   // Checking clears the others of the group; clearing leaves them.
   void SetChecked(bool checked);
@@ -43,7 +43,7 @@ class TRadioButton : public TControl {
   // checking another clears it).
   std::function<void()> OnClick;
   void HandleCommand(WORD code) override;
-  TRadioButton* AsRadioButton() override { return this; }
+  RadioButton* AsRadioButton() override { return this; }
 
  private:
   template <typename Fn>
@@ -52,9 +52,9 @@ class TRadioButton : public TControl {
   bool checked_ = false;
 };
 
-class TTrackBar : public TControl {
+class TrackBar : public Control {
  public:
-  TTrackBar(TForm* form, HWND parent, const ControlLayout& layout, int min, int max, int frequency,
+  TrackBar(Form* form, HWND parent, const ControlLayout& layout, int min, int max, int frequency,
             int lineSize, int pageSize);
   int Position() const { return position_; }
   // Held to the range; a change fires OnChange.
@@ -73,10 +73,10 @@ class TTrackBar : public TControl {
 // drawn as the system draws an edit box's: in the visual style's colours
 // while one is in use, otherwise the classic sunken edge. With
 // WS_EX_CONTROLPARENT the dialog keys walk into it.
-class TSpinFrame : public TWindow {
+class NumberBoxFrame : public Window {
  public:
-  TSpinFrame(TForm& form, HWND parent, const RECT& place);
-  ~TSpinFrame() override;
+  NumberBoxFrame(Form& form, HWND parent, const RECT& place);
+  ~NumberBoxFrame() override;
   // Draws the border now, for the state of the edit box inside.
   void PaintBorder();
 
@@ -85,17 +85,17 @@ class TSpinFrame : public TWindow {
 
  private:
   bool PaintThemedBorder();
-  TForm& form_;
+  Form& form_;
 };
 
-class TSpinEdit;
+class NumberBox;
 
 // The up and down buttons of a spin edit: a window of ours that paints the
 // two arrows and steps while one is held down and the pointer is on it.
-class TSpinButtons : public TWindow {
+class SpinButtons : public Window {
  public:
-  explicit TSpinButtons(TSpinEdit& edit);
-  ~TSpinButtons() override;
+  explicit SpinButtons(NumberBox& edit);
+  ~SpinButtons() override;
   void Create(HWND parent, int x, int y, int width, int height);
 
  protected:
@@ -105,7 +105,7 @@ class TSpinButtons : public TWindow {
   RECT ButtonRect(int which) const;
   void Paint();
   void Release();
-  TSpinEdit& edit_;
+  NumberBox& edit_;
   int pressed_ = 0;     // +1 up, -1 down while a button is held
   bool over_ = false;   // the pointer is on the button held
 };
@@ -115,10 +115,10 @@ class TSpinButtons : public TWindow {
 // sit side by side in a sunken frame at the layout's place: inside the edit
 // the buttons would be painted over, since the system's edit class draws
 // with its parent's clipping (CS_PARENTDC).
-class TSpinEdit : public TControl {
+class NumberBox : public Control {
  public:
-  TSpinEdit(TForm* form, HWND parent, const ControlLayout& layout);
-  ~TSpinEdit() override;
+  NumberBox(Form* form, HWND parent, const ControlLayout& layout);
+  ~NumberBox() override;
   // Called on every change of the text, typed or set.
   std::function<void()> OnChange;
   // Called for a step of the buttons or the arrow keys (+1 / -1).
@@ -135,46 +135,46 @@ class TSpinEdit : public TControl {
   static constexpr UINT kRepeatInterval = 100;
 
  private:
-  friend class TSpinButtons;
+  friend class SpinButtons;
   bool EditMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
   void Step(int delta);
   // The box, or the buttons, side by side in the frame as it is now.
   RECT PartPlace(bool buttons) const;
   void SetMargins();
-  TSpinFrame frame_;
-  TSubclass editHook_;
-  TSpinButtons buttons_;
+  NumberBoxFrame frame_;
+  Subclass editHook_;
+  SpinButtons buttons_;
 };
 
-enum class TBevelShape { Frame, VerticalLine };
-class TBevel : public TControl {
+enum class EtchedShape { Frame, VerticalLine };
+class EtchedLine : public Control {
  public:
-  TBevel(TForm* form, HWND parent, const ControlLayout& layout, TBevelShape shape);
+  EtchedLine(Form* form, HWND parent, const ControlLayout& layout, EtchedShape shape);
 };
 
-class TPageControl;
+class TabControl;
 
 // A page of a page control: the controls shown while its tab is selected.
 // They are the window's own children, at the page's place, so the system's
 // dialog keys walk them with the window's other controls.
-class TTabSheet : public LayoutOrigin {
+class TabPage : public LayoutOrigin {
  public:
-  explicit TTabSheet(const TPageControl& pages) : pages_(pages) {}
+  explicit TabPage(const TabControl& pages) : pages_(pages) {}
   // A layout given in the page: its figures start from the page's place.
   ControlLayout Place(const ControlLayout& layout) const;
   // Where the page starts in the window's client area.
   POINT Origin() const override;
   // Puts the controls on the page: they show while it is selected.
-  void Add(std::initializer_list<TControl*> controls);
-  const std::vector<TControl*>& Controls() const { return controls_; }
+  void Add(std::initializer_list<Control*> controls);
+  const std::vector<Control*>& Controls() const { return controls_; }
   // Whether the window is one of the page's controls or a part of one.
   bool Holds(HWND window) const;
 
  private:
-  friend class TPageControl;
+  friend class TabControl;
   void Show(bool shown) const;
-  const TPageControl& pages_;
-  std::vector<TControl*> controls_;
+  const TabControl& pages_;
+  std::vector<Control*> controls_;
 };
 
 // The tab strip with its pages. The pages' controls lie on it as its
@@ -184,15 +184,15 @@ class TTabSheet : public LayoutOrigin {
 // Ctrl+Tab and Ctrl+Page Down go to the next page, Ctrl+Shift+Tab and
 // Ctrl+Page Up to the one before, round and round, wherever the focus is in
 // the window, as in a tabbed dialog.
-class TPageControl : public TControl {
+class TabControl : public Control {
  public:
-  TPageControl(TForm* form, HWND parent, const ControlLayout& layout, int tabWidth);
+  TabControl(Form* form, HWND parent, const ControlLayout& layout, int tabWidth);
   // Adds a page. Add them all before placing controls on them: a new tab
   // may wrap the row of tabs and move the page's place.
-  TTabSheet* AddSheet(const std::string& caption);
+  TabPage* AddSheet(const std::string& caption);
   int ActivePageIndex() const;
   void SetActivePageIndex(int index);
-  TTabSheet* Sheet(int index) const { return sheets_[static_cast<size_t>(index)].get(); }
+  TabPage* Sheet(int index) const { return sheets_[static_cast<size_t>(index)].get(); }
   // Where the pages show, in the parent's client area.
   RECT PageArea() const;
   bool HandleNotify(NMHDR* header, LRESULT& result) override;
@@ -207,21 +207,21 @@ class TPageControl : public TControl {
   void SizeTabs();
   void LeavePageArea();
   void ShowActive();
-  HWND FirstStop(const TTabSheet& sheet) const;
+  HWND FirstStop(const TabPage& sheet) const;
   int tabWidth_;
-  std::vector<std::unique_ptr<TTabSheet>> sheets_;
+  std::vector<std::unique_ptr<TabPage>> sheets_;
 };
 
-class TPopupMenu;
+class PopupMenu;
 
 // A read-only report list: whole-row selection, hot tracking with underline
 // and the hand pointer, header clicks doing nothing. Its rows copy as text:
 // Ctrl+A selects them all, Ctrl+C copies the selected ones; a right click
-// (or the menu key) opens PopupMenu, when there is one.
-class TListView : public TControl {
+// (or the menu key) opens ContextMenu, when there is one.
+class ListView : public Control {
  public:
   // The columns (a layout's) are kept, to size them again at another DPI.
-  TListView(TForm* form, HWND parent, const ControlLayout& layout, const ListColumn* columns,
+  ListView(Form* form, HWND parent, const ControlLayout& layout, const ListColumn* columns,
             size_t columnCount);
   // Replaces the rows: each row a caption and its sub-items.
   void SetRows(const std::vector<std::vector<std::string>>& rows);
@@ -240,7 +240,7 @@ class TListView : public TControl {
   void ApplyDpi() override;
 
   // Borrowed; it must outlive the list.
-  TPopupMenu* PopupMenu = nullptr;
+  PopupMenu* ContextMenu = nullptr;
 
  private:
   // The columns' widths, figures of the layout.
@@ -250,5 +250,5 @@ class TListView : public TControl {
   bool ListMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
   void OpenPopupMenu(LPARAM at);
   int ColumnCount() const;
-  TSubclass keys_;
+  Subclass keys_;
 };

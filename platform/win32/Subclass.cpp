@@ -6,7 +6,7 @@ namespace {
 const char kHookProperty[] = "Hourvane.Subclass";
 }
 
-void TSubclass::Attach(TApplication& app, HWND window, Handler handler) {
+void Subclass::Attach(Application& app, HWND window, Handler handler) {
   Detach();
   if (window == nullptr || GetPropA(window, kHookProperty) != nullptr) return;
   app_ = &app;
@@ -14,13 +14,13 @@ void TSubclass::Attach(TApplication& app, HWND window, Handler handler) {
   handler_ = std::move(handler);
   SetPropA(window, kHookProperty, reinterpret_cast<HANDLE>(this));
   original_ = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TSubclass::Proc)));
+      SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Subclass::Proc)));
 }
 
-void TSubclass::Detach() {
+void Subclass::Detach() {
   if (window_ == nullptr) return;
   // Nobody hooks our controls after us, so ours is the procedure in place.
-  if (GetWindowLongPtrA(window_, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&TSubclass::Proc)) {
+  if (GetWindowLongPtrA(window_, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&Subclass::Proc)) {
     SetWindowLongPtrA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_));
   }
   RemovePropA(window_, kHookProperty);
@@ -28,12 +28,12 @@ void TSubclass::Detach() {
   handler_ = nullptr;
 }
 
-LRESULT TSubclass::CallOriginal(UINT msg, WPARAM wParam, LPARAM lParam) const {
+LRESULT Subclass::CallOriginal(UINT msg, WPARAM wParam, LPARAM lParam) const {
   return CallWindowProcA(original_, window_, msg, wParam, lParam);
 }
 
-LRESULT CALLBACK TSubclass::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto* self = reinterpret_cast<TSubclass*>(GetPropA(hwnd, kHookProperty));
+LRESULT CALLBACK Subclass::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto* self = reinterpret_cast<Subclass*>(GetPropA(hwnd, kHookProperty));
   if (self == nullptr) return DefWindowProcA(hwnd, msg, wParam, lParam);
   if (msg == WM_NCDESTROY) {
     WNDPROC original = self->original_;

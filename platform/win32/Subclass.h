@@ -11,21 +11,21 @@
 
 #include <functional>
 
-class TApplication;
+class Application;
 
-class TSubclass {
+class Subclass {
  public:
   // Returns true when it has handled the message and set result; otherwise
   // the control's own procedure gets the message.
   using Handler = std::function<bool(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result)>;
 
-  TSubclass() = default;
-  ~TSubclass() { Detach(); }
-  TSubclass(const TSubclass&) = delete;
-  TSubclass& operator=(const TSubclass&) = delete;
+  Subclass() = default;
+  ~Subclass() { Detach(); }
+  Subclass(const Subclass&) = delete;
+  Subclass& operator=(const Subclass&) = delete;
 
   // One hook per window.
-  void Attach(TApplication& app, HWND window, Handler handler);
+  void Attach(Application& app, HWND window, Handler handler);
   void Detach();
 
   // The control's own procedure, for a handler that adds to what it does.
@@ -34,7 +34,7 @@ class TSubclass {
  private:
   static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
-  TApplication* app_ = nullptr;
+  Application* app_ = nullptr;
   HWND window_ = nullptr;
   WNDPROC original_ = nullptr;
   Handler handler_;

@@ -3,9 +3,9 @@
 #include "platform/Exception.h"
 #include "platform/win32/Application.h"
 
-bool TTimer::RefuseNextStart = false;
+bool Timer::RefuseNextStart = false;
 
-TTimer::TTimer(TApplication& app, UINT interval, bool enabled)
+Timer::Timer(Application& app, UINT interval, bool enabled)
     : app_(app), interval_(interval), enabled_(enabled) {
   app_.AddTimer(this);
   try {
@@ -16,24 +16,24 @@ TTimer::TTimer(TApplication& app, UINT interval, bool enabled)
   }
 }
 
-TTimer::~TTimer() {
+Timer::~Timer() {
   app_.RemoveTimer(this);
   if (running_) KillTimer(app_.Handle(), Id());
 }
 
-void TTimer::SetInterval(UINT interval) {
+void Timer::SetInterval(UINT interval) {
   if (interval == interval_) return;
   interval_ = interval;
   Update();
 }
 
-void TTimer::SetEnabled(bool enabled) {
+void Timer::SetEnabled(bool enabled) {
   if (enabled == enabled_) return;
   enabled_ = enabled;
   Update();
 }
 
-void TTimer::Update() {
+void Timer::Update() {
   if (running_) {
     KillTimer(app_.Handle(), Id());
     running_ = false;
@@ -42,7 +42,7 @@ void TTimer::Update() {
   bool refused = RefuseNextStart;
   RefuseNextStart = false;
   if (refused || SetTimer(app_.Handle(), Id(), interval_, nullptr) == 0) {
-    throw EOutOfResources("Not enough timers available");
+    throw OutOfResources("Not enough timers available");
   }
   running_ = true;
 }

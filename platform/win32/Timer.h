@@ -10,14 +10,14 @@
 
 #include <functional>
 
-class TApplication;
+class Application;
 
-class TTimer {
+class Timer {
  public:
-  TTimer(TApplication& app, UINT interval, bool enabled = true);
-  ~TTimer();
-  TTimer(const TTimer&) = delete;
-  TTimer& operator=(const TTimer&) = delete;
+  Timer(Application& app, UINT interval, bool enabled = true);
+  ~Timer();
+  Timer(const Timer&) = delete;
+  Timer& operator=(const Timer&) = delete;
 
   UINT Interval() const { return interval_; }
   void SetInterval(UINT interval);
@@ -35,7 +35,7 @@ class TTimer {
  private:
   void Update();
 
-  TApplication& app_;
+  Application& app_;
   UINT interval_;
   bool enabled_;
   bool running_ = false;

@@ -37,9 +37,9 @@ NOTIFYICONDATAA IconData(HWND window, HICON icon, const std::string& hint) {
   // The size Windows 2000 and XP know; newer fields stay unused.
   data.cbSize = NOTIFYICONDATAA_V2_SIZE;
   data.hWnd = window;
-  data.uID = TTrayIcon::kIconId;
+  data.uID = TrayIcon::kIconId;
   data.uFlags = NIF_ICON | NIF_TIP | NIF_MESSAGE;
-  data.uCallbackMessage = TTrayIcon::kCallbackMessage;
+  data.uCallbackMessage = TrayIcon::kCallbackMessage;
   data.hIcon = icon;
   std::size_t n = std::min(hint.size(), sizeof(data.szTip) - 1);
   std::memcpy(data.szTip, hint.data(), n);
@@ -49,14 +49,14 @@ NOTIFYICONDATAA IconData(HWND window, HICON icon, const std::string& hint) {
 
 }  // namespace
 
-UINT TTrayIcon::TaskbarCreatedMessage() {
+UINT TrayIcon::TaskbarCreatedMessage() {
   // Asked once, when the first tray icon is made at start-up.
   static const UINT message = ShellAnnouncesTaskbar() ? RegisterWindowMessageA("TaskbarCreated") : 0;
   return message;
 }
 
-TTrayIcon::TTrayIcon(TApplication& app, HICON icon, const std::string& hint, TPopupMenu* menu)
-    : TWindow(app), source_(icon), hint_(hint), menu_(menu) {
+TrayIcon::TrayIcon(Application& app, HICON icon, const std::string& hint, PopupMenu* menu)
+    : Window(app), source_(icon), hint_(hint), menu_(menu) {
   TaskbarCreatedMessage();
   RegisterWindowClass(kWindowClass, 0, nullptr, nullptr);
   // Top-level (not a message-only window): "TaskbarCreated" is broadcast to
@@ -65,14 +65,14 @@ TTrayIcon::TTrayIcon(TApplication& app, HICON icon, const std::string& hint, TPo
   SizeIcon();
 }
 
-TTrayIcon::~TTrayIcon() {
+TrayIcon::~TrayIcon() {
   SetVisible(false);
   Unhook();
   // Now, while every member is still whole for the messages it gets.
   DestroyHandle();
 }
 
-void TTrayIcon::SetVisible(bool visible) {
+void TrayIcon::SetVisible(bool visible) {
   if (visible == visible_) return;
   visible_ = visible;
   if (visible) {
@@ -82,12 +82,12 @@ void TTrayIcon::SetVisible(bool visible) {
   }
 }
 
-void TTrayIcon::SetHint(const std::string& hint) {
+void TrayIcon::SetHint(const std::string& hint) {
   hint_ = hint;
   if (visible_) ModifyIcon();
 }
 
-void TTrayIcon::SizeIcon() {
+void TrayIcon::SizeIcon() {
   if (source_ == nullptr) return;
   // At the primary monitor's DPI, where our window sits, as the taskbar's.
   int dpi = WindowDpi(Handle());
@@ -100,24 +100,24 @@ void TTrayIcon::SizeIcon() {
   }
 }
 
-void TTrayIcon::AddIcon() {
+void TrayIcon::AddIcon() {
   NOTIFYICONDATAA data = IconData(Handle(), icon_.get(), hint_);
   // The shell refuses to add an icon it still has: then it is brought up to
   // date instead, so there is exactly one either way.
   if (!Shell_NotifyIconA(NIM_ADD, &data)) Shell_NotifyIconA(NIM_MODIFY, &data);
 }
 
-void TTrayIcon::ModifyIcon() {
+void TrayIcon::ModifyIcon() {
   NOTIFYICONDATAA data = IconData(Handle(), icon_.get(), hint_);
   Shell_NotifyIconA(NIM_MODIFY, &data);
 }
 
-void TTrayIcon::DeleteIcon() {
+void TrayIcon::DeleteIcon() {
   NOTIFYICONDATAA data = IconData(Handle(), icon_.get(), hint_);
   Shell_NotifyIconA(NIM_DELETE, &data);
 }
 
-void TTrayIcon::SetMinimizeToTray(bool on) {
+void TrayIcon::SetMinimizeToTray(bool on) {
   if (on == minimizeToTray_) return;
   minimizeToTray_ = on;
   if (!on) {
@@ -129,13 +129,13 @@ void TTrayIcon::SetMinimizeToTray(bool on) {
   App().OnMinimize = [this] { ApplicationMinimized(); };
 }
 
-void TTrayIcon::Unhook() {
+void TrayIcon::Unhook() {
   if (hooked_) App().OnMinimize = previousOnMinimize_;
   hooked_ = false;
   previousOnMinimize_ = nullptr;
 }
 
-void TTrayIcon::ApplicationMinimized() {
+void TrayIcon::ApplicationMinimized() {
   if (previousOnMinimize_) previousOnMinimize_();
   App().HideInTray();
   // The icon is the only way back now.
@@ -146,7 +146,7 @@ void TTrayIcon::ApplicationMinimized() {
   }
 }
 
-void TTrayIcon::OpenMenu() {
+void TrayIcon::OpenMenu() {
   if (menu_ == nullptr) return;
   POINT at;
   if (!GetCursorPos(&at)) return;
@@ -155,7 +155,7 @@ void TTrayIcon::OpenMenu() {
   menu_->Popup(at.x, at.y, Handle());
 }
 
-LRESULT TTrayIcon::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT TrayIcon::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == kCallbackMessage) {
     // lParam is the mouse message. The press opens the menu; release and
     // double click do nothing, or a click would open it twice.

@@ -1,7 +1,7 @@
 // The notification-area icon: icon, hint and pop-up menu; a press of either
 // mouse button on it opens the menu. Optionally every minimize of the
 // application hides the main window into the tray instead of the taskbar
-// (TApplication::HideInTray; ShowProgram brings it back).
+// (Application::HideInTray; ShowProgram brings it back).
 #pragma once
 
 #include <windows.h>
@@ -12,12 +12,12 @@
 #include "platform/win32/Handles.h"
 #include "platform/win32/Window.h"
 
-class TApplication;
-class TPopupMenu;
+class Application;
+class PopupMenu;
 
 // Its window is a hidden top-level window of ours that the notification
 // area calls back.
-class TTrayIcon : public TWindow {
+class TrayIcon : public Window {
  public:
   // The tray shows the icon at the small-icon size of the present DPI,
   // drawn again from the resource it was loaded from when it came from
@@ -25,8 +25,8 @@ class TTrayIcon : public TWindow {
   // a copy of it otherwise. The icon and the menu are borrowed
   // and must outlive the tray icon; the menu may be null (no menu).
   // The icon is not shown until SetVisible(true).
-  TTrayIcon(TApplication& app, HICON icon, const std::string& hint, TPopupMenu* menu);
-  ~TTrayIcon() override;
+  TrayIcon(Application& app, HICON icon, const std::string& hint, PopupMenu* menu);
+  ~TrayIcon() override;
 
   // The icon as the tray is given it.
   HICON Icon() const { return icon_.get(); }
@@ -38,7 +38,6 @@ class TTrayIcon : public TWindow {
   void SetHint(const std::string& hint);
   const std::string& Hint() const { return hint_; }
 
-  TPopupMenu* PopupMenu() const { return menu_; }
 
   // While on, every minimize of the application hides the main window and
   // the taskbar button and keeps the icon in the tray. Chains to the
@@ -68,7 +67,7 @@ class TTrayIcon : public TWindow {
   HICON source_;
   UniqueIcon icon_;
   std::string hint_;
-  TPopupMenu* menu_;
+  PopupMenu* menu_;
   bool visible_ = false;
   bool minimizeToTray_ = false;
   bool hooked_ = false;

@@ -13,7 +13,7 @@
 namespace {
 
 [[noreturn]] void RaiseCreateError(const std::string& path, DWORD code) {
-  throw EFCreateError(FCreateErrorText(path, SystemErrorText(code)));
+  throw FileCreateError(FCreateErrorText(path, SystemErrorText(code)));
 }
 
 FileStamp StampOf(const std::wstring& path) {
@@ -175,7 +175,7 @@ class Win32FileSystem : public FileSystem {
       if (got == 0) break;
       copy->WriteBuffer(buffer, got);
     }
-    if (source->Position() != source->Size()) throw EReadError("Stream read error");
+    if (source->Position() != source->Size()) throw ReadError("Stream read error");
     if (!copy->FlushAndClose()) RaiseCreateError(to, GetLastError());
     unfinished.done = true;
     return true;

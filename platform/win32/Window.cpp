@@ -7,7 +7,7 @@ void RegisterWindowClass(const char* name, UINT style, HICON icon, HBRUSH backgr
   WNDCLASSA wc = {};
   if (GetClassInfoA(instance, name, &wc)) return;
   wc.style = style;
-  wc.lpfnWndProc = &TWindow::WindowProc;
+  wc.lpfnWndProc = &Window::WindowProc;
   wc.hInstance = instance;
   wc.hIcon = icon;
   wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
@@ -16,7 +16,7 @@ void RegisterWindowClass(const char* name, UINT style, HICON icon, HBRUSH backgr
   RegisterClassA(&wc);
 }
 
-void TWindow::CreateHandle(DWORD exStyle, const char* className, const char* caption,
+void Window::CreateHandle(DWORD exStyle, const char* className, const char* caption,
                            DWORD style, int x, int y, int width, int height, HWND parent) {
   // The handle is taken at WM_NCCREATE, so the messages of the creation
   // already find this object.
@@ -24,28 +24,28 @@ void TWindow::CreateHandle(DWORD exStyle, const char* className, const char* cap
                   GetModuleHandleA(nullptr), this);
 }
 
-void TWindow::DestroyHandle() {
+void Window::DestroyHandle() {
   if (!handle_) return;
   SetWindowLongPtrA(handle_.get(), GWLP_USERDATA, 0);
   handle_.reset();
 }
 
-LRESULT TWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT Window::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefaultProc(msg, wParam, lParam);
 }
 
-LRESULT TWindow::DefaultProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT Window::DefaultProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcA(handle_.get(), msg, wParam, lParam);
 }
 
-LRESULT CALLBACK TWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  TWindow* self;
+LRESULT CALLBACK Window::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  Window* self;
   if (msg == WM_NCCREATE) {
-    self = static_cast<TWindow*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+    self = static_cast<Window*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
     self->handle_.reset(hwnd);
     SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
   } else {
-    self = reinterpret_cast<TWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    self = reinterpret_cast<Window*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
   }
   if (self == nullptr) return DefWindowProcA(hwnd, msg, wParam, lParam);
   if (msg == WM_NCDESTROY) {

@@ -1,5 +1,5 @@
 // The one window-procedure boundary: every window class of ours derives from
-// TWindow. The procedure finds its object from WM_NCCREATE to WM_NCDESTROY
+// Window. The procedure finds its object from WM_NCCREATE to WM_NCDESTROY
 // (through GWLP_USERDATA, which belongs to our own classes), lets no
 // exception cross into the system's frames (it is shown in the standard
 // error box), and sends log-off and shut-down on to the application, so
@@ -10,19 +10,19 @@
 
 #include "platform/win32/Handles.h"
 
-class TApplication;
+class Application;
 
-class TWindow {
+class Window {
  public:
-  TWindow(const TWindow&) = delete;
-  TWindow& operator=(const TWindow&) = delete;
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
 
   HWND Handle() const { return handle_.get(); }
-  TApplication& App() const { return app_; }
+  Application& App() const { return app_; }
 
  protected:
-  explicit TWindow(TApplication& app) : app_(app) {}
-  virtual ~TWindow() { DestroyHandle(); }
+  explicit Window(Application& app) : app_(app) {}
+  virtual ~Window() { DestroyHandle(); }
 
   // Creates the window, of a class registered with RegisterWindowClass.
   void CreateHandle(DWORD exStyle, const char* className, const char* caption, DWORD style,
@@ -38,7 +38,7 @@ class TWindow {
   friend void RegisterWindowClass(const char* name, UINT style, HICON icon, HBRUSH background);
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
-  TApplication& app_;
+  Application& app_;
   UniqueWindow handle_;
 };
 

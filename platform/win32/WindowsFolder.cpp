@@ -10,17 +10,17 @@ std::string GetWindowsFolder() {
   wchar_t buffer[MAX_PATH];
   SetLastError(0);
   UINT n = GetWindowsDirectoryW(buffer, MAX_PATH);
-  if (n == 0) throw EOSError(SystemErrorText(GetLastError()));
+  if (n == 0) throw SystemError(SystemErrorText(GetLastError()));
   // A directory that does not fit: the system reports the size it needs.
   // Nothing beyond the buffer is taken; it is reported as too long.
-  if (n >= MAX_PATH) throw EOSError(SystemErrorText(ERROR_INSUFFICIENT_BUFFER));
+  if (n >= MAX_PATH) throw SystemError(SystemErrorText(ERROR_INSUFFICIENT_BUFFER));
   return Utf8FromWide(buffer, n);
 }
 
 std::string GetExecutablePath() {
   wchar_t buffer[MAX_PATH + 1];
   DWORD n = GetModuleFileNameW(nullptr, buffer, MAX_PATH);
-  if (n == 0 || n >= MAX_PATH) throw EOSError(SystemErrorText(GetLastError()));
+  if (n == 0 || n >= MAX_PATH) throw SystemError(SystemErrorText(GetLastError()));
   return Utf8FromWide(buffer, n);
 }
 

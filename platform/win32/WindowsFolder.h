@@ -4,7 +4,7 @@
 
 // The paths are UTF-8, from the system's wide-character functions.
 
-// The Windows directory, without a trailing separator. Raises EOSError with
+// The Windows directory, without a trailing separator. Raises SystemError with
 // the system's reason when it cannot be had.
 std::string GetWindowsFolder();
 

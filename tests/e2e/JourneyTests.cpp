@@ -40,7 +40,7 @@ TEST(Midnight, RunAcrossMidnight) {
   SYSTEMTIME stopped = Now();
 
   RunLog log;
-  ASSERT_TRUE(ListViewLoadFromFile(log, WindowsLogPath()));
+  ASSERT_TRUE(LoadLogFile(log, WindowsLogPath()));
   ASSERT_EQ(log.Count(), 1u);
   const LogItem& entry = log.Item(0);
   EXPECT_EQ(entry.Caption, ShortDateAt(start)) << "recorded under its start date";
@@ -232,7 +232,7 @@ TEST(Journey, FolderTheCodePageCannotSpell) {
   EXPECT_EQ(written.compare(0, 10, "[Settings]"), 0) << "8-bit text, no byte-order mark";
   EXPECT_EQ(written.find('\0'), std::string::npos) << "no UTF-16";
   RunLog log;
-  ASSERT_TRUE(ListViewLoadFromFile(log, WindowsLogPath()));
+  ASSERT_TRUE(LoadLogFile(log, WindowsLogPath()));
   ASSERT_EQ(log.Count(), 1u);
   EXPECT_EQ(log.Item(0).Caption, ShortDateAt(start));
 }

@@ -44,7 +44,7 @@ void PrintTo(const Entry& entry, std::ostream* os) {
 std::vector<Entry> ReadLog() {
   RunLog list;
   try {
-    if (!ListViewLoadFromFile(list, e2e::WindowsLogPath())) return {};
+    if (!LoadLogFile(list, e2e::WindowsLogPath())) return {};
   } catch (const Exception& e) {
     ADD_FAILURE() << "the log does not load: " << e.Message();
     return {};
@@ -62,7 +62,7 @@ void SeedLog(const std::vector<Entry>& entries) {
     for (const std::string& s : entry.subItems) list.AddSubItem(item, s);
   }
   try {
-    ASSERT_TRUE(ListViewSaveToFile(list, e2e::WindowsLogPath(), true));
+    ASSERT_TRUE(SaveLogFile(list, e2e::WindowsLogPath(), true));
   } catch (const Exception& e) {
     FAIL() << "cannot seed the log: " << e.Message();
   }
@@ -510,7 +510,7 @@ TEST_F(RunTest, DamagedLogIsKeptAsideAndWhatWasReadIsKept) {
   std::vector<Entry> read;
   {
     RunLog list;
-    EXPECT_ANY_THROW(ListViewLoadFromFile(list, path));
+    EXPECT_ANY_THROW(LoadLogFile(list, path));
     for (const LogItem* item : list.AgeOrder()) read.push_back({item->Caption, item->SubItems});
   }
   ASSERT_FALSE(read.empty());
@@ -735,12 +735,12 @@ void TypeInto(HWND edit, const std::string& text) {
 // holds, and one more run.
 Entry AddEntryFromOutside(const std::string& name) {
   RunLog list;
-  EXPECT_NO_THROW(ListViewLoadFromFile(list, e2e::WindowsLogPath()));
+  EXPECT_NO_THROW(LoadLogFile(list, e2e::WindowsLogPath()));
   Entry theirs{"2/2/2002", {name, "10:00:00 AM", "00 Hrs : 5 Mins : 0Sec"}};
   LogItem* item = list.Add();
   list.SetCaption(item, theirs.date);
   for (const std::string& s : theirs.subItems) list.AddSubItem(item, s);
-  EXPECT_NO_THROW(ListViewSaveToFile(list, e2e::WindowsLogPath(), true));
+  EXPECT_NO_THROW(SaveLogFile(list, e2e::WindowsLogPath(), true));
   return theirs;
 }
 
@@ -1041,7 +1041,7 @@ TEST_F(RunTest, DamagedLoneTemporaryLogRemovedAfterItsBoxDoesNotStopTheClose) {
   std::vector<Entry> read;
   {
     RunLog list;
-    EXPECT_ANY_THROW(ListViewLoadFromFile(list, temp.path));
+    EXPECT_ANY_THROW(LoadLogFile(list, temp.path));
     for (const LogItem* item : list.AgeOrder()) read.push_back({item->Caption, item->SubItems});
   }
   ASSERT_FALSE(read.empty());
@@ -1178,7 +1178,7 @@ TEST_F(RunTest, MinuteSaveOfAVeryLongLogKeepsTheWindowTicking) {
       item->SubItems.push_back(std::to_string(i));
     }
     list.SortAdded(kRecords);
-    ASSERT_NO_THROW(ListViewSaveToFile(list, e2e::WindowsLogPath(), true));
+    ASSERT_NO_THROW(SaveLogFile(list, e2e::WindowsLogPath(), true));
   }
   Program program;
   RunTimes times;

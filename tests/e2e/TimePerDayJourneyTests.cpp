@@ -23,7 +23,7 @@ using testkit::ClickOn;
 using testkit::PressKey;
 
 constexpr DWORD kShortMs = 10000;
-constexpr UINT kTrayCallback = WM_APP + 0x54;  // TTrayIcon's
+constexpr UINT kTrayCallback = WM_APP + 0x54;  // TrayIcon's
 
 ULONGLONG Ticks(const SYSTEMTIME& at) {
   FILETIME ft;
@@ -185,7 +185,7 @@ TEST(TimePerDayJourney, TotalsAndTableOfALogOfKnownRuns) {
               "1 Hrs : 30 Mins : 0Sec");
     AddOldRun(log, "not a date", "09:00:00", "1 Hrs : 0 Mins : 0Sec");
     try {
-      ASSERT_TRUE(ListViewSaveToFile(log, WindowsLogPath(), true));
+      ASSERT_TRUE(SaveLogFile(log, WindowsLogPath(), true));
     } catch (const Exception& e) {
       FAIL() << "cannot seed the log: " << e.Message();
     }

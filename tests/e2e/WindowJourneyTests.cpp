@@ -20,7 +20,7 @@ using testkit::ClickOn;
 using testkit::PressKey;
 
 constexpr DWORD kShortMs = 5000;
-// The tray icon's callback message and its window's class (TTrayIcon).
+// The tray icon's callback message and its window's class (TrayIcon).
 constexpr UINT kTrayCallback = WM_APP + 0x54;
 
 // The screen over the given windows (as far as it goes) once it has stopped

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   RunLog list;
   MemoryStream in(std::vector<uint8_t>(data, data + size));
   try {
-    ListViewLoadFromStream(list, &in);
+    LoadLogStream(list, &in);
   } catch (const Exception&) {
     // Damaged input: what was read stays and must still be sound.
   }
@@ -27,10 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   for (bool compress : {false, true}) {
     MemoryStream out;
-    ListViewSaveToStream(list, &out, compress);
+    SaveLogStream(list, &out, compress);
     out.SetPosition(0);
     RunLog back;
-    ListViewLoadFromStream(back, &out);
+    LoadLogStream(back, &out);
     if (back.Count() != list.Count()) std::abort();
     for (size_t i = 0; i < list.Count(); ++i) {
       if (back.Item(i).Caption != list.Item(i).Caption) std::abort();

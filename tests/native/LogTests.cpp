@@ -100,13 +100,13 @@ Bytes CompressedFile(const Entries& entries) {
 
 Bytes Save(const RunLog& list, bool compress) {
   MemoryStream out;
-  EXPECT_TRUE(ListViewSaveToStream(list, &out, compress));
+  EXPECT_TRUE(SaveLogStream(list, &out, compress));
   return out.Bytes();
 }
 
 bool Load(RunLog& list, const Bytes& bytes) {
   MemoryStream in(bytes);
-  return ListViewLoadFromStream(list, &in);
+  return LoadLogStream(list, &in);
 }
 
 const Entries kSample = {
@@ -329,9 +329,9 @@ TEST(LogFile, NegativeSubItemCountMeansNoSubItems) {
 TEST(LogFile, NoStreamOrNoHeader) {
   RunLog list;
   Fill(list, {{"kept", {}}});
-  EXPECT_FALSE(ListViewLoadFromStream(list, nullptr));
+  EXPECT_FALSE(LoadLogStream(list, nullptr));
   EXPECT_EQ(list.Count(), 1u);
-  EXPECT_FALSE(ListViewSaveToStream(list, nullptr, true));
+  EXPECT_FALSE(SaveLogStream(list, nullptr, true));
 
   for (size_t size = 0; size < 5; ++size) {
     Fill(list, {{"old", {}}});
@@ -342,7 +342,7 @@ TEST(LogFile, NoStreamOrNoHeader) {
   MemoryStream in(Bytes(12, 0));
   in.SetPosition(8);
   Fill(list, {{"old", {}}});
-  EXPECT_FALSE(ListViewLoadFromStream(list, &in));
+  EXPECT_FALSE(LoadLogStream(list, &in));
   EXPECT_EQ(list.Count(), 0u);
 }
 
@@ -356,7 +356,7 @@ TEST(LogFile, ReadingStartsWhereTheStreamStandsAndGoesToItsEnd) {
     MemoryStream in(file);
     in.SetPosition(3);
     RunLog back;
-    ASSERT_TRUE(ListViewLoadFromStream(back, &in));
+    ASSERT_TRUE(LoadLogStream(back, &in));
     EXPECT_EQ(Shown(back), Shown(list));
     EXPECT_EQ(in.Position(), static_cast<int64_t>(file.size())) << compress;
   }
@@ -398,7 +398,7 @@ TEST(LogFile, DamagedZlibDataKeepsWhatWasRead) {
     try {
       Load(list, FileOf(true, 2, DamagedAfter(records, c.good)));
       ADD_FAILURE() << "no error after " << c.good;
-    } catch (const ECompressionError& e) {
+    } catch (const CompressionError& e) {
       EXPECT_EQ(e.Message(), "Error");
     }
     EXPECT_EQ(Shown(list), c.shown) << "after " << c.good;
@@ -407,7 +407,7 @@ TEST(LogFile, DamagedZlibDataKeepsWhatWasRead) {
 
 // A log that ends early is damaged: the items read in full stay, with the
 // sub-items read in full, an item whose record is cut is not made, and
-// EReadError tells the user.
+// ReadError tells the user.
 TEST(LogFile, TruncatedLogKeepsWhatWasReadInFullAndRaises) {
   const Entries file = {{"B", {"b1", "b2"}}, {"A", {"a1"}}};
   const Bytes records = Records(file);
@@ -433,7 +433,7 @@ TEST(LogFile, TruncatedLogKeepsWhatWasReadInFullAndRaises) {
       try {
         Load(list, FileOf(compressed, 2, compressed ? Deflate(area) : area));
         ADD_FAILURE() << "no error at " << c.recordBytes;
-      } catch (const EReadError& e) {
+      } catch (const ReadError& e) {
         EXPECT_EQ(e.Message(), "Stream read error");
       }
       EXPECT_EQ(Shown(list), c.shown) << "compressed " << compressed << " at " << c.recordBytes;
@@ -447,7 +447,7 @@ TEST(LogFile, TruncatedLogKeepsWhatWasReadInFullAndRaises) {
   for (size_t size = 5; size < packed.size(); ++size) {
     RunLog list;
     const Bytes cut(packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(size));
-    EXPECT_THROW(Load(list, cut), EReadError) << size;
+    EXPECT_THROW(Load(list, cut), ReadError) << size;
     for (const Entry& e : Shown(list)) {
       const Entry& whole = e.caption == "A" ? file[1] : file[0];
       ASSERT_EQ(e.caption, whole.caption);
@@ -465,7 +465,7 @@ TEST(LogFile, HugeCountsAllocateOnlyWhatIsThere) {
     PutField(area, "sub");
     RunLog list;
     EXPECT_THROW(Load(list, FileOf(compressed, INT32_MAX, compressed ? Deflate(area) : area)),
-                 EReadError);
+                 ReadError);
     EXPECT_EQ(Shown(list), (Entries{{"one", {"sub"}}}));
   }
 }
@@ -492,11 +492,11 @@ TEST(LogFile, RecordsPastTheBoundAreDamage) {
   bytes[3] = (kMaxLogEntries >> 16) & 0xff;
   MemoryStream whole(bytes);
   RunLog list;
-  EXPECT_TRUE(ListViewLoadFromStream(list, &whole)) << "as many as the bound: no error";
+  EXPECT_TRUE(LoadLogStream(list, &whole)) << "as many as the bound: no error";
   EXPECT_EQ(list.Count(), kMaxLogEntries);
   bytes.resize(bytes.size() + kLogItemRecordSize);
   MemoryStream longer(bytes);
-  EXPECT_THROW(ListViewLoadFromStream(list, &longer), EReadError);
+  EXPECT_THROW(LoadLogStream(list, &longer), ReadError);
   EXPECT_EQ(list.Count(), kMaxLogEntries) << "the one past the bound is not read";
 }
 
@@ -563,7 +563,7 @@ TEST(LogFile, RecordsThatDisagreeWithTheHeaderAreDamageAndAllWholeOnesStay) {
     try {
       Load(list, c.file);
       ADD_FAILURE() << c.name << ": no error";
-    } catch (const EReadError& e) {
+    } catch (const ReadError& e) {
       EXPECT_EQ(e.Message(), "Stream read error") << c.name;
     }
     EXPECT_EQ(ByAge(list), c.kept) << c.name;
@@ -627,9 +627,9 @@ TEST(LogFileSave, FailingAtAnyByteLeavesTheOldLogWhole) {
       fs.files["log"] = oldLog;
       fs.room = room;
       try {
-        ListViewSaveToFile(list, "log", compress, fs);
+        SaveLogFile(list, "log", compress, fs);
         ADD_FAILURE() << "saved with room " << room;
-      } catch (const EWriteError& e) {
+      } catch (const WriteError& e) {
         EXPECT_EQ(e.Message(), "Stream write error");
       }
       EXPECT_EQ(fs.files["log"], oldLog) << "room " << room;
@@ -638,7 +638,7 @@ TEST(LogFileSave, FailingAtAnyByteLeavesTheOldLogWhole) {
     MemoryFileSystem fs;
     fs.files["log"] = oldLog;
     fs.room = wanted.size();
-    EXPECT_TRUE(ListViewSaveToFile(list, "log", compress, fs));
+    EXPECT_TRUE(SaveLogFile(list, "log", compress, fs));
     EXPECT_EQ(fs.files["log"], wanted);
     EXPECT_EQ(fs.open, 0);
   }
@@ -650,7 +650,7 @@ TEST(LogFileSave, FailingCommitLeavesTheOldLog) {
   fs.failCommit = true;
   RunLog list;
   Fill(list, {{"new", {}}});
-  EXPECT_THROW(ListViewSaveToFile(list, "log", true, fs), EFCreateError);
+  EXPECT_THROW(SaveLogFile(list, "log", true, fs), FileCreateError);
   EXPECT_EQ(fs.files["log"], PlainFile({{"old", {}}}));
   EXPECT_EQ(fs.open, 0);
 }
@@ -659,17 +659,17 @@ TEST(LogFileLoad, MissingOrUnopenableFileLeavesTheList) {
   MemoryFileSystem fs;
   RunLog list;
   Fill(list, {{"kept", {}}});
-  EXPECT_FALSE(ListViewLoadFromFile(list, "none", fs));
+  EXPECT_FALSE(LoadLogFile(list, "none", fs));
   EXPECT_EQ(list.Count(), 1u);
 
   MemoryFileSystem locked;
   locked.files["log"] = CompressedFile(kSample);
   locked.held.insert("log");
-  EXPECT_THROW(ListViewLoadFromFile(list, "log", locked), EFOpenError);
+  EXPECT_THROW(LoadLogFile(list, "log", locked), FileOpenError);
   EXPECT_EQ(list.Count(), 1u);
 
   fs.files["log"] = CompressedFile(kSample);
-  ASSERT_TRUE(ListViewLoadFromFile(list, "log", fs));
+  ASSERT_TRUE(LoadLogFile(list, "log", fs));
   EXPECT_EQ(ByAge(list), kSample);
 }
 
@@ -711,18 +711,18 @@ TEST(PosixFiles, SaveReplacesAndLoadsBack) {
   const std::string log = dir / "run.log";
   RunLog list;
   Fill(list, kSample);
-  ASSERT_TRUE(ListViewSaveToFile(list, log, true));
+  ASSERT_TRUE(SaveLogFile(list, log, true));
   EXPECT_EQ(ReadAll(log), Save(list, true));
   // A stale file from a save that died does not stop the next one.
-  ASSERT_TRUE(ListViewSaveToFile(list, log + ".tmp", false));
+  ASSERT_TRUE(SaveLogFile(list, log + ".tmp", false));
   RunLog other;
   Fill(other, {{"other", {}}});
-  ASSERT_TRUE(ListViewSaveToFile(other, log, false));
+  ASSERT_TRUE(SaveLogFile(other, log, false));
   EXPECT_EQ(ReadAll(log), Save(other, false));
   EXPECT_FALSE(Exists(log + ".tmp"));
 
   RunLog back;
-  ASSERT_TRUE(ListViewLoadFromFile(back, log));
+  ASSERT_TRUE(LoadLogFile(back, log));
   EXPECT_EQ(Shown(back), Shown(other));
 }
 
@@ -731,27 +731,27 @@ TEST(PosixFiles, FailuresNameTheLogAndLeaveNothingBehind) {
   const std::string log = dir / "run.log";
   RunLog list;
   Fill(list, {{"kept", {}}});
-  EXPECT_FALSE(ListViewLoadFromFile(list, dir / "missing.log"));
+  EXPECT_FALSE(LoadLogFile(list, dir / "missing.log"));
   ASSERT_EQ(mkdir((dir / "folder").c_str(), 0700), 0);
-  EXPECT_FALSE(ListViewLoadFromFile(list, dir / "folder"));
+  EXPECT_FALSE(LoadLogFile(list, dir / "folder"));
   EXPECT_EQ(list.Count(), 1u);
 
   const std::string nowhere = dir / "no/run.log";
   try {
-    ListViewSaveToFile(list, nowhere, true);
+    SaveLogFile(list, nowhere, true);
     ADD_FAILURE() << "saved into a missing folder";
-  } catch (const EFCreateError& e) {
+  } catch (const FileCreateError& e) {
     EXPECT_EQ(e.Message(), "Cannot create file \"" + nowhere + "\". No such file or directory");
   }
   try {
     DefaultFileSystem().OpenRead(nowhere);
     ADD_FAILURE() << "opened a missing file";
-  } catch (const EFOpenError& e) {
+  } catch (const FileOpenError& e) {
     EXPECT_EQ(e.Message(), "Cannot open file \"" + nowhere + "\". No such file or directory");
   }
 
   // An uncommitted replacement goes away with its file; the log stays.
-  ASSERT_TRUE(ListViewSaveToFile(list, log, false));
+  ASSERT_TRUE(SaveLogFile(list, log, false));
   const Bytes before = ReadAll(log);
   {
     std::unique_ptr<ReplacementFile> r = DefaultFileSystem().CreateReplacement(log);
@@ -767,7 +767,7 @@ TEST(PosixFiles, CopyToNewCopiesExactlyAndNeverOverwrites) {
   const std::string log = dir / "run.log";
   RunLog list;
   Fill(list, kSample);
-  ASSERT_TRUE(ListViewSaveToFile(list, log, false));
+  ASSERT_TRUE(SaveLogFile(list, log, false));
   const Bytes original = ReadAll(log);
   ASSERT_TRUE(DefaultFileSystem().CopyToNew(log, dir / "copy"));
   EXPECT_EQ(ReadAll(dir / "copy"), original);
@@ -775,9 +775,9 @@ TEST(PosixFiles, CopyToNewCopiesExactlyAndNeverOverwrites) {
   EXPECT_FALSE(DefaultFileSystem().CopyToNew(log, dir / "copy")) << "an earlier copy stays";
   ASSERT_EQ(mkdir((dir / "folder").c_str(), 0700), 0);
   EXPECT_FALSE(DefaultFileSystem().CopyToNew(log, dir / "folder"));
-  EXPECT_THROW(DefaultFileSystem().CopyToNew(dir / "missing", dir / "other"), EFOpenError);
+  EXPECT_THROW(DefaultFileSystem().CopyToNew(dir / "missing", dir / "other"), FileOpenError);
   EXPECT_FALSE(Exists(dir / "other"));
-  EXPECT_THROW(DefaultFileSystem().CopyToNew(log, dir / "no/copy"), EFCreateError);
+  EXPECT_THROW(DefaultFileSystem().CopyToNew(log, dir / "no/copy"), FileCreateError);
 }
 
 }  // namespace

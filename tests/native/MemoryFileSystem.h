@@ -29,8 +29,8 @@ class MemoryFileSystem : public FileSystem {
 
   bool FileExists(const std::string& path) override { return files.count(path) != 0; }
   std::unique_ptr<Stream> OpenRead(const std::string& path) override {
-    if (files.count(path) == 0) throw EFOpenError(FOpenErrorText(path, "missing"));
-    if (held.count(path) != 0) throw EFOpenError(FOpenErrorText(path, "in use"));
+    if (files.count(path) == 0) throw FileOpenError(FOpenErrorText(path, "missing"));
+    if (held.count(path) != 0) throw FileOpenError(FOpenErrorText(path, "in use"));
     ++reads;
     return std::unique_ptr<Stream>(new MemoryStream(files[path]));
   }
@@ -38,7 +38,7 @@ class MemoryFileSystem : public FileSystem {
   bool CopyToNew(const std::string& from, const std::string& to) override {
     std::unique_ptr<Stream> source = OpenRead(from);
     if (files.count(to) != 0) return false;
-    if (held.count(to) != 0) throw EFCreateError(FCreateErrorText(to, "in use"));
+    if (held.count(to) != 0) throw FileCreateError(FCreateErrorText(to, "in use"));
     files[to] = files[from];
     return true;
   }
@@ -54,7 +54,7 @@ class MemoryFileSystem : public FileSystem {
   }
   bool MoveToNew(const std::string& from, const std::string& to) override {
     if (beforeMove) beforeMove();
-    if (files.count(from) == 0) throw EFCreateError(FCreateErrorText(to, "missing"));
+    if (files.count(from) == 0) throw FileCreateError(FCreateErrorText(to, "missing"));
     if (files.count(to) != 0) return false;
     files[to] = std::move(files[from]);
     files.erase(from);
@@ -84,7 +84,7 @@ class MemoryReplacement : public ReplacementFile {
   void SetPosition(int64_t p) override { bytes_.SetPosition(p); }
   int64_t Size() const override { return bytes_.Size(); }
   FileStamp Commit() override {
-    if (fs_.failCommit) throw EFCreateError(FCreateErrorText(path_, "refused"));
+    if (fs_.failCommit) throw FileCreateError(FCreateErrorText(path_, "refused"));
     fs_.files[path_] = bytes_.Bytes();
     ++fs_.written[path_];
     FileStamp stamp = fs_.Stamp(path_);
@@ -102,7 +102,7 @@ class MemoryReplacement : public ReplacementFile {
 
 inline std::unique_ptr<ReplacementFile> MemoryFileSystem::CreateReplacement(
     const std::string& path) {
-  if (held.count(path) != 0) throw EFCreateError(FCreateErrorText(path, "in use"));
+  if (held.count(path) != 0) throw FileCreateError(FCreateErrorText(path, "in use"));
   if (onReplacement) onReplacement();
   return std::unique_ptr<ReplacementFile>(new MemoryReplacement(*this, path));
 }

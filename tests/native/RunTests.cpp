@@ -93,9 +93,9 @@ TEST(RunStart, NoWindowsFolderKeepsDateAndTimeAndLeavesFolderEmpty) {
   Window window;
   FixedClock clock;
   RunStartData run;
-  EXPECT_THROW(PerformRunStart(window, clock, []() -> std::string { throw EOSError("denied"); },
+  EXPECT_THROW(PerformRunStart(window, clock, []() -> std::string { throw SystemError("denied"); },
                                run),
-               EOSError);
+               SystemError);
   EXPECT_EQ(run.RunStartDate, "2026-12-16");
   EXPECT_EQ(run.RunStartTime, "09:00:00");
   EXPECT_EQ(run.LogFolder, "");
@@ -124,7 +124,7 @@ class Folder : public FileSystem {
     return DefaultFileSystem().OpenRead(p);
   }
   std::unique_ptr<ReplacementFile> CreateReplacement(const std::string& p) override {
-    if (failSaves) throw EFCreateError(FCreateErrorText(p, "Access denied."));
+    if (failSaves) throw FileCreateError(FCreateErrorText(p, "Access denied."));
     return DefaultFileSystem().CreateReplacement(p);
   }
   bool CopyToNew(const std::string& from, const std::string& to) override {
@@ -181,7 +181,7 @@ struct CloseFixture : ::testing::Test {
              const char* ended = kEndedClosed) {
     StopAt(stopped);
     recorder.Record(log, options.Limit(), run, running, SecondsOf(running), ended, clock, [this] {
-      if (failSettings) throw EIniFileException("Unable to write to settings.ini");
+      if (failSettings) throw IniFileError("Unable to write to settings.ini");
       ++settingsWrites;
     }, folder);
   }
@@ -191,7 +191,7 @@ struct CloseFixture : ::testing::Test {
                           folder);
   }
   std::vector<const LogItem*> Saved(RunLog& into) {
-    EXPECT_TRUE(ListViewLoadFromFile(into, LogFilePath(run)));
+    EXPECT_TRUE(LoadLogFile(into, LogFilePath(run)));
     return into.AgeOrder();
   }
   std::string SavedBytes() {
@@ -262,10 +262,10 @@ TEST_F(CloseFixture, UncommittedLimitIsUsedAsTyped) {
 TEST_F(CloseFixture, FailedSaveRetriedKeepsOneEntryPerRun) {
   Seed(20);
   folder.failSaves = true;
-  EXPECT_THROW(Close("17:30:00", "first"), EFCreateError);
+  EXPECT_THROW(Close("17:30:00", "first"), FileCreateError);
   EXPECT_FALSE(recorder.Recorded());
   EXPECT_EQ(settingsWrites, 0) << "an error stops the remaining steps";
-  EXPECT_THROW(Close("17:31:00", "second"), EFCreateError);
+  EXPECT_THROW(Close("17:31:00", "second"), FileCreateError);
   folder.failSaves = false;
   Close("17:32:00", "third");
 
@@ -286,7 +286,7 @@ TEST_F(CloseFixture, FailedSaveRetriedKeepsOneEntryPerRun) {
 
 TEST_F(CloseFixture, FailedSettingsWriteAfterSaveIsRetriedWithOneEntry) {
   failSettings = true;
-  EXPECT_THROW(Close("17:30:00", "first"), EIniFileException);
+  EXPECT_THROW(Close("17:30:00", "first"), IniFileError);
   {
     RunLog saved;
     ASSERT_EQ(Saved(saved).size(), 1u) << "the log was saved before the settings failed";
@@ -340,7 +340,7 @@ TEST_F(CloseFixture, MinuteSaveWritesWhatTheCloseWouldAndLeavesTheList) {
       options.CommitLimit();
       if (c.failedCloseBefore) {
         folder.failSaves = true;
-        EXPECT_THROW(Close("10:00:00", "earlier"), EFCreateError);
+        EXPECT_THROW(Close("10:00:00", "earlier"), FileCreateError);
         folder.failSaves = false;
       }
       std::vector<std::string> before = Captions();
@@ -434,8 +434,8 @@ TEST_F(CloseFixture, OlderEntriesAreWrittenBackAsTheyWere) {
     for (size_t i = 1; i < texts.size(); ++i) old.AddSubItem(item, texts[i]);
   }
   MemoryStream oldBytes;
-  ASSERT_TRUE(ListViewSaveToStream(old, &oldBytes, false));
-  ASSERT_TRUE(ListViewSaveToFile(old, LogFilePath(run), true, folder));
+  ASSERT_TRUE(SaveLogStream(old, &oldBytes, false));
+  ASSERT_TRUE(SaveLogFile(old, LogFilePath(run), true, folder));
   recorder.LoadLog(log, LogFilePath(run), folder);
   SaveProgress("09:01:00", "00 Hrs : 1 Mins : 0Sec");
   Close("09:01:30", "00 Hrs : 1 Mins : 30Sec");
@@ -451,7 +451,7 @@ TEST_F(CloseFixture, OlderEntriesAreWrittenBackAsTheyWere) {
     for (const std::string& text : items[i]->SubItems) back.AddSubItem(item, text);
   }
   MemoryStream backBytes;
-  ASSERT_TRUE(ListViewSaveToStream(back, &backBytes, false));
+  ASSERT_TRUE(SaveLogStream(back, &backBytes, false));
   EXPECT_EQ(backBytes.Bytes(), oldBytes.Bytes()) << "the older entries byte for byte";
 }
 
@@ -459,7 +459,7 @@ TEST_F(CloseFixture, FailedMinuteSaveRaisesAndKeepsTheLog) {
   Seed(2);
   SaveProgress("10:00:00", "00 Hrs : 1 Mins : 0Sec");
   folder.failSaves = true;
-  EXPECT_THROW(SaveProgress("10:01:00", "00 Hrs : 2 Mins : 0Sec"), EFCreateError);
+  EXPECT_THROW(SaveProgress("10:01:00", "00 Hrs : 2 Mins : 0Sec"), FileCreateError);
   folder.failSaves = false;
   RunLog saved;
   auto items = Saved(saved);
@@ -616,7 +616,7 @@ struct UnreadLogFixture : ::testing::Test {
       old.AddSubItem(item, "run " + std::to_string(i));
     }
     MemoryStream bytes;
-    ListViewSaveToStream(old, &bytes, true);
+    SaveLogStream(old, &bytes, true);
     return bytes.Bytes();
   }
   void Start() {
@@ -637,7 +637,7 @@ struct UnreadLogFixture : ::testing::Test {
   std::vector<std::string> SavedRuns(const std::string& file) {
     RunLog saved;
     MemoryStream bytes(fs.files.at(file));
-    EXPECT_TRUE(ListViewLoadFromStream(saved, &bytes));
+    EXPECT_TRUE(LoadLogStream(saved, &bytes));
     std::vector<std::string> runs;
     for (const LogItem* item : saved.AgeOrder()) runs.push_back(FirstSubItem(*item));
     return runs;
@@ -662,8 +662,8 @@ TEST_F(UnreadLogFixture, HeldAtStartIsLoadedAgainByTheSaveThatCanOpenIt) {
 
   // Still held: the minute save and the close fail, and nothing is written.
   const std::vector<uint8_t> original = fs.files[path];
-  EXPECT_THROW(recorder.SaveProgress(log, options.committedLimit, run, "1 min", 60, clock, fs), EFOpenError);
-  EXPECT_THROW(Close("17:00:00"), EFOpenError);
+  EXPECT_THROW(recorder.SaveProgress(log, options.committedLimit, run, "1 min", 60, clock, fs), FileOpenError);
+  EXPECT_THROW(Close("17:00:00"), FileOpenError);
   EXPECT_EQ(fs.files[path], original);
   EXPECT_EQ(log.Count(), 0u);
   EXPECT_TRUE(recorder.LogUnread());
@@ -754,13 +754,13 @@ TEST_F(UnreadLogFixture, EntriesWrittenByAnotherCopyAreKept) {
   RunLog other;
   {
     MemoryStream bytes(fs.files.at(path));
-    ASSERT_TRUE(ListViewLoadFromStream(other, &bytes));
+    ASSERT_TRUE(LoadLogStream(other, &bytes));
   }
   LogItem* theirs = other.Add();
   other.SetCaption(theirs, "day 200");
   other.AddSubItem(theirs, "their run");
   MemoryStream written;
-  ListViewSaveToStream(other, &written, true);
+  SaveLogStream(other, &written, true);
   fs.Put(path, written.Bytes());
 
   int changes = 0;
@@ -857,7 +857,7 @@ TEST_F(UnreadLogFixture, LoneTemporaryLogHeldAtStartIsReadBeforeItIsWrittenOver)
   fs.held.insert(temp);
   EXPECT_NO_THROW(recorder.LoadLog(log, path, fs));
   EXPECT_TRUE(recorder.LogUnread());
-  EXPECT_THROW(recorder.SaveProgress(log, kMinLimit, run, "1 min", 60, clock, fs), EFOpenError);
+  EXPECT_THROW(recorder.SaveProgress(log, kMinLimit, run, "1 min", 60, clock, fs), FileOpenError);
   EXPECT_EQ(fs.files.at(temp), OldLog(7)) << "still held: nothing written over it";
   EXPECT_EQ(fs.files.count(path), 0u);
 

@@ -25,7 +25,7 @@ struct MemoryProfile : ProfileStore {
     return it->second.substr(0, 2047);
   }
   void WriteString(const std::string& s, const std::string& k, const std::string& v) override {
-    if (k == failAt) throw EIniFileException("Unable to write to C:\\Hourvane\\settings.ini");
+    if (k == failAt) throw IniFileError("Unable to write to C:\\Hourvane\\settings.ini");
     values[{s, k}] = v;
     writes.push_back(s + "/" + k + "=" + v);
   }
@@ -119,7 +119,7 @@ TEST(Settings, AFailedKeyStopsTheRest) {
   MemoryProfile file;
   file.failAt = "Startup";
   Options o;
-  EXPECT_THROW(WriteSettings(o, file), EIniFileException);
+  EXPECT_THROW(WriteSettings(o, file), IniFileError);
   EXPECT_EQ(file.writes.size(), 4u);
 }
 
@@ -139,7 +139,7 @@ struct RecordedRegistry : RegistryKey {
   }
   void WriteString(const std::string& name, const std::string& value) override {
     calls.push_back("write");
-    if (open.empty()) throw ERegistryException("Failed to set data for '" + name + "'");
+    if (open.empty()) throw RegistryError("Failed to set data for '" + name + "'");
     keys[open][name] = value;
   }
   bool DeleteValue(const std::string& name) override {
@@ -175,7 +175,7 @@ TEST(StartWithWindows, KeyThatCannotBeOpenedFailsAndIsClosed) {
   try {
     UpdateStartWithWindows(true, reg, "C:\\h.exe");
     FAIL() << "no error";
-  } catch (const ERegistryException& e) {
+  } catch (const RegistryError& e) {
     EXPECT_EQ(e.Message(), "Failed to set data for 'dedudez'");
   }
   EXPECT_EQ(reg.calls.back(), "close");

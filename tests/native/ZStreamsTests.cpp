@@ -88,7 +88,7 @@ TEST(CompressionStream, TargetRefusingBytesRaisesWriteError) {
       try {
         z.WriteBuffer(plain.data(), plain.size());
         z.Finish();
-      } catch (const EWriteError& e) {
+      } catch (const WriteError& e) {
         raised = true;
         EXPECT_EQ(e.Message(), "Stream write error");
       }
@@ -105,7 +105,7 @@ TEST(CompressionStream, IsWriteOnly) {
   z.WriteBuffer(&c, 1);
   EXPECT_EQ(z.Position(), 1);
   EXPECT_EQ(z.Read(&c, 1), 0u);
-  EXPECT_THROW(z.SetPosition(0), EStreamError);
+  EXPECT_THROW(z.SetPosition(0), StreamError);
   z.Finish();
   EXPECT_EQ(z.Write(&c, 1), 0u);  // after the end of the zlib stream
 }
@@ -169,7 +169,7 @@ TEST(DecompressionStream, DamagedDataRaisesError) {
     try {
       z.Read(got.data(), got.size());
       ADD_FAILURE() << "no error for case of " << bytes.size() << " bytes";
-    } catch (const ECompressionError& e) {
+    } catch (const CompressionError& e) {
       EXPECT_EQ(e.Message(), "Error");
     }
   }

@@ -268,10 +268,10 @@ TEST(ProgramIcon, WindowsAndTrayShowTheImageOfTheSystemsSizeAtTheirDpi) {
     EXPECT_TRUE(shownSmall == smallImage) << window.first << ": not the resource's own image";
   }
 
-  TTrayIcon& tray = program.optionsWindow->trayIcon;
+  TrayIcon& tray = program.optionsWindow->trayIcon;
   EXPECT_TRUE(ImageOf(tray.Icon()) == smallImage) << "the tray's icon";
   // "TaskbarCreated" (also sent when the DPI changes) takes it again.
-  SendMessageA(tray.Handle(), TTrayIcon::TaskbarCreatedMessage(), 0, 0);
+  SendMessageA(tray.Handle(), TrayIcon::TaskbarCreatedMessage(), 0, 0);
   IconImage again = ImageOf(tray.Icon());
   EXPECT_EQ(again.width, little);
   EXPECT_TRUE(again == smallImage) << "the tray's icon after \"TaskbarCreated\"";

@@ -36,7 +36,7 @@ bool RunSaveLoopIfAsked() {
   Fill(large, 99, "B");
   HANDLE ready = OpenEventA(EVENT_MODIFY_STATE, FALSE, kReadyEvent);
   for (unsigned n = 0;; ++n) {
-    ListViewSaveToFile(n % 2 ? large : small, path, true);
+    SaveLogFile(n % 2 ? large : small, path, true);
     if (n == 1 && ready != nullptr) SetEvent(ready);
   }
 }
@@ -74,7 +74,7 @@ TEST(Faults, SaveKilledHalfWayLeavesAWholeLog) {
     CloseHandle(pi.hProcess);
 
     RunLog back;
-    ASSERT_TRUE(ListViewLoadFromFile(back, path));
+    ASSERT_TRUE(LoadLogFile(back, path));
     ASSERT_TRUE(back.Count() == 3 || back.Count() == 99) << "round " << round << ": "
                                                          << back.Count();
     ++seen[back.Count() == 99];
@@ -92,7 +92,7 @@ TEST(Faults, LogHeldOpenAtStartIsShownAndTheSettingsStillCount) {
   {
     RunLog seed;
     Fill(seed, 2, "C");
-    ASSERT_TRUE(ListViewSaveToFile(seed, program.logPath, true));
+    ASSERT_TRUE(SaveLogFile(seed, program.logPath, true));
   }
   program.WriteSettingsFile("[LogFile]\r\nLimitto=33\r\n[Settings]\r\nTaskbar=1\r\n");
   HANDLE holder = CreateFileA(program.logPath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,

@@ -105,12 +105,12 @@ TEST(Win32Files, OpenReadSharesOnlyWithReaders) {
     try {
       DefaultFileSystem().OpenRead(log);
       ADD_FAILURE() << "opened a file another program writes";
-    } catch (const EFOpenError& e) {
+    } catch (const FileOpenError& e) {
       ExpectErrorText(e.Message(), "Cannot open file \"" + log + "\". ", ERROR_SHARING_VIOLATION);
     }
     RunLog list;
     list.Add();
-    EXPECT_THROW(ListViewLoadFromFile(list, log), EFOpenError);
+    EXPECT_THROW(LoadLogFile(list, log), FileOpenError);
     EXPECT_EQ(list.Count(), 1u);
   }
   std::unique_ptr<Stream> reading = DefaultFileSystem().OpenRead(log);
@@ -125,7 +125,7 @@ TEST(Win32Files, OpenReadSharesOnlyWithReaders) {
   CreateDirectoryA((dir / "folder").c_str(), nullptr);
   EXPECT_FALSE(DefaultFileSystem().FileExists(dir / "folder"));
   RunLog list;
-  EXPECT_FALSE(ListViewLoadFromFile(list, dir / "folder"));
+  EXPECT_FALSE(LoadLogFile(list, dir / "folder"));
   RemoveDirectoryA((dir / "folder").c_str());
 }
 
@@ -137,18 +137,18 @@ TEST(Win32Files, SaveReplacesTheLogAndLeavesNoTemporaryFile) {
   for (bool compress : {true, false}) {
     WriteAll(log, "old log");
     WriteAll(log + ".tmp", "stale file of a save that died");
-    ASSERT_TRUE(ListViewSaveToFile(list, log, compress));
+    ASSERT_TRUE(SaveLogFile(list, log, compress));
     MemoryStream wanted;
-    ListViewSaveToStream(list, &wanted, compress);
+    SaveLogStream(list, &wanted, compress);
     EXPECT_EQ(ReadAll(log), wanted.Bytes());
     EXPECT_FALSE(Exists(log + ".tmp"));
     RunLog back;
-    ASSERT_TRUE(ListViewLoadFromFile(back, log));
+    ASSERT_TRUE(LoadLogFile(back, log));
     ASSERT_EQ(back.Count(), 1u);
     EXPECT_EQ(back.Item(0).Caption, "new run");
   }
   DeleteFileA(log.c_str());
-  ASSERT_TRUE(ListViewSaveToFile(list, log, true));  // no log yet
+  ASSERT_TRUE(SaveLogFile(list, log, true));  // no log yet
   EXPECT_TRUE(Exists(log));
   EXPECT_FALSE(Exists(log + ".tmp"));
 }
@@ -160,9 +160,9 @@ TEST(Win32Files, FailedSaveNamesTheLogAndLeavesItWhole) {
 
   const std::string nowhere = dir / "missing\\run.log";
   try {
-    ListViewSaveToFile(list, nowhere, true);
+    SaveLogFile(list, nowhere, true);
     ADD_FAILURE() << "saved into a missing folder";
-  } catch (const EFCreateError& e) {
+  } catch (const FileCreateError& e) {
     ExpectErrorText(e.Message(), "Cannot create file \"" + nowhere + "\". ", ERROR_PATH_NOT_FOUND);
   }
 
@@ -172,14 +172,20 @@ TEST(Win32Files, FailedSaveNamesTheLogAndLeavesItWhole) {
     OtherHandle writer(log, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
     ASSERT_TRUE(writer.Valid());
     try {
-      ListViewSaveToFile(list, log, true);
+      SaveLogFile(list, log, true);
       ADD_FAILURE() << "saved over a file another program writes";
-    } catch (const EFCreateError& e) {
+    } catch (const FileCreateError& e) {
       ExpectErrorText(e.Message(), "Cannot create file \"" + log + "\". ", ERROR_SHARING_VIOLATION);
     }
   }
   EXPECT_EQ(ReadAll(log), (Bytes{'o', 'l', 'd', ' ', 'l', 'o', 'g'}));
   EXPECT_FALSE(Exists(log + ".tmp"));
+}
+
+DWORD WINAPI CloseAfterAMoment(void* handle) {
+  Sleep(150);
+  CloseHandle(static_cast<HANDLE>(handle));
+  return 0;
 }
 
 // A reader that holds the log for a moment (a backup, a virus scanner,
@@ -195,20 +201,13 @@ TEST(Win32Files, SaveWaitsForAReaderThatLetsGoOfTheLog) {
   HANDLE reader = CreateFileA(log.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(reader, INVALID_HANDLE_VALUE);
-  HANDLE letGo = CreateThread(
-      nullptr, 0,
-      [](void* handle) -> DWORD {
-        Sleep(150);
-        CloseHandle(static_cast<HANDLE>(handle));
-        return 0;
-      },
-      reader, 0, nullptr);
+  HANDLE letGo = CreateThread(nullptr, 0, CloseAfterAMoment, reader, 0, nullptr);
   ASSERT_NE(letGo, nullptr);
-  EXPECT_NO_THROW(ListViewSaveToFile(list, log, true));
+  EXPECT_NO_THROW(SaveLogFile(list, log, true));
   WaitForSingleObject(letGo, INFINITE);
   CloseHandle(letGo);
   MemoryStream wanted;
-  ListViewSaveToStream(list, &wanted, true);
+  SaveLogStream(list, &wanted, true);
   EXPECT_EQ(ReadAll(log), wanted.Bytes());
   EXPECT_FALSE(Exists(log + ".tmp"));
 
@@ -216,7 +215,7 @@ TEST(Win32Files, SaveWaitsForAReaderThatLetsGoOfTheLog) {
   {
     OtherHandle holder(log, GENERIC_READ, FILE_SHARE_READ);
     ASSERT_TRUE(holder.Valid());
-    EXPECT_THROW(ListViewSaveToFile(list, log, true), EFCreateError);
+    EXPECT_THROW(SaveLogFile(list, log, true), FileCreateError);
   }
   EXPECT_EQ(ReadAll(log), (Bytes{'o', 'l', 'd', ' ', 'l', 'o', 'g'}));
   EXPECT_FALSE(Exists(log + ".tmp"));
@@ -261,14 +260,14 @@ TEST(Win32Files, CopyToNewCopiesExactlyAndNeverOverwrites) {
   {
     OtherHandle holder(log, GENERIC_READ | GENERIC_WRITE, 0);
     ASSERT_TRUE(holder.Valid());
-    EXPECT_THROW(DefaultFileSystem().CopyToNew(log, dir / "held"), EFOpenError);
+    EXPECT_THROW(DefaultFileSystem().CopyToNew(log, dir / "held"), FileOpenError);
     EXPECT_FALSE(Exists(dir / "held"));
   }
   const std::string nowhere = dir / "missing\\copy";
   try {
     DefaultFileSystem().CopyToNew(log, nowhere);
     ADD_FAILURE() << "copied into a missing folder";
-  } catch (const EFCreateError& e) {
+  } catch (const FileCreateError& e) {
     ExpectErrorText(e.Message(), "Cannot create file \"" + nowhere + "\". ", ERROR_PATH_NOT_FOUND);
   }
 }
@@ -285,11 +284,11 @@ TEST(Win32Files, FileStreamReadsWritesAndSeeks) {
   EXPECT_EQ(s->Read(got, 8), 7u);
   EXPECT_EQ(std::string(got, 7), "3456789");
   EXPECT_EQ(s->Read(got, 1), 0u);
-  EXPECT_THROW(FileStream::OpenRead(path), EFOpenError);  // Create shares with nobody
+  EXPECT_THROW(FileStream::OpenRead(path), FileOpenError);  // Create shares with nobody
   s.reset();
   std::unique_ptr<FileStream> reading = FileStream::OpenRead(path);
   EXPECT_EQ(reading->Write("x", 1), 0u);  // a read-only handle takes nothing
-  EXPECT_THROW(reading->WriteBuffer("x", 1), EWriteError);
+  EXPECT_THROW(reading->WriteBuffer("x", 1), WriteError);
 }
 
 TEST(Win32Captions, DefaultCompareIsTheLocaleOrder) {

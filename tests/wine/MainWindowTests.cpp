@@ -17,7 +17,7 @@ bool Translucent(HWND w) {
 
 bool TopMost(HWND w) { return (GetWindowLongA(w, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
 
-void ExpectRect(const TControl& c, const ControlLayout& l, const char* name) {
+void ExpectRect(const Control& c, const ControlLayout& l, const char* name) {
   RECT r = c.BoundsRect();
   EXPECT_EQ(r.left, l.Left) << name;
   EXPECT_EQ(r.top, l.Top) << name;
@@ -70,7 +70,7 @@ TEST_F(MainWindowShown, Layout) {
   ExpectRect(f->optionsButton, OptionsButton, "optionsButton");
   // The texts lie on the group, as its siblings.
   RECT group = f->timeGroup.BoundsRect();
-  for (const TLabel* label : {&f->clockLine, &f->runningCaption, &f->hoursText, &f->hoursColon,
+  for (const Label* label : {&f->clockLine, &f->runningCaption, &f->hoursText, &f->hoursColon,
                               &f->minutesText, &f->minutesColon, &f->secondsText}) {
     EXPECT_EQ(GetParent(label->Handle()), w);
     RECT r = label->BoundsRect(), both;
@@ -94,7 +94,7 @@ TEST_F(MainWindowShown, Layout) {
 // its own window, through every change (growing, shrinking, empty, back),
 // and its window shows the caption it keeps.
 TEST_F(MainWindowShown, SelfSizingLabelFitsEachTextItIsGiven) {
-  TLabel& label = f->clockLine;
+  Label& label = f->clockLine;
   HWND hwnd = label.Handle();
   const char* texts[] = {"Current time: 23:59:59", "Time", "W", "", "ii", "", "Current time: 1"};
   for (const char* text : texts) {
@@ -220,7 +220,7 @@ namespace {
 TEST(MainWindowStart, StartBoxesComeOnceTheSettingsAreRead) {
   ProgramFixture program;
   program.environment.windowsFolder = []() -> std::string {
-    throw EOSError("The system cannot find the path specified");
+    throw SystemError("The system cannot find the path specified");
   };
   program.WriteSettingsFile("[LogFile]\r\nLimitto=33\r\n[Settings]\r\nKeepOntop=0\r\n");
   bool looked = false;

@@ -78,7 +78,7 @@ TEST_F(OptionsWindowShown, LayoutAndDesignState) {
   SendMessageA(controls->pages.Handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&page));
   MapWindowPoints(controls->pages.Handle(), w, reinterpret_cast<POINT*>(&page), 2);
   struct Row {
-    const TControl* control;
+    const Control* control;
     const ControlLayout& layout;
     const char* name;
     bool onPage;
@@ -367,14 +367,14 @@ TEST(OptionsWindowLog, ShowsTheLoadedEntriesInDateOrderAndFollowsTheLog) {
       seed.SetCaption(item, row[0]);
       for (int i = 1; i < 4; ++i) seed.AddSubItem(item, row[i]);
     }
-    ASSERT_TRUE(ListViewSaveToFile(seed, program.logPath, true));
+    ASSERT_TRUE(SaveLogFile(seed, program.logPath, true));
   }
   program.Start();
   EXPECT_FALSE(program.optionsWindow->ControlsMade());
   EXPECT_EQ(program.instance->Log().Count(), 3u);
   OptionsWindow::Controls* controls = program.OpenOptionsWindow();
   ASSERT_NE(controls, nullptr);
-  TListView& list = controls->logList;
+  ListView& list = controls->logList;
   ASSERT_EQ(list.RowCount(), 3);
   EXPECT_EQ(list.Cell(0, 0), "2026-12-01");
   EXPECT_EQ(list.Cell(1, 0), "2026-12-02");

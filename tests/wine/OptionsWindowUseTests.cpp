@@ -40,7 +40,7 @@ struct OptionsWindowInUse : ::testing::Test {
       seed.SetCaption(item, row[0]);
       for (int i = 1; i < 6 && row[i] != nullptr; ++i) seed.AddSubItem(item, row[i]);
     }
-    ASSERT_TRUE(ListViewSaveToFile(seed, program.logPath, true));
+    ASSERT_TRUE(SaveLogFile(seed, program.logPath, true));
     program.Start();
     o = program.optionsWindow;
     m = program.mainWindow;
@@ -90,14 +90,14 @@ struct OptionsWindowInUse : ::testing::Test {
   int LimitNow() const { return LimitValue(controls->limitBox.Text()); }
   // Whether every control of the page shows.
   bool PageShown(int page) const {
-    for (const TControl* c : controls->pages.Sheet(page)->Controls()) {
+    for (const Control* c : controls->pages.Sheet(page)->Controls()) {
       if (!IsWindowVisible(c->Frame())) return false;
     }
     return true;
   }
   // Whether every control of the page is hidden.
   bool PageHidden(int page) const {
-    for (const TControl* c : controls->pages.Sheet(page)->Controls()) {
+    for (const Control* c : controls->pages.Sheet(page)->Controls()) {
       if (IsWindowVisible(c->Frame())) return false;
     }
     return true;
@@ -194,11 +194,11 @@ TEST_F(OptionsWindowInUse, ArrowKeysSelectTheModeTheyReach) {
   ShowOptions();
   controls->pages.SetActivePageIndex(0);
   controls->modeWhenInactive.SetFocus();
-  TRadioButton* modes[] = {&controls->modeAlways, &controls->modeWhenInactive,
+  RadioButton* modes[] = {&controls->modeAlways, &controls->modeWhenInactive,
                            &controls->modeNever};
   struct Step {
     WORD key;
-    TRadioButton* reached;
+    RadioButton* reached;
   } steps[] = {
       {VK_DOWN, &controls->modeNever},         {VK_DOWN, &controls->modeAlways},
       {VK_RIGHT, &controls->modeWhenInactive}, {VK_UP, &controls->modeAlways},
@@ -216,7 +216,7 @@ TEST_F(OptionsWindowInUse, ArrowKeysSelectTheModeTheyReach) {
                                      : s.reached == &controls->modeWhenInactive ? Transparency::WhenInactive
                                                                                 : Transparency::Never)
         << "step " << index << ": the options follow the key";
-    for (TRadioButton* mode : modes) {
+    for (RadioButton* mode : modes) {
       bool reached = mode == s.reached;
       EXPECT_EQ(mode->Checked(), reached) << "step " << index << ": " << Name(mode->Handle());
       EXPECT_EQ(SendMessageA(mode->Handle(), BM_GETCHECK, 0, 0), reached ? BST_CHECKED : BST_UNCHECKED)
@@ -475,7 +475,7 @@ void CALLBACK CaptureMenuThenChoose(HWND, UINT, UINT_PTR id, DWORD) {
 TEST_F(OptionsWindowInUse, LogListCopiesWithCtrlCAndItsMenu) {
   ShowOptions();
   ASSERT_EQ(controls->pages.ActivePageIndex(), 1);
-  TListView& list = controls->logList;
+  ListView& list = controls->logList;
   HWND listWindow = list.Handle();
   auto selected = [&] {
     std::vector<int> rows;

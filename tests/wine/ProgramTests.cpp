@@ -57,9 +57,9 @@ TEST(Program, ErrorInAHandlerIsShownAndTheProgramCarriesOn) {
   MainWindow& main = *program.mainWindow;
   // A button of the main window's own, whose click reaches the window's
   // procedure, and one whose click a hook of ours (a subclass) takes first.
-  TButton hooked(&main, main.Handle(), {4, 4, 40, 16, "x", CLR_INVALID});
+  Button hooked(&main, main.Handle(), {4, 4, 40, 16, "x", CLR_INVALID});
   std::function<void()> hookFails;
-  TSubclass hook;
+  Subclass hook;
   hook.Attach(*program.app, hooked.Handle(), [&](UINT msg, WPARAM, LPARAM, LRESULT&) {
     if (msg == BM_CLICK) hookFails();
     return false;
@@ -75,7 +75,7 @@ TEST(Program, ErrorInAHandlerIsShownAndTheProgramCarriesOn) {
     std::function<void()> fail;
     const char* shown;
   } errors[] = {
-      {"ours", [] { throw EWriteError("Stream write error"); }, "Stream write error."},
+      {"ours", [] { throw WriteError("Stream write error"); }, "Stream write error."},
       {"the library's", [] { throw std::runtime_error("bad state"); }, "bad state."},
       {"anything", [] { throw 42; }, "Unexpected error."},
   };
@@ -100,15 +100,15 @@ TEST(Program, ErrorAtTheEntryIsShownAndEndsTheProgram) {
   std::vector<std::string> shown;
   Program::Environment environment;
   environment.errorSink = [&](const std::string& text) { shown.push_back(text); };
-  TTimer::RefuseNextStart = true;
+  Timer::RefuseNextStart = true;
   EXPECT_EQ(Program::Main(environment), 1);
-  TTimer::RefuseNextStart = false;
+  Timer::RefuseNextStart = false;
   EXPECT_EQ(shown, std::vector<std::string>{"Not enough timers available."});
   EXPECT_EQ(GetFileAttributesA(program.logPath.c_str()), INVALID_FILE_ATTRIBUTES);
   EXPECT_EQ(GetFileAttributesA(program.settingsPath.c_str()), INVALID_FILE_ATTRIBUTES);
   // In order: no window of the program is left.
   EXPECT_EQ(FindWindowA("HourvaneForm", nullptr), nullptr);
-  EXPECT_EQ(FindWindowA(TApplication::kWindowClass, "Hourvane"), nullptr);
+  EXPECT_EQ(FindWindowA(Application::kWindowClass, "Hourvane"), nullptr);
 }
 
 // Something else in the session holds the program's name and no running copy
@@ -131,23 +131,23 @@ TEST(Timer, SameIntervalLeavesItRunningAndARefusalIsReported) {
   ProgramFixture program;
   program.Start();
   int ticks = 0;
-  TTimer timer(*program.app, 300);
+  Timer timer(*program.app, 300);
   timer.OnTimer = [&] { ++ticks; };
   Pump(200);
   timer.SetInterval(300);  // no restart: the tick still comes on time
   ASSERT_TRUE(PumpUntil([&] { return ticks == 1; }, 250));
 
-  TTimer::RefuseNextStart = true;
+  Timer::RefuseNextStart = true;
   EXPECT_THROW(
       {
         try {
           timer.SetInterval(1000);
-        } catch (const EOutOfResources& e) {
+        } catch (const OutOfResources& e) {
           EXPECT_EQ(e.Message(), "Not enough timers available");
           throw;
         }
       },
-      EOutOfResources);
+      OutOfResources);
   EXPECT_FALSE(timer.Running());
   Pump(500);
   EXPECT_EQ(ticks, 1) << "a refused timer stays stopped";
@@ -156,9 +156,9 @@ TEST(Timer, SameIntervalLeavesItRunningAndARefusalIsReported) {
 TEST(Program, RefusedTimerOnTheFirstTickStopsTheCounter) {
   ProgramFixture program;
   program.clock.Step(0);  // the time goes on only as the test steps it
-  TTimer::RefuseNextStart = false;
+  Timer::RefuseNextStart = false;
   program.Start();
-  TTimer::RefuseNextStart = true;  // the first tick's change of interval is refused
+  Timer::RefuseNextStart = true;  // the first tick's change of interval is refused
   Pump(600);
   EXPECT_EQ(program.errors, std::vector<std::string>{"Not enough timers available."});
   EXPECT_EQ(program.mainWindow->secondsText.Caption(), "00");
@@ -172,7 +172,7 @@ TEST(Program, RefusedTimerOnTheFirstTickStopsTheCounter) {
   SendMessageA(program.mainWindow->Handle(), WM_CLOSE, 0, 0);
   ASSERT_TRUE(program.app->Terminated());
   RunLog log;
-  ASSERT_TRUE(ListViewLoadFromFile(log, program.logPath));
+  ASSERT_TRUE(LoadLogFile(log, program.logPath));
   ASSERT_EQ(log.Count(), 1u);
   EXPECT_EQ(log.Item(0).SubItems[2], "00 Hrs : 1 Mins : 6Sec");
 }
@@ -234,7 +234,7 @@ TEST(Program, ClosingRecordsTheRunAndEndsTheLoop) {
   EXPECT_TRUE(program.app->Terminated());
   EXPECT_TRUE(program.errors.empty()) << program.errors.front();
   RunLog log;
-  ASSERT_TRUE(ListViewLoadFromFile(log, program.logPath));
+  ASSERT_TRUE(LoadLogFile(log, program.logPath));
   ASSERT_EQ(log.Count(), 1u);
   EXPECT_EQ(log.Item(0).Caption, program.instance->RunStart().RunStartDate);
   EXPECT_EQ(log.Item(0).SubItems[0], program.instance->RunStart().RunStartTime);
@@ -247,7 +247,7 @@ TEST(Program, MinuteCarrySavesTheRunWithoutTouchingListOrSettings) {
   program.TickSeconds(60);
   {
     RunLog log;
-    ASSERT_TRUE(ListViewLoadFromFile(log, program.logPath));
+    ASSERT_TRUE(LoadLogFile(log, program.logPath));
     ASSERT_EQ(log.Count(), 1u);
     EXPECT_EQ(log.Item(0).Caption, program.instance->RunStart().RunStartDate);
     EXPECT_EQ(log.Item(0).SubItems[2], "00 Hrs : 1 Mins : 0Sec");
@@ -265,12 +265,12 @@ TEST(Program, MinuteCarrySavesTheRunWithoutTouchingListOrSettings) {
   EXPECT_TRUE(program.errors.empty()) << program.errors.front();
   program.TickSeconds(60);
   RunLog log;
-  ASSERT_TRUE(ListViewLoadFromFile(log, program.logPath));
+  ASSERT_TRUE(LoadLogFile(log, program.logPath));
   ASSERT_EQ(log.Count(), 1u);
   EXPECT_EQ(log.Item(0).SubItems[2], "00 Hrs : 3 Mins : 0Sec");
 
   SendMessageA(program.mainWindow->Handle(), WM_CLOSE, 0, 0);
-  ASSERT_TRUE(ListViewLoadFromFile(log, program.logPath));
+  ASSERT_TRUE(LoadLogFile(log, program.logPath));
   EXPECT_EQ(log.Count(), 1u) << "the close replaces the minute's entry";
   EXPECT_TRUE(program.app->Terminated());
 }
@@ -286,7 +286,7 @@ TEST(Program, SessionEndRecordsTheRunOnceWithoutABox) {
   }
   EXPECT_TRUE(program.app->Terminated());
   RunLog log;
-  ASSERT_TRUE(ListViewLoadFromFile(log, program.logPath));
+  ASSERT_TRUE(LoadLogFile(log, program.logPath));
   EXPECT_EQ(log.Count(), 1u);
 }
 
@@ -303,7 +303,7 @@ TEST(Program, SessionEndAfterAFailedCloseShowsNothingAndKeepsOneEntry) {
   ProgramFixture program;
   {
     RunLog empty;
-    ASSERT_TRUE(ListViewSaveToFile(empty, program.logPath, true));
+    ASSERT_TRUE(SaveLogFile(empty, program.logPath, true));
   }
   program.Start();
   // Another program holds the log open for writing: the close fails.
@@ -326,14 +326,14 @@ TEST(Program, SessionEndAfterAFailedCloseShowsNothingAndKeepsOneEntry) {
 
 TEST(SingleInstance, OneCopyPerSessionName) {
   {
-    TSingleInstance first("HourvaneTest.Instance");
+    SingleInstance first("HourvaneTest.Instance");
     EXPECT_TRUE(first.First());
-    TSingleInstance second("HourvaneTest.Instance");
+    SingleInstance second("HourvaneTest.Instance");
     EXPECT_FALSE(second.First());
-    TSingleInstance other("HourvaneTest.Other");
+    SingleInstance other("HourvaneTest.Other");
     EXPECT_TRUE(other.First());
   }
-  TSingleInstance again("HourvaneTest.Instance");
+  SingleInstance again("HourvaneTest.Instance");
   EXPECT_TRUE(again.First()) << "free again once the first has ended";
 }
 
@@ -352,7 +352,7 @@ TEST(SingleInstance, LaterCopyBringsTheProgramBackFromTheTrayOrMinimized) {
     SCOPED_TRACE(way.name);
     way.away();
     ASSERT_FALSE(IsWindowVisible(main.Handle()));
-    EXPECT_TRUE(TSingleInstance::ShowFirstCopy(1000));
+    EXPECT_TRUE(SingleInstance::ShowFirstCopy(1000));
     EXPECT_TRUE(IsWindowVisible(main.Handle()));
     EXPECT_FALSE(program.app->Minimized());
     EXPECT_TRUE(program.app->TaskbarButtonVisible());

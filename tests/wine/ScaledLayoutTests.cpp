@@ -81,7 +81,7 @@ std::string Text(const RECT& r) {
 
 // A control and its layout; on a page its figures start from the page's place.
 struct Row {
-  const TControl* control;
+  const Control* control;
   const ControlLayout& layout;
   const char* name;
   bool onPage;
@@ -89,7 +89,7 @@ struct Row {
 
 // Each control at its layout's place at dpi, in the form's font; a control
 // that sizes itself to its text as big as its text in that font.
-void ExpectLaidOut(const std::vector<Row>& rows, const TForm& form, POINT page, int dpi) {
+void ExpectLaidOut(const std::vector<Row>& rows, const Form& form, POINT page, int dpi) {
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.name) + " at " + std::to_string(dpi) + " DPI");
     POINT origin = row.onPage ? page : POINT{0, 0};
@@ -100,15 +100,15 @@ void ExpectLaidOut(const std::vector<Row>& rows, const TForm& form, POINT page, 
       EXPECT_EQ(b.right - b.left, Scale(row.layout.Width, dpi));
       EXPECT_EQ(b.bottom - b.top, Scale(row.layout.Height, dpi));
     } else {
-      auto* label = dynamic_cast<const TLabel*>(row.control);
+      auto* label = dynamic_cast<const Label*>(row.control);
       ASSERT_NE(label, nullptr);
       SIZE text = TextSize(form.Font(), label->Caption());
       EXPECT_EQ(b.right - b.left, text.cx);
       EXPECT_EQ(b.bottom - b.top, text.cy);
     }
     // The slider and the etched lines show no text.
-    if (dynamic_cast<const TTrackBar*>(row.control) == nullptr &&
-        dynamic_cast<const TBevel*>(row.control) == nullptr) {
+    if (dynamic_cast<const TrackBar*>(row.control) == nullptr &&
+        dynamic_cast<const EtchedLine*>(row.control) == nullptr) {
       EXPECT_EQ(FontOf(row.control->Handle()), form.Font()) << "the form's font";
     }
   }
@@ -116,7 +116,7 @@ void ExpectLaidOut(const std::vector<Row>& rows, const TForm& form, POINT page, 
 
 // The form's font: the layout's height scaled, its characters as high as
 // that asks to a pixel; at 96 DPI the layout's face.
-void ExpectFont(const TForm& form, const FormLayout& layout, int dpi) {
+void ExpectFont(const Form& form, const FormLayout& layout, int dpi) {
   SCOPED_TRACE(std::string(layout.Caption) + " at " + std::to_string(dpi) + " DPI");
   ASSERT_NE(form.Font(), nullptr);
   EXPECT_EQ(LogFontOf(form.Font()).lfHeight, Scale(layout.FontHeight, dpi));
@@ -180,7 +180,7 @@ POINT PageOrigin(const OptionsWindow::Controls& c) {
 void ExpectOptionsAt(const OptionsWindow& o, const OptionsWindow::Controls& c, int dpi) {
   using namespace OptionsWindowLayout;
   EXPECT_EQ(o.Dpi(), dpi);
-  ExpectFont(o, Window, dpi);
+  ExpectFont(o, OptionsWindowLayout::Window, dpi);
   ExpectLaidOut(OptionsRows(c), o, PageOrigin(c), dpi);
   RECT tab;
   SendMessageA(c.pages.Handle(), TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&tab));
@@ -265,7 +265,7 @@ TEST_F(ScaledLayout, BothWindowsStandAtTheLayoutsFiguresScaled) {
   using namespace MainWindowLayout;
   const int frame = FrameHeight(m->Handle(), dpi);
   RECT client = m->ClientRect();
-  EXPECT_EQ(client.right, Scale(Window.ClientWidth, dpi));
+  EXPECT_EQ(client.right, Scale(MainWindowLayout::Window.ClientWidth, dpi));
   EXPECT_EQ(client.bottom, Scale(ActiveClientHeight, dpi));
   EXPECT_EQ(m->Height(), frame + Scale(ActiveClientHeight, dpi));
   ASSERT_TRUE(DeactivateApplication(*program.app));
@@ -300,9 +300,9 @@ TEST_F(ScaledLayout, TextsAreWhole) {
   m->SetMinutesText("59");
   m->SetSecondsText("59");
   RECT group = m->timeGroup.BoundsRect();
-  const TLabel* row[] = {&m->runningCaption, &m->hoursText,    &m->hoursColon,
+  const Label* row[] = {&m->runningCaption, &m->hoursText,    &m->hoursColon,
                          &m->minutesText,    &m->minutesColon, &m->secondsText};
-  for (const TLabel* label : row) {
+  for (const Label* label : row) {
     EXPECT_TRUE(Inside(label->BoundsRect(), group)) << label->Caption() << " in the group";
   }
   EXPECT_TRUE(Inside(m->clockLine.BoundsRect(), group)) << m->clockLine.Caption();
@@ -331,31 +331,31 @@ TEST_F(ScaledLayout, TextsAreWhole) {
   // text beside its box in the control's width.
   c->pages.SetActivePageIndex(0);
   RECT frame = c->optionsFrame.BoundsRect();
-  const TLabel* labels[] = {&c->modeCaption,      &c->levelCaption, &c->invisibleCaption,
+  const Label* labels[] = {&c->modeCaption,      &c->levelCaption, &c->invisibleCaption,
                             &c->visibleCaption,   &c->transparencyNote, &c->limitCaption,
                             &c->limitUnit,        &c->limitMinimum};
-  const TControl* others[] = {&c->modeAlways,     &c->modeNever, &c->modeWhenInactive,
+  const Control* others[] = {&c->modeAlways,     &c->modeNever, &c->modeWhenInactive,
                               &c->optionsDivider, &c->startWithWindows, &c->keepOnTop,
                               &c->hideTaskbar,    &c->limitBox};
-  for (const TLabel* label : labels) {
+  for (const Label* label : labels) {
     SCOPED_TRACE(label->Caption());
     RECT r = label->BoundsRect();
     EXPECT_TRUE(Inside(r, frame)) << Text(r) << " in the frame " << Text(frame);
-    for (const TLabel* other : labels) {
+    for (const Label* other : labels) {
       if (other != label) {
         EXPECT_FALSE(Overlap(r, other->BoundsRect())) << other->Caption();
       }
     }
-    for (const TControl* other : others) {
+    for (const Control* other : others) {
       EXPECT_FALSE(Overlap(r, other->BoundsRect())) << other->Text();
     }
   }
   RECT note = c->transparencyNote.BoundsRect();
   SIZE wrapped = TextSize(o->Font(), c->transparencyNote.Caption(), note.right - note.left);
   EXPECT_LE(wrapped.cy, note.bottom - note.top) << "the note wraps";
-  const TControl* boxes[] = {&c->modeAlways,       &c->modeNever, &c->modeWhenInactive,
+  const Control* boxes[] = {&c->modeAlways,       &c->modeNever, &c->modeWhenInactive,
                              &c->startWithWindows, &c->keepOnTop, &c->hideTaskbar};
-  for (const TControl* box : boxes) {
+  for (const Control* box : boxes) {
     SIZE ideal = {};
     ASSERT_TRUE(SendMessageA(box->Handle(), BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal)));
     RECT r = box->BoundsRect();
@@ -429,7 +429,7 @@ TEST_F(ScaledLayout, AMoveToAnotherDpiLaysTheWindowOutAgain) {
   ShowOptions();
   const int other = dpi == 144 ? 192 : 144;
   struct Window {
-    TForm* form;
+    Form* form;
     const FormLayout& layout;
     int clientHeight;
   } windows[] = {{m, MainWindowLayout::Window, MainWindowLayout::ActiveClientHeight},

@@ -45,13 +45,13 @@ TEST(IniFile, WritingKeepsOtherSectionsAndKeys) {
   program.WriteSettingsFile(
       "[Mine]\r\nkeep=this\r\n[Transperant]\r\nAlways=1\r\nColour=blue\r\n");
   {
-    TIniFile ini(program.settingsPath);
+    IniFile ini(program.settingsPath);
     EXPECT_EQ(ini.ReadString("Transperant", "Always", "x"), "1");
     EXPECT_EQ(ini.ReadString("Transperant", "Missing", "fallback"), "fallback");
     ini.WriteString("Transperant", "Always", "0");
     ini.WriteString("LogFile", "Limitto", "20");
   }
-  TIniFile ini(program.settingsPath);
+  IniFile ini(program.settingsPath);
   EXPECT_EQ(ini.ReadString("Mine", "keep", ""), "this");
   EXPECT_EQ(ini.ReadString("Transperant", "Colour", ""), "blue");
   EXPECT_EQ(ini.ReadString("Transperant", "Always", ""), "0");
@@ -61,7 +61,7 @@ TEST(IniFile, WritingKeepsOtherSectionsAndKeys) {
 TEST(IniFile, ValuesAreReadUpTo2047Characters) {
   ProgramFixture program;
   program.WriteSettingsFile("[LogFile]\r\nLimitto=" + std::string(3000, '7') + "\r\n");
-  TIniFile ini(program.settingsPath);
+  IniFile ini(program.settingsPath);
   EXPECT_EQ(ini.ReadString("LogFile", "Limitto", "").size(), 2047u);
 }
 
@@ -156,17 +156,17 @@ TEST(Settings, StoredLimitTrimsTheLogWithoutTheOptionsWindow) {
         seed.AddSubItem(item, text);
       }
     }
-    ASSERT_TRUE(ListViewSaveToFile(seed, program.logPath, true));
+    ASSERT_TRUE(SaveLogFile(seed, program.logPath, true));
   }
   program.WriteSettingsFile("[LogFile]\r\nLimitto=25\r\n");
   program.Start();
   program.TickSeconds(60);
   RunLog saved;
-  ASSERT_TRUE(ListViewLoadFromFile(saved, program.logPath));
+  ASSERT_TRUE(LoadLogFile(saved, program.logPath));
   EXPECT_EQ(saved.Count(), 25u) << "the minute's save";
   SendMessageA(program.mainWindow->Handle(), WM_CLOSE, 0, 0);
   ASSERT_TRUE(program.app->Terminated());
-  ASSERT_TRUE(ListViewLoadFromFile(saved, program.logPath));
+  ASSERT_TRUE(LoadLogFile(saved, program.logPath));
   EXPECT_EQ(saved.Count(), 25u) << "the close";
   EXPECT_EQ(program.instance->Log().Count(), 25u);
   EXPECT_FALSE(program.optionsWindow->ControlsMade());
@@ -202,7 +202,7 @@ TEST(Settings, UnwritableSettingsStopTheCloseAndTheProgramStays) {
   SendMessageA(program.mainWindow->Handle(), WM_CLOSE, 0, 0);
   EXPECT_TRUE(program.app->Terminated());
   RunLog log;
-  ASSERT_TRUE(ListViewLoadFromFile(log, program.logPath));
+  ASSERT_TRUE(LoadLogFile(log, program.logPath));
   EXPECT_EQ(log.Count(), 1u) << "one entry for the run";
 }
 
@@ -230,7 +230,7 @@ TEST(StartWithWindows, StoredStartupRegistersThisCopyQuoted) {
   EXPECT_TRUE(program.errors.empty());
   // Refused by the registry: the error is shown, and the box stays checked,
   // as the options say, so the close keeps it for the next start.
-  TRegistry::RefuseNextOpen = true;
+  Win32RegistryKey::RefuseNextOpen = true;
   SendMessageA(c->startWithWindows.Handle(), BM_CLICK, 0, 0);
   EXPECT_EQ(program.errors, std::vector<std::string>{"Failed to set data for 'dedudez'"});
   EXPECT_TRUE(c->startWithWindows.Checked());
@@ -242,7 +242,7 @@ TEST(StartWithWindows, RefusedKeyAtStartIsShownAndTheRestOfTheSettingsCount) {
   ProgramFixture program;
   program.WriteSettingsFile(
       "[Settings]\r\nStartup=1\r\nKeepOntop=0\r\nTaskbar=1\r\n[LogFile]\r\nLimitto=30\r\n");
-  TRegistry::RefuseNextOpen = true;
+  Win32RegistryKey::RefuseNextOpen = true;
   program.Start();
   EXPECT_EQ(program.errors, std::vector<std::string>{"Failed to set data for 'dedudez'"});
   EXPECT_TRUE(program.options->startWithWindows) << "the box stays checked";

@@ -132,7 +132,7 @@ TEST_F(TimePerDayInUse, KeysAndMenu) {
   }
   SettledCapture(*program.app, window->Handle()).Save("time-per-day-chart-focused");
   const std::string table = window->TableText();
-  for (const TPaintBox* box : {&window->totalsBox, &window->chart}) {
+  for (const PaintBox* box : {&window->totalsBox, &window->chart}) {
     EmptyTheClipboard(window->Handle());
     SetFocus(box->Handle());
     PressKey('C', {VK_CONTROL});
@@ -175,8 +175,8 @@ TEST(ProgramTimePerDay, OpensFromTheTrayMenuAndTheOptionsWindow) {
   EXPECT_EQ(program.instance->TimePerDayForm(), nullptr) << "made when first opened";
   {
     MenuWatch watch(ChooseByKeyboard(1));
-    SendMessageA(program.optionsWindow->trayIcon.Handle(), TTrayIcon::kCallbackMessage,
-                 TTrayIcon::kIconId, WM_RBUTTONDOWN);
+    SendMessageA(program.optionsWindow->trayIcon.Handle(), TrayIcon::kCallbackMessage,
+                 TrayIcon::kIconId, WM_RBUTTONDOWN);
   }
   TimePerDayWindow* window = program.instance->TimePerDayForm();
   ASSERT_NE(window, nullptr);

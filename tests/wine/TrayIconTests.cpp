@@ -101,37 +101,37 @@ std::string ShownTip(HWND icon, const std::string& expected) {
   return text;
 }
 
-void SendMouse(const TTrayIcon& tray, UINT mouseMessage) {
-  SendMessageA(tray.Handle(), TTrayIcon::kCallbackMessage, TTrayIcon::kIconId, mouseMessage);
+void SendMouse(const TrayIcon& tray, UINT mouseMessage) {
+  SendMessageA(tray.Handle(), TrayIcon::kCallbackMessage, TrayIcon::kIconId, mouseMessage);
 }
 
 bool BroadcastTaskbarCreated() {
   DWORD_PTR result = 0;
-  return SendMessageTimeoutA(HWND_BROADCAST, TTrayIcon::TaskbarCreatedMessage(), 0, 0,
+  return SendMessageTimeoutA(HWND_BROADCAST, TrayIcon::TaskbarCreatedMessage(), 0, 0,
                              SMTO_ABORTIFHUNG, 2000, &result) != 0;
 }
 
 // Takes the icon out of the tray behind the component's back, as a crash
 // of Explorer would.
-void RemoveIconBehindItsBack(const TTrayIcon& tray) {
+void RemoveIconBehindItsBack(const TrayIcon& tray) {
   NOTIFYICONDATAA data = {};
   data.cbSize = NOTIFYICONDATAA_V2_SIZE;
   data.hWnd = tray.Handle();
-  data.uID = TTrayIcon::kIconId;
+  data.uID = TrayIcon::kIconId;
   Shell_NotifyIconA(NIM_DELETE, &data);
 }
 
-void SetHintBehindItsBack(const TTrayIcon& tray, const char* hint) {
+void SetHintBehindItsBack(const TrayIcon& tray, const char* hint) {
   NOTIFYICONDATAA data = {};
   data.cbSize = NOTIFYICONDATAA_V2_SIZE;
   data.hWnd = tray.Handle();
-  data.uID = TTrayIcon::kIconId;
+  data.uID = TrayIcon::kIconId;
   data.uFlags = NIF_TIP;
   lstrcpynA(data.szTip, hint, sizeof(data.szTip));
   Shell_NotifyIconA(NIM_MODIFY, &data);
 }
 
-class TrayIcon : public ::testing::Test {
+class TrayIconTest : public ::testing::Test {
  protected:
   void SetUp() override {
     program.Start();
@@ -139,8 +139,8 @@ class TrayIcon : public ::testing::Test {
     menu.Add("First", [this] { ++firstClicks; });
     menu.Add("Second", [this] { ++secondClicks; });
   }
-  std::unique_ptr<TTrayIcon> MakeTray(const std::string& hint = "Right click for menue") {
-    return std::make_unique<TTrayIcon>(*program.app, program.app->Icon(), hint, &menu);
+  std::unique_ptr<TrayIcon> MakeTray(const std::string& hint = "Right click for menue") {
+    return std::make_unique<TrayIcon>(*program.app, program.app->Icon(), hint, &menu);
   }
   bool IconCountIs(std::size_t added) {
     return PumpUntil([&] { return NewIcons(before).size() == added; }, 2000);
@@ -154,12 +154,12 @@ class TrayIcon : public ::testing::Test {
 
   ProgramFixture program;
   std::vector<HWND> before;
-  TPopupMenu menu;
+  PopupMenu menu;
   int firstClicks = 0;
   int secondClicks = 0;
 };
 
-TEST_F(TrayIcon, ShownWithItsHintUntilHiddenOrDestroyed) {
+TEST_F(TrayIconTest, ShownWithItsHintUntilHiddenOrDestroyed) {
   auto tray = MakeTray();
   Pump(200);
   EXPECT_TRUE(NewIcons(before).empty()) << "not shown before SetVisible(true)";
@@ -178,7 +178,7 @@ TEST_F(TrayIcon, ShownWithItsHintUntilHiddenOrDestroyed) {
   EXPECT_TRUE(IconCountIs(0)) << "the destructor takes the icon away";
 }
 
-TEST_F(TrayIcon, HintIsCutToItsFirst127Characters) {
+TEST_F(TrayIconTest, HintIsCutToItsFirst127Characters) {
   std::string hint;
   for (int i = 0; i < 200; ++i) hint += static_cast<char>('A' + i % 26);
   auto tray = MakeTray(hint);
@@ -194,7 +194,7 @@ TEST_F(TrayIcon, HintIsCutToItsFirst127Characters) {
   EXPECT_EQ(ShownTip(OurIcon(), std::string(127, 'z')), std::string(127, 'z'));
 }
 
-TEST_F(TrayIcon, ButtonPressesOpenTheMenuAtTheCursorOtherMouseMessagesDoNot) {
+TEST_F(TrayIconTest, ButtonPressesOpenTheMenuAtTheCursorOtherMouseMessagesDoNot) {
   auto tray = MakeTray();
   tray->SetVisible(true);
   SetCursorPos(300, 200);
@@ -219,7 +219,7 @@ TEST_F(TrayIcon, ButtonPressesOpenTheMenuAtTheCursorOtherMouseMessagesDoNot) {
   EXPECT_TRUE(program.errors.empty());
 }
 
-TEST_F(TrayIcon, ChosenItemRunsItsClickAndItsErrorIsShown) {
+TEST_F(TrayIconTest, ChosenItemRunsItsClickAndItsErrorIsShown) {
   auto tray = MakeTray();
   tray->SetVisible(true);
   {
@@ -236,7 +236,7 @@ TEST_F(TrayIcon, ChosenItemRunsItsClickAndItsErrorIsShown) {
   EXPECT_EQ(firstClicks, 1);
   EXPECT_EQ(secondClicks, 1);
 
-  menu.Item(1).OnClick = [] { throw EWriteError("Stream write error"); };
+  menu.Item(1).OnClick = [] { throw WriteError("Stream write error"); };
   {
     MenuWatch watch(ChooseByKeyboard(1));
     SendMouse(*tray, WM_LBUTTONDOWN);
@@ -244,7 +244,7 @@ TEST_F(TrayIcon, ChosenItemRunsItsClickAndItsErrorIsShown) {
   EXPECT_EQ(program.errors, std::vector<std::string>{"Stream write error."});
 }
 
-TEST_F(TrayIcon, RealClickOnTheIconOpensTheMenuOnce) {
+TEST_F(TrayIconTest, RealClickOnTheIconOpensTheMenuOnce) {
   auto tray = MakeTray();
   tray->SetVisible(true);
   ASSERT_TRUE(IconCountIs(1));
@@ -274,7 +274,7 @@ TEST_F(TrayIcon, RealClickOnTheIconOpensTheMenuOnce) {
   }
 }
 
-TEST_F(TrayIcon, MinimizeToTrayHidesTheMainWindowAndTaskbarButtonAndKeepsTheIcon) {
+TEST_F(TrayIconTest, MinimizeToTrayHidesTheMainWindowAndTaskbarButtonAndKeepsTheIcon) {
   int earlierHandler = 0;
   program.app->OnMinimize = [&] { ++earlierHandler; };
   auto tray = MakeTray();
@@ -312,7 +312,7 @@ TEST_F(TrayIcon, MinimizeToTrayHidesTheMainWindowAndTaskbarButtonAndKeepsTheIcon
   program.app->Restore();
 }
 
-TEST_F(TrayIcon, ShowProgramBringsTheTaskbarButtonBackUnlessTheOptionHidesIt) {
+TEST_F(TrayIconTest, ShowProgramBringsTheTaskbarButtonBackUnlessTheOptionHidesIt) {
   auto tray = MakeTray();
   tray->SetVisible(true);
 
@@ -351,9 +351,9 @@ TEST_F(TrayIcon, ShowProgramBringsTheTaskbarButtonBackUnlessTheOptionHidesIt) {
 }
 
 TEST(TrayIconWithoutMainForm, ShowProgramAndHideInTrayDoNothing) {
-  TApplication app;
+  Application app;
   app.Initialize();
-  TTrayIcon tray(app, app.Icon(), "Right click for menue", nullptr);
+  TrayIcon tray(app, app.Icon(), "Right click for menue", nullptr);
   app.ShowProgram();
   EXPECT_FALSE(app.TaskbarButtonVisible());
   ShowWindow(app.Handle(), SW_SHOWNA);
@@ -366,8 +366,8 @@ TEST(TrayIconWithoutMainForm, ShowProgramAndHideInTrayDoNothing) {
   EXPECT_EQ(watch.opened, 0);
 }
 
-TEST_F(TrayIcon, TaskbarCreatedLeavesExactlyOneIcon) {
-  ASSERT_NE(TTrayIcon::TaskbarCreatedMessage(), 0u) << "Wine's comctl32 is newer than 4.71";
+TEST_F(TrayIconTest, TaskbarCreatedLeavesExactlyOneIcon) {
+  ASSERT_NE(TrayIcon::TaskbarCreatedMessage(), 0u) << "Wine's comctl32 is newer than 4.71";
   auto tray = MakeTray();
   tray->SetVisible(true);
   ASSERT_TRUE(IconCountIs(1));
@@ -410,7 +410,7 @@ TEST(ProgramTray, InTheTrayFromStartToEndWithShowProgram) {
     program.Start();
     ASSERT_TRUE(PumpUntil([&] { return NewIcons(before).size() == 1; }, 2000));
     EXPECT_EQ(ShownTip(NewIcons(before)[0], "Right click for menue"), "Right click for menue");
-    TTrayIcon& tray = program.optionsWindow->trayIcon;
+    TrayIcon& tray = program.optionsWindow->trayIcon;
     MenuWatch watch;
     SendMouse(tray, WM_LBUTTONDOWN);
     EXPECT_EQ(watch.opened, 1);
@@ -424,7 +424,7 @@ TEST(ProgramTray, MinimizeGoesToTheTrayAndShowProgramBringsItBack) {
   ProgramFixture program;
   program.Start();
   MainWindow& main = *program.mainWindow;
-  TTrayIcon& tray = program.optionsWindow->trayIcon;
+  TrayIcon& tray = program.optionsWindow->trayIcon;
   program.options->hideTaskbar = true;  // "Don't show on task bar", in effect
   ApplyOptions(*program.options, main);
   ASSERT_TRUE(PumpUntil([&] { return program.app->Active(); }));

@@ -113,20 +113,20 @@ TEST(CyrillicFolder, LogIsSavedReadReplacedStampedAndKeptAside) {
   LogItem* item = list.Add();
   list.SetCaption(item, "17.12.2026");
   list.AddSubItem(item, "08:00:00");
-  ASSERT_TRUE(ListViewSaveToFile(list, log, true));  // a new log
+  ASSERT_TRUE(SaveLogFile(list, log, true));  // a new log
   EXPECT_TRUE(Exists(dir.Wide("timelg.tlf")));
   WriteBytes(dir.Wide("timelg.tlf.tmp"), "stale file of a save that died");
   list.AddSubItem(item, "09:00:00");
-  ASSERT_TRUE(ListViewSaveToFile(list, log, true));  // the replacement
+  ASSERT_TRUE(SaveLogFile(list, log, true));  // the replacement
   EXPECT_FALSE(Exists(dir.Wide("timelg.tlf.tmp")));
   MemoryStream wanted;
-  ListViewSaveToStream(list, &wanted, true);
+  SaveLogStream(list, &wanted, true);
   const std::string saved = testkit::FileBytes(dir.Wide("timelg.tlf"));
   EXPECT_EQ(saved, std::string(wanted.Bytes().begin(), wanted.Bytes().end()));
 
   EXPECT_TRUE(fs.FileExists(log));
   RunLog back;
-  ASSERT_TRUE(ListViewLoadFromFile(back, log));
+  ASSERT_TRUE(LoadLogFile(back, log));
   ASSERT_EQ(back.Count(), 1u);
   EXPECT_EQ(back.Item(0).SubItems, (std::vector<std::string>{"08:00:00", "09:00:00"}));
 
@@ -168,14 +168,14 @@ TEST(CyrillicFolder, MessagesSpellThePathAsTheCodePageDoes) {
   try {
     DefaultFileSystem().OpenRead(dir / "timelg.tlf");
     ADD_FAILURE() << "opened a file another program writes";
-  } catch (const EFOpenError& e) {
+  } catch (const FileOpenError& e) {
     EXPECT_EQ(e.Message(), "Cannot open file \"" + dir.Spelled("timelg.tlf") + "\". " +
                                SystemErrorText(ERROR_SHARING_VIOLATION));
   }
   try {
-    ListViewSaveToFile(list, dir / "timelg.tlf", true);
+    SaveLogFile(list, dir / "timelg.tlf", true);
     ADD_FAILURE() << "saved over a file another program writes";
-  } catch (const EFCreateError& e) {
+  } catch (const FileCreateError& e) {
     EXPECT_EQ(e.Message(), "Cannot create file \"" + dir.Spelled("timelg.tlf") + "\". " +
                                SystemErrorText(ERROR_SHARING_VIOLATION));
   }
@@ -184,11 +184,11 @@ TEST(CyrillicFolder, MessagesSpellThePathAsTheCodePageDoes) {
 
   // A folder where the settings file should be: the system cannot write it.
   ASSERT_TRUE(CreateDirectoryW(dir.Wide("settings.ini").c_str(), nullptr));
-  TIniFile ini(dir / "settings.ini");
+  IniFile ini(dir / "settings.ini");
   try {
     ini.WriteString("LogFile", "Limitto", "33");
     ADD_FAILURE() << "wrote into a folder";
-  } catch (const EIniFileException& e) {
+  } catch (const IniFileError& e) {
     EXPECT_EQ(e.Message(), "Unable to write to " + dir.Spelled("settings.ini"));
   }
 }
@@ -199,7 +199,7 @@ TEST(CyrillicFolder, SettingsFileIsReadAndWrittenAsAnsiText) {
   ASSERT_EQ(GetACP(), kWestern) << kNotWestern;
   CyrillicFolder dir;
   {
-    TIniFile ini(dir / "settings.ini");
+    IniFile ini(dir / "settings.ini");
     EXPECT_EQ(ini.ReadString("LogFile", "Limitto", "none"), "none");
     ini.WriteString("LogFile", "Limitto", "33");
     ini.WriteString("Settings", "KeepOntop", "0");
@@ -213,7 +213,7 @@ TEST(CyrillicFolder, SettingsFileIsReadAndWrittenAsAnsiText) {
   WriteBytes(dir.Wide("settings.ini"),
              "[Mine]\r\nname=Caf\xe9\r\n[LogFile]\r\nLimitto=20\r\n[Other]\r\nnote=d\xe9j\xe0\r\n");
   {
-    TIniFile ini(dir / "settings.ini");
+    IniFile ini(dir / "settings.ini");
     EXPECT_EQ(ini.ReadString("Mine", "name", ""), "Caf\xe9");
     EXPECT_EQ(ini.ReadString("LogFile", "Limitto", ""), "20");
     ini.WriteString("LogFile", "Limitto", "33");
@@ -241,7 +241,7 @@ TEST(CyrillicFolder, RunValueIsTheQuotedWidePath) {
     return r == ERROR_SUCCESS ? std::wstring(data) : std::wstring(L"(no value)");
   };
 
-  TRegistry registry;
+  Win32RegistryKey registry;
   UpdateStartWithWindows(true, registry, dir / "hourvane.exe");
   DWORD type = 0, size = 0;
   const std::wstring wanted = L"\"" + dir.Wide("hourvane.exe") + L"\"";
@@ -269,7 +269,7 @@ TEST(CyrillicFolder, ProgramKeepsItsLogThere) {
   EXPECT_EQ(program.errors.size(), 1u) << program.errors.back();
   EXPECT_EQ(testkit::FileBytes(dir.Wide("timelg.tlf.damaged")), damaged);
   RunLog log;
-  ASSERT_TRUE(ListViewLoadFromFile(log, dir / "timelg.tlf"));
+  ASSERT_TRUE(LoadLogFile(log, dir / "timelg.tlf"));
   const RunStartData& run = program.instance->RunStart();
   EXPECT_EQ(run.LogFolder, windows + "\\");
   bool found = false;

@@ -88,7 +88,7 @@ inline std::string OptionsText(const Options& o) {
 
 // What the options window's controls show, read from their own windows.
 inline std::string ShownOptionsText(const OptionsWindow::Controls& c) {
-  auto checked = [](const TControl& box) {
+  auto checked = [](const Control& box) {
     return SendMessageA(box.Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED;
   };
   char limit[64] = {};
@@ -155,7 +155,7 @@ class ProgramFixture {
       if (onError) onError(text);
     };
     instance = std::make_unique<Program>(use);
-    app = &instance->Application();
+    app = &instance->App();
     instance->Start();
     options = &instance->UserOptions();
     mainWindow = &instance->MainForm();
@@ -195,7 +195,7 @@ class ProgramFixture {
   SteppedClock clock;
   std::function<void(const std::string& text)> onError;
   std::unique_ptr<Program> instance;
-  TApplication* app = nullptr;
+  Application* app = nullptr;
   // The program's options, as the close and the windows read them.
   Options* options = nullptr;
   MainWindow* mainWindow = nullptr;
@@ -230,12 +230,12 @@ inline bool RunActivator(const std::string& args, bool wait) {
 }
 
 // Another application becomes the active one for ms milliseconds.
-inline bool DeactivateApplication(const TApplication& app, DWORD ms = 30000) {
+inline bool DeactivateApplication(const Application& app, DWORD ms = 30000) {
   RunActivator("take " + std::to_string(ms), false);
   return PumpUntil([&] { return !app.Active(); });
 }
 
-inline bool ActivateApplication(const TApplication& app, HWND window) {
+inline bool ActivateApplication(const Application& app, HWND window) {
   RunActivator("give " + std::to_string(reinterpret_cast<INT_PTR>(window)), true);
   return PumpUntil([&] { return app.Active(); });
 }
@@ -248,7 +248,7 @@ inline void SaveScreenshot(HWND window, const std::string& name) {
 
 // The program's own message loop, keyboard navigation included, until pred
 // holds or timeoutMs passes; returns pred().
-inline bool PumpProgramUntil(TApplication& app, const std::function<bool()>& pred,
+inline bool PumpProgramUntil(Application& app, const std::function<bool()>& pred,
                              DWORD timeoutMs = 5000) {
   DWORD start = GetTickCount();
   while (!pred()) {
@@ -262,7 +262,7 @@ inline bool PumpProgramUntil(TApplication& app, const std::function<bool()>& pre
 // The screen over a window once it has stopped changing (two captures in a
 // row alike, the program's messages handled between them), or as it is
 // after timeoutMs.
-inline ScreenCapture SettledCapture(TApplication& app, HWND window, DWORD timeoutMs = 1500) {
+inline ScreenCapture SettledCapture(Application& app, HWND window, DWORD timeoutMs = 1500) {
   ScreenCapture last = ScreenCapture::Of(window);
   DWORD start = GetTickCount();
   while (GetTickCount() - start < timeoutMs) {

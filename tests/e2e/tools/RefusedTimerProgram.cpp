@@ -8,6 +8,6 @@
 #include "platform/win32/Timer.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  TTimer::RefuseNextStart = true;
+  Timer::RefuseNextStart = true;
   return Program::Main();
 }
