@@ -340,6 +340,23 @@ HWND Program::OpenOptionsWindow(DWORD timeoutMs) const {
 
 void Program::Close() const { PostMessageA(MainWindow(), WM_CLOSE, 0, 0); }
 
+bool Program::CloseAndWaitForExit(DWORD timeoutMs) {
+  Close();
+  return WaitForExit(timeoutMs);
+}
+
+void Program::WriteSetting(const char* section, const char* key, const char* value) const {
+  WritePrivateProfileStringA(section, key, value, SettingsPath().c_str());
+  // The system may keep the file cached; a write of nulls flushes it.
+  WritePrivateProfileStringA(nullptr, nullptr, nullptr, SettingsPath().c_str());
+}
+
+std::string Program::Setting(const char* section, const char* key) const {
+  char value[256] = {};
+  GetPrivateProfileStringA(section, key, "", value, sizeof(value), SettingsPath().c_str());
+  return value;
+}
+
 void Program::LogOff(bool sessionEnds, std::vector<LRESULT>* answers, LPARAM reason) const {
   for (int round = 0; round < 2; ++round) {
     std::vector<HWND> windows = TopLevelWindows();

@@ -131,6 +131,10 @@ class Program {
   std::string Folder() const { return AnsiPath(FolderW()); }
   std::string ExePath() const { return AnsiPath(ExePathW()); }
   std::string SettingsPath() const { return AnsiPath(SettingsPathW()); }
+  // A value of this copy's settings.ini, written through to the file before
+  // the program reads it, or read back after the program wrote it.
+  void WriteSetting(const char* section, const char* key, const char* value) const;
+  std::string Setting(const char* section, const char* key) const;
 
   std::vector<HWND> TopLevelWindows() const;
   HWND FindTopLevel(const char* className, const char* title) const;
@@ -151,6 +155,8 @@ class Program {
 
   // The close box: WM_CLOSE posted to the main window.
   void Close() const;
+  // The close box, then WaitForExit.
+  bool CloseAndWaitForExit(DWORD timeoutMs);
   // A log-off: WM_QUERYENDSESSION then WM_ENDSESSION to every top-level
   // window, the whole round twice, as a session may repeat it. sessionEnds
   // false is a log-off another program cancelled. answers gets the first

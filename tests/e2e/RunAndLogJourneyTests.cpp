@@ -7,66 +7,26 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "core/ExactRecord.h"
 #include "log/RunLog.h"
-#include "platform/Exception.h"
 #include "Driver.h"
+#include "JourneySteps.h"
 #include "../support/WindowsTestKit.h"
 
 using e2e::Contains;
 using e2e::EditText;
+using e2e::Entry;
 using e2e::Program;
+using e2e::ReadLog;
+using e2e::SeedLog;
 
 namespace {
 
 constexpr DWORD kTickMs = 3000;  // one tick, with room for a loaded machine
 constexpr DWORD kExitMs = 10000;
-
-struct Entry {
-  std::string date;
-  std::vector<std::string> subItems;  // started, stopped, running
-  bool operator==(const Entry& other) const {
-    return date == other.date && subItems == other.subItems;
-  }
-};
-
-void PrintTo(const Entry& entry, std::ostream* os) {
-  *os << '{' << entry.date;
-  for (const std::string& s : entry.subItems) *os << " | " << s;
-  *os << '}';
-}
-
-// The log as the program wrote it: oldest first.
-std::vector<Entry> ReadLog() {
-  RunLog list;
-  try {
-    if (!LoadLogFile(list, e2e::WindowsLogPath())) return {};
-  } catch (const Exception& e) {
-    ADD_FAILURE() << "the log does not load: " << e.Message();
-    return {};
-  }
-  std::vector<Entry> entries;
-  for (const LogItem* item : list.AgeOrder()) entries.push_back({item->Caption, item->SubItems});
-  return entries;
-}
-
-void SeedLog(const std::vector<Entry>& entries) {
-  RunLog list;
-  for (const Entry& entry : entries) {
-    LogItem* item = list.Add();
-    list.SetCaption(item, entry.date);
-    for (const std::string& s : entry.subItems) list.AddSubItem(item, s);
-  }
-  try {
-    ASSERT_TRUE(SaveLogFile(list, e2e::WindowsLogPath(), true));
-  } catch (const Exception& e) {
-    FAIL() << "cannot seed the log: " << e.Message();
-  }
-}
 
 // Old runs, days deliberately out of order so that display order and file
 // order differ.
@@ -87,12 +47,14 @@ std::string RunningText(int seconds) {
   return "00 Hrs : 00 Mins : " + std::to_string(seconds) + "Sec";
 }
 
-// When a run started and ended, as seen from outside.
+// When a run started and ended, as seen from outside, and the seconds its
+// counter showed just before the end.
 struct RunTimes {
   SYSTEMTIME beforeStart;
   SYSTEMTIME started;  // main window shown
   SYSTEMTIME beforeEnd;
   SYSTEMTIME exited;
+  int secondsShown = 0;
 };
 
 int RunningSeconds(const std::string& text);
@@ -202,44 +164,84 @@ int MainWindowsInSession() {
   return count;
 }
 
+// The close box, or a log-off.
+enum class Ending { Close, LogOff };
+
+void PrintTo(Ending ending, std::ostream* os) { *os << (ending == Ending::Close ? "close" : "log-off"); }
+
+// Starts the program and waits for its main window, noting the moments
+// around the start.
+void StartRun(Program& program, RunTimes& times, DWORD timeoutMs = 30000) {
+  times.beforeStart = e2e::Now();
+  ASSERT_TRUE(program.Start(timeoutMs)) << "no main window";
+  times.started = e2e::Now();
+}
+
+// Starts the program and waits for its tick number lastTick.
+void StartAndCount(Program& program, RunTimes& times, int lastTick) {
+  ASSERT_NO_FATAL_FAILURE(StartRun(program, times));
+  for (int tick = 1; tick <= lastTick; ++tick) {
+    ASSERT_TRUE(program.WaitForLabel(7, std::to_string(tick), kTickMs))
+        << "tick " << tick << ", seconds show " << program.LabelText(7);
+  }
+}
+
+// Starts the program up to the error box its start shows for what (the held
+// log, say), and leaves the box open.
+void LaunchToErrorBox(Program& program, RunTimes& times, const char* what, HWND& box) {
+  times.beforeStart = e2e::Now();
+  ASSERT_TRUE(program.Launch());
+  box = program.WaitForErrorBox(30000);
+  ASSERT_NE(box, nullptr) << "no error box for " << what;
+}
+
+// Answers the start's error box and waits for the main window and its first
+// tick.
+void AnswerAndCount(Program& program, RunTimes& times, HWND box) {
+  ASSERT_TRUE(Program::PressOk(box));
+  ASSERT_TRUE(program.WaitForMainWindow());
+  times.started = e2e::Now();
+  ASSERT_TRUE(program.WaitForLabel(7, "1", kTickMs));
+}
+
+// Ends the run and waits for the end, which shows no error box.
+void EndRun(Program& program, RunTimes& times, Ending how = Ending::Close) {
+  times.beforeEnd = e2e::Now();
+  times.secondsShown = SecondsShown(program);
+  if (how == Ending::Close) {
+    program.Close();
+  } else {
+    program.LogOff();
+  }
+  ASSERT_NO_FATAL_FAILURE(e2e::ExpectExitWithoutABox(program, &times.exited));
+}
+
+// A log that holds the entries before, oldest first, and one more: the
+// run's. The test stops when the count is not theirs and one.
+void ExpectEntriesThenTheRun(const std::vector<Entry>& log, const std::vector<Entry>& before,
+                             const std::string& why = std::string()) {
+  ASSERT_EQ(log.size(), before.size() + 1) << why;
+  EXPECT_EQ(std::vector<Entry>(log.begin(), log.end() - 1), before) << why;
+}
+
+// The log the ended run left: the entries before, then the run's entry as
+// the test saw the run, its counter at seconds when it ended.
+void ExpectTheRunAfter(const std::vector<Entry>& before, const RunTimes& times, int seconds,
+                       const char* ended = kEndedClosed, const std::string& why = std::string()) {
+  std::vector<Entry> log = ReadLog();
+  ASSERT_NO_FATAL_FAILURE(ExpectEntriesThenTheRun(log, before, why));
+  ExpectRunEntry(log.back(), times, seconds, ended);
+}
+
 class RunTest : public ::testing::Test {
  protected:
-  // Starts the program and waits for its tick number lastTick.
-  void StartAndCount(Program& program, RunTimes& times, int lastTick) {
-    times.beforeStart = e2e::Now();
-    ASSERT_TRUE(program.Start()) << "no main window";
-    times.started = e2e::Now();
-    for (int tick = 1; tick <= lastTick; ++tick) {
-      ASSERT_TRUE(program.WaitForLabel(7, std::to_string(tick), kTickMs))
-          << "tick " << tick << ", seconds show " << program.LabelText(7);
-    }
-  }
-
-  // Waits for the end of the run and checks that no error box came up.
-  void ExpectExit(Program& program, RunTimes& times) {
-    bool sawBox = false;
-    e2e::WaitFor(
-        [&] {
-          if (program.ErrorBox() != nullptr) sawBox = true;
-          return !program.Running();
-        },
-        kExitMs);
-    std::string boxText = sawBox ? Program::ErrorBoxText(program.ErrorBox()) : "";
-    EXPECT_FALSE(sawBox) << "error box: " << boxText;
-    ASSERT_TRUE(program.WaitForExit(1000)) << "still running";
-    times.exited = e2e::Now();
-    EXPECT_EQ(program.ExitCode(), 0u);
-  }
-
   e2e::LogFileGuard logGuard_;
 };
 
 TEST_F(RunTest, FirstRunShowsItsWindowsCountsAndRecordsOneEntryOnClose) {
   Program program;
   RunTimes times;
-  times.beforeStart = e2e::Now();
-  ASSERT_TRUE(program.Start()) << "no main window";
-  times.started = e2e::Now();
+  ASSERT_NO_FATAL_FAILURE(StartRun(program, times));
   DWORD shownAt = GetTickCount();
 
   HWND app = program.AppWindow();
@@ -293,10 +295,8 @@ TEST_F(RunTest, FirstRunShowsItsWindowsCountsAndRecordsOneEntryOnClose) {
                        clock.substr(clockPrefix.size())))
       << clock;
 
-  ASSERT_NO_FATAL_FAILURE(ExpectExit(program, times));
-  std::vector<Entry> log = ReadLog();
-  ASSERT_EQ(log.size(), 1u);
-  ExpectRunEntry(log[0], times, 2);
+  ASSERT_NO_FATAL_FAILURE(e2e::ExpectExitWithoutABox(program, &times.exited));
+  ExpectTheRunAfter({}, times, 2);
 }
 
 // The session ends for a log-off, or for a shut-down or restart (no
@@ -319,10 +319,8 @@ TEST_F(RunTest, LogOffRecordsTheRunOnceAndExits) {
     EXPECT_GE(answers.size(), 3u) << "application, main and options windows";
     for (LRESULT answer : answers) EXPECT_EQ(answer, TRUE) << "a window refused the log-off";
 
-    ASSERT_NO_FATAL_FAILURE(ExpectExit(program, times));
-    std::vector<Entry> log = ReadLog();
-    ASSERT_EQ(log.size(), 1u);
-    ExpectRunEntry(log[0], times, 2, c.ended);
+    ASSERT_NO_FATAL_FAILURE(e2e::ExpectExitWithoutABox(program, &times.exited));
+    ASSERT_NO_FATAL_FAILURE(ExpectTheRunAfter({}, times, 2, c.ended));
   }
 }
 
@@ -338,12 +336,44 @@ TEST_F(RunTest, CancelledLogOffLeavesTheRunGoing) {
   EXPECT_EQ(GetFileAttributesA(e2e::WindowsLogPath().c_str()), INVALID_FILE_ATTRIBUTES)
       << "recorded although the session goes on";
 
-  times.beforeEnd = e2e::Now();
-  program.Close();
-  ASSERT_NO_FATAL_FAILURE(ExpectExit(program, times));
+  ASSERT_NO_FATAL_FAILURE(EndRun(program, times));
+  ExpectTheRunAfter({}, times, 2);
+}
+
+// A run that starts just before midnight and ends after it: the entry is
+// under the start date, and Time Stopped is earlier in the day than Time
+// Started. Run through scripts/near-midnight, which sets the clock.
+TEST(Midnight, RunAcrossMidnight) {
+  if (GetEnvironmentVariableA("HV_NEAR_MIDNIGHT", nullptr, 0) == 0) {
+    GTEST_SKIP() << "needs the clock of scripts/near-midnight";
+  }
+  e2e::LogFileGuard guard;
+  SYSTEMTIME start;
+  ASSERT_TRUE(e2e::WaitFor(
+      [&] {
+        start = e2e::Now();
+        return start.wSecond >= 52;
+      },
+      20000));
+  ASSERT_EQ(start.wHour, 23);
+  ASSERT_EQ(start.wMinute, 59);
+  Program program;
+  ASSERT_TRUE(program.Start());
+  SYSTEMTIME started = e2e::Now();
+  ASSERT_TRUE(e2e::WaitFor([] { return e2e::Now().wHour == 0 && e2e::Now().wSecond >= 1; }, 15000));
+  SYSTEMTIME after = e2e::Now();
+  ASSERT_TRUE(program.CloseAndWaitForExit(10000));
+  SYSTEMTIME stopped = e2e::Now();
+
   std::vector<Entry> log = ReadLog();
   ASSERT_EQ(log.size(), 1u);
-  ExpectRunEntry(log[0], times, 2);
+  const Entry& entry = log[0];
+  EXPECT_EQ(entry.date, e2e::ShortDateAt(start)) << "recorded under its start date";
+  EXPECT_NE(entry.date, e2e::ShortDateAt(stopped));
+  EXPECT_TRUE(Contains(e2e::LongTimesBetween(start, started), entry.subItems[0]))
+      << entry.subItems[0];
+  EXPECT_TRUE(Contains(e2e::LongTimesBetween(after, stopped), entry.subItems[1]))
+      << entry.subItems[1];
 }
 
 TEST_F(RunTest, ExistingLogIsKeptAndTrimmedToTheLimitOldestFirst) {
@@ -360,16 +390,9 @@ TEST_F(RunTest, ExistingLogIsKeptAndTrimmedToTheLimitOldestFirst) {
     Program program;
     RunTimes times;
     ASSERT_NO_FATAL_FAILURE(StartAndCount(program, times, 1));
-    times.beforeEnd = e2e::Now();
-    int seconds = SecondsShown(program);
-    program.Close();
-    ASSERT_NO_FATAL_FAILURE(ExpectExit(program, times));
-
-    std::vector<Entry> log = ReadLog();
-    ASSERT_EQ(log.size(), static_cast<size_t>(c.kept + 1));
+    ASSERT_NO_FATAL_FAILURE(EndRun(program, times));
     std::vector<Entry> kept(old.end() - c.kept, old.end());
-    EXPECT_EQ(std::vector<Entry>(log.begin(), log.end() - 1), kept);
-    ExpectRunEntry(log.back(), times, seconds);
+    ASSERT_NO_FATAL_FAILURE(ExpectTheRunAfter(kept, times, times.secondsShown));
   }
 }
 
@@ -383,27 +406,23 @@ TEST_F(RunTest, LogOffThatCannotSaveExitsWithoutABox) {
   // A box now would hold up the end of the session.
   e2e::HeldFile held(e2e::WindowsLogPath());
   ASSERT_TRUE(held.Held());
-  program.LogOff();
-  ASSERT_NO_FATAL_FAILURE(ExpectExit(program, times));
+  ASSERT_NO_FATAL_FAILURE(EndRun(program, times, Ending::LogOff));
   held.Release();
   EXPECT_EQ(ReadLog(), old);
 }
 
-// Ended from outside a little after its first minute: the log holds the run
-// up to that minute, and the next run adds its own entry beside it.
-// The program given no time for 25 s at 47 s into its run, as a loaded
-// machine or a paused virtual machine does, then killed: the counter keeps
-// the time since the start, the minute it crossed meanwhile is saved, and
-// the log keeps the run as that save wrote it, cut short.
+// The program gets no time for 25 s from 47 s into its run, as on a loaded
+// machine or a paused virtual machine, and is then killed from outside. The
+// counter keeps the time since the start, the minute it crossed meanwhile is
+// saved, and the log keeps the run up to that minute, cut short. The next run
+// adds its own entry beside it.
 TEST_F(RunTest, KilledRunIsInTheLogUpToItsLastMinute) {
   const std::vector<Entry> old = OldRuns(2);
   ASSERT_NO_FATAL_FAILURE(SeedLog(old));
   RunTimes killed;
   {
     Program program;
-    killed.beforeStart = e2e::Now();
-    ASSERT_TRUE(program.Start()) << "no main window";
-    killed.started = e2e::Now();
+    ASSERT_NO_FATAL_FAILURE(StartRun(program, killed));
     ASSERT_TRUE(program.WaitForLabel(7, "1", kTickMs)) << "no first tick";
     const DWORD firstTick = GetTickCount();
     ASSERT_TRUE(e2e::WaitFor([&] { return SecondsShown(program) >= 47; }, 60000));
@@ -423,8 +442,7 @@ TEST_F(RunTest, KilledRunIsInTheLogUpToItsLastMinute) {
     // that has the log open while the program replaces it fails that save.
     ASSERT_TRUE(program.WaitForLabel(7, std::to_string(SecondsShown(program) + 1), kTickMs));
     std::vector<Entry> during = ReadLog();
-    ASSERT_EQ(during.size(), old.size() + 1);
-    EXPECT_EQ(std::vector<Entry>(during.begin(), during.end() - 1), old);
+    ASSERT_NO_FATAL_FAILURE(ExpectEntriesThenTheRun(during, old));
     const int saved = RunningSeconds(during.back().subItems.at(2));
     EXPECT_GE(saved, 47 + 25) << during.back().subItems.at(2);
     EXPECT_LT(saved, 120) << during.back().subItems.at(2);
@@ -454,14 +472,8 @@ TEST_F(RunTest, KilledRunIsInTheLogUpToItsLastMinute) {
   RunTimes times;
   ASSERT_NO_FATAL_FAILURE(StartAndCount(next, times, 1));
   EXPECT_EQ(LogListRows(next), static_cast<int>(old.size() + 1));
-  times.beforeEnd = e2e::Now();
-  int seconds = SecondsShown(next);
-  next.Close();
-  ASSERT_NO_FATAL_FAILURE(ExpectExit(next, times));
-  std::vector<Entry> log = ReadLog();
-  ASSERT_EQ(log.size(), old.size() + 2);
-  EXPECT_EQ(std::vector<Entry>(log.begin(), log.end() - 1), afterKill);
-  ExpectRunEntry(log.back(), times, seconds);
+  ASSERT_NO_FATAL_FAILURE(EndRun(next, times));
+  ExpectTheRunAfter(afterKill, times, times.secondsShown);
 }
 
 // A log the program could not read at start-up is not written over: held by
@@ -475,29 +487,17 @@ TEST_F(RunTest, LogHeldAtStartIsReadOnceReleasedAndKeepsItsRuns) {
 
   Program program;
   RunTimes times;
-  times.beforeStart = e2e::Now();
-  ASSERT_TRUE(program.Launch());
-  HWND box = program.WaitForErrorBox(30000);
-  ASSERT_NE(box, nullptr) << "no error box for the held log";
+  HWND box = nullptr;
+  ASSERT_NO_FATAL_FAILURE(LaunchToErrorBox(program, times, "the held log", box));
   const std::string expected = "Cannot open file \"" + e2e::WindowsLogPath() + "\". ";
   std::string text = Program::ErrorBoxText(box);
   EXPECT_EQ(text.compare(0, expected.size(), expected), 0) << text;
   held.Release();
-  ASSERT_TRUE(Program::PressOk(box));
-  ASSERT_TRUE(program.WaitForMainWindow());
-  times.started = e2e::Now();
-  ASSERT_TRUE(program.WaitForLabel(7, "1", kTickMs));
+  ASSERT_NO_FATAL_FAILURE(AnswerAndCount(program, times, box));
 
-  times.beforeEnd = e2e::Now();
-  int seconds = SecondsShown(program);
-  program.Close();
-  ASSERT_NO_FATAL_FAILURE(ExpectExit(program, times));
-  std::vector<Entry> log = ReadLog();
-  ASSERT_EQ(log.size(), 20u);
-  EXPECT_EQ(std::vector<Entry>(log.begin(), log.end() - 1),
-            std::vector<Entry>(old.begin() + 1, old.end()))
-      << "the 19 newest old runs";
-  ExpectRunEntry(log.back(), times, seconds);
+  ASSERT_NO_FATAL_FAILURE(EndRun(program, times));
+  ExpectTheRunAfter(std::vector<Entry>(old.begin() + 1, old.end()), times, times.secondsShown,
+                    kEndedClosed, "the 19 newest old runs");
 }
 
 TEST_F(RunTest, DamagedLogIsKeptAsideAndWhatWasReadIsKept) {
@@ -506,36 +506,19 @@ TEST_F(RunTest, DamagedLogIsKeptAsideAndWhatWasReadIsKept) {
   std::string damaged = testkit::FileBytes(path);
   damaged.resize(damaged.size() / 2);  // the compressed records end early
   testkit::WriteFileBytes(path, damaged);
-  // What a reader gets out of it before the damage stops it.
-  std::vector<Entry> read;
-  {
-    RunLog list;
-    EXPECT_ANY_THROW(LoadLogFile(list, path));
-    for (const LogItem* item : list.AgeOrder()) read.push_back({item->Caption, item->SubItems});
-  }
+  const std::vector<Entry> read = e2e::ReadUpToTheDamage(path);
   ASSERT_FALSE(read.empty());
 
   Program program;
   RunTimes times;
-  times.beforeStart = e2e::Now();
-  ASSERT_TRUE(program.Launch());
-  HWND box = program.WaitForErrorBox(30000);
-  ASSERT_NE(box, nullptr) << "no error box for the damaged log";
-  ASSERT_TRUE(Program::PressOk(box));
-  ASSERT_TRUE(program.WaitForMainWindow());
-  times.started = e2e::Now();
-  ASSERT_TRUE(program.WaitForLabel(7, "1", kTickMs));
+  HWND box = nullptr;
+  ASSERT_NO_FATAL_FAILURE(LaunchToErrorBox(program, times, "the damaged log", box));
+  ASSERT_NO_FATAL_FAILURE(AnswerAndCount(program, times, box));
   EXPECT_EQ(testkit::FileBytes(path), damaged) << "nothing is written before the close";
 
-  times.beforeEnd = e2e::Now();
-  int seconds = SecondsShown(program);
-  program.Close();
-  ASSERT_NO_FATAL_FAILURE(ExpectExit(program, times));
+  ASSERT_NO_FATAL_FAILURE(EndRun(program, times));
   EXPECT_EQ(testkit::FileBytes(e2e::LogFileGuard::DamagedCopyPath(0)), damaged) << "byte for byte";
-  std::vector<Entry> log = ReadLog();
-  ASSERT_EQ(log.size(), read.size() + 1);
-  EXPECT_EQ(std::vector<Entry>(log.begin(), log.end() - 1), read);
-  ExpectRunEntry(log.back(), times, seconds);
+  ExpectTheRunAfter(read, times, times.secondsShown);
 }
 
 // A header whose count says fewer records than the file holds: damaged as
@@ -551,26 +534,15 @@ TEST_F(RunTest, LogHoldingMoreRecordsThanItsCountIsKeptAsideAndAllAreKept) {
 
   Program program;
   RunTimes times;
-  times.beforeStart = e2e::Now();
-  ASSERT_TRUE(program.Launch());
-  HWND box = program.WaitForErrorBox(30000);
-  ASSERT_NE(box, nullptr) << "no error box for the damaged log";
+  HWND box = nullptr;
+  ASSERT_NO_FATAL_FAILURE(LaunchToErrorBox(program, times, "the damaged log", box));
   EXPECT_EQ(Program::ErrorBoxText(box), "Stream read error.");
-  ASSERT_TRUE(Program::PressOk(box));
-  ASSERT_TRUE(program.WaitForMainWindow());
-  times.started = e2e::Now();
-  ASSERT_TRUE(program.WaitForLabel(7, "1", kTickMs));
+  ASSERT_NO_FATAL_FAILURE(AnswerAndCount(program, times, box));
   EXPECT_EQ(testkit::FileBytes(path), damaged) << "nothing is written before the close";
 
-  times.beforeEnd = e2e::Now();
-  int seconds = SecondsShown(program);
-  program.Close();
-  ASSERT_NO_FATAL_FAILURE(ExpectExit(program, times));
+  ASSERT_NO_FATAL_FAILURE(EndRun(program, times));
   EXPECT_EQ(testkit::FileBytes(e2e::LogFileGuard::DamagedCopyPath(0)), damaged) << "byte for byte";
-  std::vector<Entry> log = ReadLog();
-  ASSERT_EQ(log.size(), old.size() + 1);
-  EXPECT_EQ(std::vector<Entry>(log.begin(), log.end() - 1), old);
-  ExpectRunEntry(log.back(), times, seconds);
+  ExpectTheRunAfter(old, times, times.secondsShown);
 }
 
 // A second start in the same session, from another folder: the running copy
@@ -606,13 +578,8 @@ TEST_F(RunTest, SecondStartShowsTheRunningCopyAndEnds) {
   EXPECT_EQ(GetFileAttributesA(e2e::WindowsLogPath().c_str()), INVALID_FILE_ATTRIBUTES)
       << "nothing written yet";
 
-  times.beforeEnd = e2e::Now();
-  int seconds = SecondsShown(first);
-  first.Close();
-  ASSERT_NO_FATAL_FAILURE(ExpectExit(first, times));
-  std::vector<Entry> log = ReadLog();
-  ASSERT_EQ(log.size(), 1u);
-  ExpectRunEntry(log[0], times, seconds);
+  ASSERT_NO_FATAL_FAILURE(EndRun(first, times));
+  ExpectTheRunAfter({}, times, times.secondsShown);
 }
 
 // The system refuses the main window's timer while the window is made: the
@@ -634,11 +601,8 @@ TEST_F(RunTest, RefusedTimerAtStartIsShownAndTheProgramEnds) {
   EXPECT_EQ(GetFileAttributesA(program.SettingsPath().c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
-// How the run ends once the log can be written again.
-enum class Ending { Close, LogOff };
-
-void PrintTo(Ending ending, std::ostream* os) { *os << (ending == Ending::Close ? "close" : "log-off"); }
-
+// Once the log can be written again, the run is ended as the parameter
+// says.
 class FailedCloseTest : public RunTest, public ::testing::WithParamInterface<Ending> {};
 
 TEST_P(FailedCloseTest, ShowsTheErrorKeepsRunningAndStillRecordsOneEntry) {
@@ -675,21 +639,10 @@ TEST_P(FailedCloseTest, ShowsTheErrorKeepsRunningAndStillRecordsOneEntry) {
   held.Release();
   EXPECT_EQ(ReadLog(), old) << "a failed save damaged the log";
 
-  times.beforeEnd = e2e::Now();
-  int seconds = SecondsShown(program);
-  if (GetParam() == Ending::Close) {
-    program.Close();
-  } else {
-    program.LogOff();
-  }
-  ASSERT_NO_FATAL_FAILURE(ExpectExit(program, times));
-
-  std::vector<Entry> log = ReadLog();
-  ASSERT_EQ(log.size(), old.size() + 1);
-  EXPECT_EQ(std::vector<Entry>(log.begin(), log.end() - 1), old);
+  ASSERT_NO_FATAL_FAILURE(EndRun(program, times, GetParam()));
   // The failed close said nothing of how the run ended: what ended it did.
-  ExpectRunEntry(log.back(), times, seconds,
-                 GetParam() == Ending::Close ? kEndedClosed : kEndedLoggedOff);
+  ExpectTheRunAfter(old, times, times.secondsShown,
+                    GetParam() == Ending::Close ? kEndedClosed : kEndedLoggedOff);
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, FailedCloseTest, ::testing::Values(Ending::Close, Ending::LogOff),
@@ -730,6 +683,22 @@ void TypeInto(HWND edit, const std::string& text) {
   }
 }
 
+// Opens the options window on its "Program Options" tab, chosen as a click on
+// the tab would, and types text into the limit box, where the focus stays.
+void OpenLimitBoxAndType(const Program& program, const std::string& text, HWND& limitBox) {
+  HWND options = program.OpenOptionsWindow();
+  ASSERT_NE(options, nullptr);
+  HWND tabs = e2e::ChildOfClass(options, "SysTabControl32");
+  ASSERT_NE(tabs, nullptr);
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutA(tabs, TCM_SETCURFOCUS, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
+  limitBox = e2e::ChildOfClass(options, "Edit");
+  ASSERT_NE(limitBox, nullptr);
+  ASSERT_TRUE(e2e::WaitFor([&] { return IsWindowVisible(limitBox) != FALSE; }, 5000));
+  TypeInto(limitBox, text);
+  ASSERT_TRUE(e2e::WaitFor([&] { return EditText(limitBox) == text; }, 5000)) << EditText(limitBox);
+}
+
 // One entry written into the log from outside, as another copy of the
 // program (a second user logged on at once) would save it: what the file
 // holds, and one more run.
@@ -737,9 +706,7 @@ Entry AddEntryFromOutside(const std::string& name) {
   RunLog list;
   EXPECT_NO_THROW(LoadLogFile(list, e2e::WindowsLogPath()));
   Entry theirs{"2/2/2002", {name, "10:00:00 AM", "00 Hrs : 5 Mins : 0Sec"}};
-  LogItem* item = list.Add();
-  list.SetCaption(item, theirs.date);
-  for (const std::string& s : theirs.subItems) list.AddSubItem(item, s);
+  e2e::AddEntry(list, theirs);
   EXPECT_NO_THROW(SaveLogFile(list, e2e::WindowsLogPath(), true));
   return theirs;
 }
@@ -787,10 +754,8 @@ TEST_F(RunTest, LogOffDuringAStartUpBoxKeepsTheUsersSettingsAndLog) {
   testkit::WriteFileBytes(program.SettingsPath(),
              "[Transperant]\r\nValue=100\r\n[Settings]\r\nKeepOntop=0\r\n[LogFile]\r\nLimitto=99\r\n");
   RunTimes times;
-  times.beforeStart = e2e::Now();
-  ASSERT_TRUE(program.Launch());
-  HWND box = program.WaitForErrorBox(30000);
-  ASSERT_NE(box, nullptr) << "no error box for the held log";
+  HWND box = nullptr;
+  ASSERT_NO_FATAL_FAILURE(LaunchToErrorBox(program, times, "the held log", box));
   times.started = e2e::Now();
   held.Release();
   // The box comes once the start has read the log and the settings: the
@@ -810,8 +775,7 @@ TEST_F(RunTest, LogOffDuringAStartUpBoxKeepsTheUsersSettingsAndLog) {
     EXPECT_NE(settings.find(line), std::string::npos) << line << " in\n" << settings;
   }
   std::vector<Entry> log = ReadLog();
-  ASSERT_EQ(log.size(), old.size() + 1) << "trimmed by the user's limit, 99";
-  EXPECT_EQ(std::vector<Entry>(log.begin(), log.end() - 1), old);
+  ASSERT_NO_FATAL_FAILURE(ExpectEntriesThenTheRun(log, old, "trimmed by the user's limit, 99"));
   EXPECT_EQ(log.back().date.empty(), false);
 }
 
@@ -827,26 +791,14 @@ TEST_F(RunTest, MinuteSaveKeepsAnotherCopysEntryAndIgnoresAHalfTypedLimit) {
   RunTimes times;
   ASSERT_NO_FATAL_FAILURE(StartAndCount(program, times, 1));
 
-  HWND options = program.OpenOptionsWindow();
-  ASSERT_NE(options, nullptr);
-  // The tab "Program Options", chosen as a click on it would.
-  HWND tabs = e2e::ChildOfClass(options, "SysTabControl32");
-  ASSERT_NE(tabs, nullptr);
-  DWORD_PTR ignored = 0;
-  SendMessageTimeoutA(tabs, TCM_SETCURFOCUS, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
-  HWND limitBox = e2e::ChildOfClass(options, "Edit");
-  ASSERT_NE(limitBox, nullptr);
-  ASSERT_TRUE(e2e::WaitFor([&] { return IsWindowVisible(limitBox) != FALSE; }, 5000));
-  TypeInto(limitBox, "3");
-  ASSERT_TRUE(e2e::WaitFor([&] { return EditText(limitBox) == "3"; }, 5000))
-      << EditText(limitBox);
+  HWND limitBox = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenLimitBoxAndType(program, "3", limitBox));
   old.push_back(AddEntryFromOutside("another copy's run"));
 
   ASSERT_TRUE(program.WaitForLabel(5, "1", 90000)) << "no minute carry";
   std::vector<Entry> during = LogOnceItHolds(old.size() + 1, 20000);
-  ASSERT_EQ(during.size(), old.size() + 1)
-      << "nothing trimmed, nothing written over; the limit box holds " << EditText(limitBox);
-  EXPECT_EQ(std::vector<Entry>(during.begin(), during.end() - 1), old);
+  ASSERT_NO_FATAL_FAILURE(ExpectEntriesThenTheRun(
+      during, old, "nothing trimmed, nothing written over; the limit box holds " + EditText(limitBox)));
   EXPECT_EQ(during.back().subItems.at(2), "00 Hrs : 1 Mins : 0Sec");
   EXPECT_EQ(EditText(limitBox), "3") << "still being typed";
   EXPECT_EQ(LogListRows(program), static_cast<int>(old.size())) << "the list shows the file";
@@ -856,15 +808,10 @@ TEST_F(RunTest, MinuteSaveKeepsAnotherCopysEntryAndIgnoresAHalfTypedLimit) {
   TypeInto(limitBox, "25");
   old.push_back(AddEntryFromOutside("another copy's second run"));
   ASSERT_GT(old.size(), 24u);
-  times.beforeEnd = e2e::Now();
-  int seconds = SecondsShown(program);
-  program.Close();
-  ASSERT_NO_FATAL_FAILURE(ExpectExit(program, times));
+  ASSERT_NO_FATAL_FAILURE(EndRun(program, times));
   std::vector<Entry> log = ReadLog();
-  ASSERT_EQ(log.size(), 25u);
-  EXPECT_EQ(std::vector<Entry>(log.begin(), log.end() - 1),
-            std::vector<Entry>(old.end() - 24, old.end()));
-  EXPECT_GE(RunningSeconds(log.back().subItems.at(2)), 60 + seconds - 1);
+  ASSERT_NO_FATAL_FAILURE(ExpectEntriesThenTheRun(log, std::vector<Entry>(old.end() - 24, old.end())));
+  EXPECT_GE(RunningSeconds(log.back().subItems.at(2)), 60 + times.secondsShown - 1);
 }
 
 // Minute saves that keep failing (the log's place is a folder): the second
@@ -904,13 +851,10 @@ TEST_F(RunTest, MinuteSavesThatKeepFailingAreShownOnce) {
   EXPECT_EQ(ErrorBoxesOpen(program), 1);
 
   ASSERT_TRUE(Program::PressOk(box));
-  times.beforeEnd = e2e::Now();
-  int seconds = SecondsShown(program);
-  program.Close();
-  ASSERT_NO_FATAL_FAILURE(ExpectExit(program, times));
+  ASSERT_NO_FATAL_FAILURE(EndRun(program, times));
   std::vector<Entry> log = ReadLog();
-  ASSERT_EQ(log.size(), 1u);
-  EXPECT_GE(RunningSeconds(log[0].subItems.at(2)), 240 + seconds - 1);
+  ASSERT_NO_FATAL_FAILURE(ExpectEntriesThenTheRun(log, {}));
+  EXPECT_GE(RunningSeconds(log.back().subItems.at(2)), 240 + times.secondsShown - 1);
 }
 
 // Held at start, and damaged when it can be read (three whole entries, a
@@ -927,25 +871,14 @@ TEST_F(RunTest, LogHeldAtStartAndThenFoundDamagedKeepsWhatCouldBeRead) {
 
   Program program;
   RunTimes times;
-  times.beforeStart = e2e::Now();
-  ASSERT_TRUE(program.Launch());
-  HWND box = program.WaitForErrorBox(30000);
-  ASSERT_NE(box, nullptr) << "no error box for the held log";
+  HWND box = nullptr;
+  ASSERT_NO_FATAL_FAILURE(LaunchToErrorBox(program, times, "the held log", box));
   held.Release();
-  ASSERT_TRUE(Program::PressOk(box));
-  ASSERT_TRUE(program.WaitForMainWindow());
-  times.started = e2e::Now();
-  ASSERT_TRUE(program.WaitForLabel(7, "1", kTickMs));
+  ASSERT_NO_FATAL_FAILURE(AnswerAndCount(program, times, box));
 
-  times.beforeEnd = e2e::Now();
-  int seconds = SecondsShown(program);
-  program.Close();
-  ASSERT_NO_FATAL_FAILURE(ExpectExit(program, times));
+  ASSERT_NO_FATAL_FAILURE(EndRun(program, times));
   EXPECT_EQ(testkit::FileBytes(e2e::LogFileGuard::DamagedCopyPath(0)), damaged) << "byte for byte";
-  std::vector<Entry> log = ReadLog();
-  ASSERT_EQ(log.size(), old.size() + 1);
-  EXPECT_EQ(std::vector<Entry>(log.begin(), log.end() - 1), old);
-  ExpectRunEntry(log.back(), times, seconds);
+  ExpectTheRunAfter(old, times, times.secondsShown);
 }
 
 // A replace cut in half (on FAT32 a delete and then a rename) left only the
@@ -968,14 +901,8 @@ TEST_F(RunTest, LoneTemporaryLogIsTakenAtStart) {
   EXPECT_EQ(LogListRows(program), static_cast<int>(old.size()));
   EXPECT_EQ(ReadLog(), old) << "renamed into the log's place";
 
-  times.beforeEnd = e2e::Now();
-  int seconds = SecondsShown(program);
-  program.Close();
-  ASSERT_NO_FATAL_FAILURE(ExpectExit(program, times));
-  std::vector<Entry> log = ReadLog();
-  ASSERT_EQ(log.size(), old.size() + 1);
-  EXPECT_EQ(std::vector<Entry>(log.begin(), log.end() - 1), old);
-  ExpectRunEntry(log.back(), times, seconds);
+  ASSERT_NO_FATAL_FAILURE(EndRun(program, times));
+  ASSERT_NO_FATAL_FAILURE(ExpectTheRunAfter(old, times, times.secondsShown));
   EXPECT_EQ(GetFileAttributesA(temp.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
@@ -1013,17 +940,12 @@ TEST_F(RunTest, MinuteSaveReadsALoneTemporaryLogHeldAtStart) {
   }
   ASSERT_TRUE(program.WaitForLabel(5, "1", 90000)) << "no minute carry";
   std::vector<Entry> during = LogOnceItHolds(old.size() + 1, 20000);
-  ASSERT_EQ(during.size(), old.size() + 1) << "the seven and the run";
-  EXPECT_EQ(std::vector<Entry>(during.begin(), during.end() - 1), old);
+  ASSERT_NO_FATAL_FAILURE(ExpectEntriesThenTheRun(during, old, "the seven and the run"));
 
-  times.beforeEnd = e2e::Now();
-  int seconds = SecondsShown(program);
-  program.Close();
-  ASSERT_NO_FATAL_FAILURE(ExpectExit(program, times));
+  ASSERT_NO_FATAL_FAILURE(EndRun(program, times));
   std::vector<Entry> log = ReadLog();
-  ASSERT_EQ(log.size(), old.size() + 1);
-  EXPECT_EQ(std::vector<Entry>(log.begin(), log.end() - 1), old);
-  EXPECT_GE(RunningSeconds(log.back().subItems.at(2)), 60 + seconds - 1);
+  ASSERT_NO_FATAL_FAILURE(ExpectEntriesThenTheRun(log, old));
+  EXPECT_GE(RunningSeconds(log.back().subItems.at(2)), 60 + times.secondsShown - 1);
   EXPECT_EQ(GetFileAttributesA(e2e::LogFileGuard::DamagedCopyPath(0).c_str()),
             INVALID_FILE_ATTRIBUTES);
 }
@@ -1038,34 +960,18 @@ TEST_F(RunTest, DamagedLoneTemporaryLogRemovedAfterItsBoxDoesNotStopTheClose) {
   damaged.resize(damaged.size() / 2);
   ASSERT_TRUE(DeleteFileA(path.c_str()));
   testkit::WriteFileBytes(temp.path, damaged);
-  std::vector<Entry> read;
-  {
-    RunLog list;
-    EXPECT_ANY_THROW(LoadLogFile(list, temp.path));
-    for (const LogItem* item : list.AgeOrder()) read.push_back({item->Caption, item->SubItems});
-  }
+  const std::vector<Entry> read = e2e::ReadUpToTheDamage(temp.path);
   ASSERT_FALSE(read.empty());
 
   Program program;
   RunTimes times;
-  times.beforeStart = e2e::Now();
-  ASSERT_TRUE(program.Launch());
-  HWND box = program.WaitForErrorBox(30000);
-  ASSERT_NE(box, nullptr) << "no error box for the damaged log";
+  HWND box = nullptr;
+  ASSERT_NO_FATAL_FAILURE(LaunchToErrorBox(program, times, "the damaged log", box));
   ASSERT_TRUE(DeleteFileA(temp.path.c_str()));
-  ASSERT_TRUE(Program::PressOk(box));
-  ASSERT_TRUE(program.WaitForMainWindow());
-  times.started = e2e::Now();
-  ASSERT_TRUE(program.WaitForLabel(7, "1", kTickMs));
+  ASSERT_NO_FATAL_FAILURE(AnswerAndCount(program, times, box));
 
-  times.beforeEnd = e2e::Now();
-  int seconds = SecondsShown(program);
-  program.Close();
-  ASSERT_NO_FATAL_FAILURE(ExpectExit(program, times));
-  std::vector<Entry> log = ReadLog();
-  ASSERT_EQ(log.size(), read.size() + 1);
-  EXPECT_EQ(std::vector<Entry>(log.begin(), log.end() - 1), read);
-  ExpectRunEntry(log.back(), times, seconds);
+  ASSERT_NO_FATAL_FAILURE(EndRun(program, times));
+  ExpectTheRunAfter(read, times, times.secondsShown);
 }
 
 // Beside a good log, a folder or a read-only file where the save writes its
@@ -1088,14 +994,8 @@ TEST_F(RunTest, LeftoverThatCannotBeWrittenWhereTheTemporaryFileGoesDoesNotStopT
     Program program;
     RunTimes times;
     ASSERT_NO_FATAL_FAILURE(StartAndCount(program, times, 1));
-    times.beforeEnd = e2e::Now();
-    int seconds = SecondsShown(program);
-    program.Close();
-    ASSERT_NO_FATAL_FAILURE(ExpectExit(program, times));
-    std::vector<Entry> log = ReadLog();
-    ASSERT_EQ(log.size(), old.size() + 1);
-    EXPECT_EQ(std::vector<Entry>(log.begin(), log.end() - 1), old);
-    ExpectRunEntry(log.back(), times, seconds);
+    ASSERT_NO_FATAL_FAILURE(EndRun(program, times));
+    ASSERT_NO_FATAL_FAILURE(ExpectTheRunAfter(old, times, times.secondsShown));
     EXPECT_EQ(GetFileAttributesA(second.path.c_str()), INVALID_FILE_ATTRIBUTES)
         << "the second name is renamed into place too";
   }
@@ -1126,12 +1026,9 @@ TEST_F(RunTest, MinuteSavesAndACopyPutBackLeaveOneEntryForTheRun) {
       << "no second minute save";
   testkit::WriteFileBytes(path, copy);
 
-  times.beforeEnd = e2e::Now();
-  program.Close();
-  ASSERT_NO_FATAL_FAILURE(ExpectExit(program, times));
+  ASSERT_NO_FATAL_FAILURE(EndRun(program, times));
   std::vector<Entry> log = ReadLog();
-  ASSERT_EQ(log.size(), old.size() + 1) << "one entry for the run";
-  EXPECT_EQ(std::vector<Entry>(log.begin(), log.end() - 1), old);
+  ASSERT_NO_FATAL_FAILURE(ExpectEntriesThenTheRun(log, old, "one entry for the run"));
   EXPECT_GE(RunningSeconds(log.back().subItems.at(2)), 120);
 }
 
@@ -1143,24 +1040,13 @@ TEST_F(RunTest, LogOffWithALimitBeingTypedTrimsByTheCommittedOne) {
   Program program;
   RunTimes times;
   ASSERT_NO_FATAL_FAILURE(StartAndCount(program, times, 1));
-  HWND options = program.OpenOptionsWindow();
-  ASSERT_NE(options, nullptr);
-  HWND tabs = e2e::ChildOfClass(options, "SysTabControl32");
-  ASSERT_NE(tabs, nullptr);
-  DWORD_PTR ignored = 0;
-  SendMessageTimeoutA(tabs, TCM_SETCURFOCUS, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
-  HWND limitBox = e2e::ChildOfClass(options, "Edit");
-  ASSERT_NE(limitBox, nullptr);
-  ASSERT_TRUE(e2e::WaitFor([&] { return IsWindowVisible(limitBox) != FALSE; }, 5000));
-  TypeInto(limitBox, "2");
-  ASSERT_TRUE(e2e::WaitFor([&] { return EditText(limitBox) == "2"; }, 5000)) << EditText(limitBox);
+  HWND limitBox = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenLimitBoxAndType(program, "2", limitBox));
 
   program.LogOff();
   ASSERT_TRUE(program.WaitForExit(kExitMs));
-  std::vector<Entry> log = ReadLog();
-  ASSERT_EQ(log.size(), 20u) << "19 of the 25 and the run";
-  EXPECT_EQ(std::vector<Entry>(log.begin(), log.end() - 1),
-            std::vector<Entry>(old.end() - 19, old.end()));
+  ASSERT_NO_FATAL_FAILURE(ExpectEntriesThenTheRun(
+      ReadLog(), std::vector<Entry>(old.end() - 19, old.end()), "19 of the 25 and the run"));
   const std::string settings = testkit::FileBytes(program.SettingsPath());
   EXPECT_NE(settings.find("Limitto=20\r\n"), std::string::npos) << settings;
 }
@@ -1182,8 +1068,7 @@ TEST_F(RunTest, MinuteSaveOfAVeryLongLogKeepsTheWindowTicking) {
   }
   Program program;
   RunTimes times;
-  times.beforeStart = e2e::Now();
-  ASSERT_TRUE(program.Start(120000)) << "no main window";
+  ASSERT_NO_FATAL_FAILURE(StartRun(program, times, 120000));
   ASSERT_TRUE(TicksOn(program));
   // Through the first minute save (in the seconds after the carry) the
   // clock line changes every second or so.

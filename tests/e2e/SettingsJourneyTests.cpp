@@ -1,4 +1,6 @@
-// Journeys of a user across days and log-ons, driving the real program.
+// The settings file and the Run value of "Load when Windows Starts", as the
+// real program reads and writes them: the option turned on and off, and a
+// folder whose name the code page cannot spell.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,48 +8,12 @@
 #include <cwchar>
 
 #include "core/StartWithWindows.h"
-#include "log/RunLog.h"
 #include "Driver.h"
+#include "JourneySteps.h"
 #include "../support/WindowsTestKit.h"
 
 namespace e2e {
 namespace {
-
-// A run that starts just before midnight and ends after it: the entry is
-// under the start date, and Time Stopped is earlier in the day than Time
-// Started. Run through scripts/near-midnight, which sets the clock.
-TEST(Midnight, RunAcrossMidnight) {
-  if (GetEnvironmentVariableA("HV_NEAR_MIDNIGHT", nullptr, 0) == 0) {
-    GTEST_SKIP() << "needs the clock of scripts/near-midnight";
-  }
-  LogFileGuard guard;
-  SYSTEMTIME start;
-  ASSERT_TRUE(WaitFor(
-      [&] {
-        start = Now();
-        return start.wSecond >= 52;
-      },
-      20000));
-  ASSERT_EQ(start.wHour, 23);
-  ASSERT_EQ(start.wMinute, 59);
-  Program program;
-  ASSERT_TRUE(program.Start());
-  SYSTEMTIME started = Now();
-  ASSERT_TRUE(WaitFor([] { return Now().wHour == 0 && Now().wSecond >= 1; }, 15000));
-  SYSTEMTIME after = Now();
-  program.Close();
-  ASSERT_TRUE(program.WaitForExit(10000));
-  SYSTEMTIME stopped = Now();
-
-  RunLog log;
-  ASSERT_TRUE(LoadLogFile(log, WindowsLogPath()));
-  ASSERT_EQ(log.Count(), 1u);
-  const LogItem& entry = log.Item(0);
-  EXPECT_EQ(entry.Caption, ShortDateAt(start)) << "recorded under its start date";
-  EXPECT_NE(entry.Caption, ShortDateAt(stopped));
-  EXPECT_TRUE(Contains(LongTimesBetween(start, started), entry.SubItems[0])) << entry.SubItems[0];
-  EXPECT_TRUE(Contains(LongTimesBetween(after, stopped), entry.SubItems[1])) << entry.SubItems[1];
-}
 
 std::string RegQuery() {
   SECURITY_ATTRIBUTES sa = {sizeof(sa), nullptr, TRUE};
@@ -88,18 +54,22 @@ void RemoveRunValue() {
   }
 }
 
+// No Run value while the object lives, none left behind after it.
+struct RunValueRemoved {
+  RunValueRemoved() { RemoveRunValue(); }
+  ~RunValueRemoved() { RemoveRunValue(); }
+  RunValueRemoved(const RunValueRemoved&) = delete;
+  RunValueRemoved& operator=(const RunValueRemoved&) = delete;
+};
+
 // "Load when Windows Starts" on, as the settings file says, then turned off
 // by the user; what "wine reg query" shows at each step.
 TEST(Journey, StartWithWindowsOnThenOff) {
   LogFileGuard guard;
-  RemoveRunValue();
-  struct Cleanup {
-    ~Cleanup() { RemoveRunValue(); }
-  } cleanup;
+  RunValueRemoved runValue;
 
   Program program;
-  WritePrivateProfileStringA("Settings", "Startup", "1", program.SettingsPath().c_str());
-  WritePrivateProfileStringA(nullptr, nullptr, nullptr, program.SettingsPath().c_str());
+  program.WriteSetting("Settings", "Startup", "1");
   ASSERT_TRUE(program.Start());
   std::string shown = RegQuery();
   EXPECT_NE(shown.find("REG_SZ"), std::string::npos) << shown;
@@ -116,12 +86,8 @@ TEST(Journey, StartWithWindowsOnThenOff) {
   EXPECT_EQ(SendMessageA(box, BM_GETCHECK, 0, 0), BST_CHECKED) << "as the settings file says";
   SendMessageA(box, BM_CLICK, 0, 0);
   EXPECT_EQ(RegQuery().find("REG_SZ"), std::string::npos) << "removed at once";
-  program.Close();
-  ASSERT_TRUE(program.WaitForExit(10000));
-  char startup[8] = {};
-  GetPrivateProfileStringA("Settings", "Startup", "", startup, sizeof(startup),
-                           program.SettingsPath().c_str());
-  EXPECT_STREQ(startup, "0");
+  ASSERT_TRUE(program.CloseAndWaitForExit(10000));
+  EXPECT_EQ(program.Setting("Settings", "Startup"), "0");
 
   // The next start with the option off leaves the registry alone, also a
   // value another copy registered meanwhile.
@@ -135,8 +101,7 @@ TEST(Journey, StartWithWindowsOnThenOff) {
             ERROR_SUCCESS);
   RegCloseKey(key);
   ASSERT_TRUE(program.Start());
-  program.Close();
-  ASSERT_TRUE(program.WaitForExit(10000));
+  ASSERT_TRUE(program.CloseAndWaitForExit(10000));
   shown = RegQuery();
   EXPECT_NE(shown.find(elsewhere), std::string::npos) << shown;
 }
@@ -165,12 +130,9 @@ std::vector<std::string> EditTexts(HWND parent) {
   EnumChildWindows(
       parent,
       [](HWND h, LPARAM p) -> BOOL {
-        if (lstrcmpiA(ClassOf(h).c_str(), "Edit") != 0) return TRUE;
-        char text[256] = {};
-        DWORD_PTR got = 0;
-        SendMessageTimeoutA(h, WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text),
-                            SMTO_ABORTIFHUNG, 5000, &got);
-        reinterpret_cast<std::vector<std::string>*>(p)->push_back(text);
+        if (lstrcmpiA(ClassOf(h).c_str(), "Edit") == 0) {
+          reinterpret_cast<std::vector<std::string>*>(p)->push_back(EditText(h));
+        }
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&texts));
@@ -191,10 +153,7 @@ TEST(Journey, FolderTheCodePageCannotSpell) {
   // another fails rather than skips.
   ASSERT_EQ(GetACP(), 1252u) << "needs the Western code page (1252), which has no Cyrillic";
   LogFileGuard guard;
-  RemoveRunValue();
-  struct Cleanup {
-    ~Cleanup() { RemoveRunValue(); }
-  } cleanup;
+  RunValueRemoved runValue;
 
   Program program(DrivenExe(), L"\u041f\u0440\u043e\u0433\u0440\u0430\u043c\u0430");  // "Programa"
   ASSERT_NE(program.Folder().find("????????"), std::string::npos)
@@ -211,17 +170,7 @@ TEST(Journey, FolderTheCodePageCannotSpell) {
   EXPECT_EQ(EditTexts(options), std::vector<std::string>{"33"}) << "the limit box";
 
   program.Close();
-  bool sawBox = false;
-  WaitFor(
-      [&] {
-        if (program.ErrorBox() != nullptr) sawBox = true;
-        return !program.Running();
-      },
-      10000);
-  EXPECT_FALSE(sawBox) << "error box: "
-                       << (sawBox ? Program::ErrorBoxText(program.ErrorBox()) : std::string());
-  ASSERT_TRUE(program.WaitForExit(1000)) << "still running";
-  EXPECT_EQ(program.ExitCode(), 0u);
+  ASSERT_NO_FATAL_FAILURE(ExpectExitWithoutABox(program));
 
   // The close wrote every option, the user's among them, into the same file.
   EXPECT_EQ(ProfileValue(program, L"LogFile", L"Limitto"), L"33");
@@ -231,10 +180,9 @@ TEST(Journey, FolderTheCodePageCannotSpell) {
   const std::string written = testkit::FileBytes(program.SettingsPathW());
   EXPECT_EQ(written.compare(0, 10, "[Settings]"), 0) << "8-bit text, no byte-order mark";
   EXPECT_EQ(written.find('\0'), std::string::npos) << "no UTF-16";
-  RunLog log;
-  ASSERT_TRUE(LoadLogFile(log, WindowsLogPath()));
-  ASSERT_EQ(log.Count(), 1u);
-  EXPECT_EQ(log.Item(0).Caption, ShortDateAt(start));
+  std::vector<Entry> log = ReadLog();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].date, ShortDateAt(start));
 }
 
 }  // namespace

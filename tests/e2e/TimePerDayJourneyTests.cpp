@@ -7,13 +7,12 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <string>
 #include <vector>
 
 #include "Driver.h"
+#include "JourneySteps.h"
 #include "log/RunLog.h"
-#include "platform/Exception.h"
 #include "../support/WindowsTestKit.h"
 
 namespace e2e {
@@ -23,7 +22,6 @@ using testkit::ClickOn;
 using testkit::PressKey;
 
 constexpr DWORD kShortMs = 10000;
-constexpr UINT kTrayCallback = WM_APP + 0x54;  // TrayIcon's
 
 ULONGLONG Ticks(const SYSTEMTIME& at) {
   FILETIME ft;
@@ -107,32 +105,6 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-RECT ClientOf(HWND window) {
-  RECT r = {};
-  GetClientRect(window, &r);
-  return r;
-}
-
-RECT PlaceIn(HWND window, HWND child) {
-  RECT r = {};
-  GetWindowRect(child, &r);
-  MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
-  return r;
-}
-
-void SavePicture(HWND window, const std::string& name) {
-  RECT r;
-  GetWindowRect(window, &r);
-  testkit::ScreenCapture shot(r);
-  for (int i = 0; i < 20; ++i) {
-    Sleep(150);
-    testkit::ScreenCapture again(r);
-    if (again == shot) break;
-    shot = again;
-  }
-  shot.Save(name);
-}
-
 HWND TimePerDayWindow(const Program& program) {
   HWND window = nullptr;
   WaitFor(
@@ -145,21 +117,6 @@ HWND TimePerDayWindow(const Program& program) {
   return window;
 }
 
-// From the tray menu: its second item, "Time per Day".
-void ChooseTimePerDay(const Program& program) {
-  HWND tray = program.FindTopLevel("TTrayIconWindow", nullptr);
-  ASSERT_NE(tray, nullptr);
-  PostMessageA(tray, kTrayCallback, 1, WM_RBUTTONDOWN);
-  HWND menu = nullptr;
-  ASSERT_TRUE(WaitFor(
-      [&] {
-        menu = program.FindTopLevel("#32768", nullptr);
-        return menu != nullptr && IsWindowVisible(menu);
-      },
-      kShortMs));
-  for (WORD key : {VK_DOWN, VK_DOWN, VK_RETURN}) PostMessageA(menu, WM_KEYDOWN, key, 0);
-}
-
 // Runs of the last days, the one across midnight counting on both; an
 // older entry by its texts; one whose Date is not the user's format, left
 // out. The window opened from the tray says the totals of those days with
@@ -168,14 +125,9 @@ void ChooseTimePerDay(const Program& program) {
 // where it was. At the screen's DPI it has its layout's size, its boxes
 // inside it, and its picture is kept.
 TEST(TimePerDayJourney, TotalsAndTableOfALogOfKnownRuns) {
-  HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
-  ReleaseDC(nullptr, screen);
+  int dpi = 0;
+  ASSERT_NO_FATAL_FAILURE(ReadScreenDpi(dpi));
   auto scaled = [dpi](int value) { return MulDiv(value, dpi, 96); };
-  std::cout << "at " << dpi << " DPI\n";
-  if (const char* asked = std::getenv("HV_DPI")) {
-    ASSERT_EQ(dpi, std::atoi(asked)) << "the screen is not at the DPI the run set";
-  }
   LogFileGuard guard;
   {
     RunLog log;
@@ -184,11 +136,7 @@ TEST(TimePerDayJourney, TotalsAndTableOfALogOfKnownRuns) {
     AddOldRun(log, ShortDateAt(LocalAt(3, 0)), LongTime(LocalAt(3, 9 * 3600)),
               "1 Hrs : 30 Mins : 0Sec");
     AddOldRun(log, "not a date", "09:00:00", "1 Hrs : 0 Mins : 0Sec");
-    try {
-      ASSERT_TRUE(SaveLogFile(log, WindowsLogPath(), true));
-    } catch (const Exception& e) {
-      FAIL() << "cannot seed the log: " << e.Message();
-    }
+    ASSERT_NO_FATAL_FAILURE(SeedLog(log));
   }
   // Not across midnight: the run's first hour of today comes from the log.
   SYSTEMTIME now = Now();
@@ -196,7 +144,8 @@ TEST(TimePerDayJourney, TotalsAndTableOfALogOfKnownRuns) {
 
   Program program;
   ASSERT_TRUE(program.Start());
-  ChooseTimePerDay(program);
+  // The tray menu's second item, "Time per Day".
+  ChooseFromTrayMenu(program, 2, kShortMs);
   HWND window = TimePerDayWindow(program);
   ASSERT_NE(window, nullptr) << "the tray menu's \"Time per Day\" opens it";
   EXPECT_EQ(ClientOf(window).right, scaled(496));
@@ -233,7 +182,7 @@ TEST(TimePerDayJourney, TotalsAndTableOfALogOfKnownRuns) {
                       "\r\nAverage of the 3 days with use in the last 31: 1 hour 50 minutes"
                       "\r\nLeft out: 1 entry of the log whose Date is not in the short date "
                       "format set now");
-  SavePicture(window, "journey-time-per-day-dpi" + std::to_string(dpi));
+  SavePicture({window}, "journey-time-per-day-dpi" + std::to_string(dpi));
 
   // Ctrl+C copies every day of the last 31, oldest first.
   OpenClipboard(nullptr);
@@ -284,8 +233,7 @@ TEST(TimePerDayJourney, TotalsAndTableOfALogOfKnownRuns) {
   GetWindowRect(window, &again);
   EXPECT_EQ(again.left, place.left);
   EXPECT_EQ(again.top, place.top);
-  program.Close();
-  ASSERT_TRUE(program.WaitForExit(10000));
+  ASSERT_TRUE(program.CloseAndWaitForExit(10000));
 }
 
 }  // namespace

@@ -5,12 +5,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <cstdlib>
-#include <iostream>
 #include <string>
 #include <vector>
 
 #include "Driver.h"
+#include "JourneySteps.h"
 #include "../support/WindowsTestKit.h"
 
 namespace e2e {
@@ -20,28 +19,6 @@ using testkit::ClickOn;
 using testkit::PressKey;
 
 constexpr DWORD kShortMs = 5000;
-// The tray icon's callback message and its window's class (TrayIcon).
-constexpr UINT kTrayCallback = WM_APP + 0x54;
-
-// The screen over the given windows (as far as it goes) once it has stopped
-// changing, as a BMP file in the working folder's "screenshots", for a
-// person to look at.
-void SavePicture(const std::vector<HWND>& windows, const std::string& name) {
-  RECT r = {}, screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  for (HWND window : windows) {
-    RECT place;
-    if (GetWindowRect(window, &place)) UnionRect(&r, &r, &place);
-  }
-  if (!IntersectRect(&r, &r, &screen)) return;
-  testkit::ScreenCapture shot(r);
-  for (int i = 0; i < 20; ++i) {
-    Sleep(150);
-    testkit::ScreenCapture again(r);
-    if (again == shot) break;
-    shot = again;
-  }
-  shot.Save(name);
-}
 
 std::string Describe(HWND window) {
   if (window == nullptr) return "no control";
@@ -93,29 +70,8 @@ TEST(WindowJourney, OptionsWindowGivesTheFocusBackToTheLimitBox) {
   ClickOn(FindWindowExA(options, nullptr, "Button", "Close"));
   EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(options); }, kShortMs));
   EXPECT_EQ(EditText(limitBox), "99") << "\"Close\" took the focus and committed the limit";
-  program.Close();
-  ASSERT_TRUE(program.WaitForExit(10000));
-  char limit[16] = {};
-  GetPrivateProfileStringA("LogFile", "Limitto", "", limit, sizeof(limit),
-                           program.SettingsPath().c_str());
-  EXPECT_STREQ(limit, "99");
-}
-
-// The tray icon's menu, opened as a click on the icon opens it, and its one
-// item chosen with the keyboard.
-void ChooseShowProgram(const Program& program) {
-  HWND tray = program.FindTopLevel("TTrayIconWindow", nullptr);
-  ASSERT_NE(tray, nullptr);
-  PostMessageA(tray, kTrayCallback, 1, WM_RBUTTONDOWN);
-  HWND menu = nullptr;
-  ASSERT_TRUE(WaitFor(
-      [&] {
-        menu = program.FindTopLevel("#32768", nullptr);
-        return menu != nullptr && IsWindowVisible(menu);
-      },
-      kShortMs));
-  PostMessageA(menu, WM_KEYDOWN, VK_DOWN, 0);
-  PostMessageA(menu, WM_KEYDOWN, VK_RETURN, 0);
+  ASSERT_TRUE(program.CloseAndWaitForExit(10000));
+  EXPECT_EQ(program.Setting("LogFile", "Limitto"), "99");
 }
 
 // With "Don't show on task bar" in effect (read from the settings at start),
@@ -124,8 +80,7 @@ void ChooseShowProgram(const Program& program) {
 TEST(WindowJourney, ShowProgramLeavesTheTaskbarButtonHiddenWhileTheOptionHidesIt) {
   LogFileGuard guard;
   Program program;
-  WritePrivateProfileStringA("Settings", "Taskbar", "1", program.SettingsPath().c_str());
-  WritePrivateProfileStringA(nullptr, nullptr, nullptr, program.SettingsPath().c_str());
+  program.WriteSetting("Settings", "Taskbar", "1");
   ASSERT_TRUE(program.Start());
   HWND app = program.AppWindow();
   HWND main = program.MainWindow();
@@ -152,7 +107,8 @@ TEST(WindowJourney, ShowProgramLeavesTheTaskbarButtonHiddenWhileTheOptionHidesIt
         ASSERT_TRUE(second.Launch());
         EXPECT_TRUE(second.WaitForExit(kShortMs));
       } else {
-        ASSERT_NO_FATAL_FAILURE(ChooseShowProgram(program));
+        // The tray menu's first item, "Show Program".
+        ASSERT_NO_FATAL_FAILURE(ChooseFromTrayMenu(program, 1, kShortMs));
       }
       EXPECT_TRUE(WaitFor(
           [&] {
@@ -166,22 +122,7 @@ TEST(WindowJourney, ShowProgramLeavesTheTaskbarButtonHiddenWhileTheOptionHidesIt
       EXPECT_FALSE(IsIconic(main));
     }
   }
-  program.Close();
-  ASSERT_TRUE(program.WaitForExit(10000));
-}
-
-RECT ClientOf(HWND window) {
-  RECT r = {};
-  GetClientRect(window, &r);
-  return r;
-}
-
-// A child's place in its window's client area.
-RECT PlaceIn(HWND window, HWND child) {
-  RECT r = {};
-  GetWindowRect(child, &r);
-  MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
-  return r;
+  ASSERT_TRUE(program.CloseAndWaitForExit(10000));
 }
 
 // At the screen's DPI (the driver's, which shares the program's display),
@@ -189,14 +130,9 @@ RECT PlaceIn(HWND window, HWND child) {
 // texts have grown with it and stay apart, its button shows whole while it
 // is active and not at all while it is not.
 TEST(WindowJourney, WindowsStandAtTheScreensDpi) {
-  HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
-  ReleaseDC(nullptr, screen);
+  int dpi = 0;
+  ASSERT_NO_FATAL_FAILURE(ReadScreenDpi(dpi));
   auto scaled = [dpi](int value) { return MulDiv(value, dpi, 96); };
-  std::cout << "at " << dpi << " DPI\n";
-  if (const char* asked = std::getenv("HV_DPI")) {
-    ASSERT_EQ(dpi, std::atoi(asked)) << "the screen is not at the DPI the run set";
-  }
   LogFileGuard guard;
   Program program;
   ASSERT_TRUE(program.Start());
@@ -231,8 +167,7 @@ TEST(WindowJourney, WindowsStandAtTheScreensDpi) {
   EXPECT_TRUE(WaitFor([&] { return ClientOf(main).bottom == scaled(112); }, kShortMs))
       << "active again: " << ClientOf(main).bottom;
   SavePicture({main, options}, "journey-options-open" + at);
-  program.Close();
-  ASSERT_TRUE(program.WaitForExit(10000));
+  ASSERT_TRUE(program.CloseAndWaitForExit(10000));
 }
 
 }  // namespace
