@@ -1,6 +1,8 @@
 // The controls the windows use: thin wrappers over the system's controls
-// with std::function events. A control is found from its window through a
-// window property: the control's GWLP_USERDATA belongs to its class.
+// with std::function events. Each control's window carries a comctl32
+// subclass of ours from its creation on: its reference data is the control
+// (how a control is found from its window, as a window of ours is), and its
+// procedure gives the control the window's messages ahead of the class.
 #pragma once
 
 #include <windows.h>
@@ -73,6 +75,12 @@ class Control {
 
  protected:
   Control(Form* form);
+  // A message to the control's own window, before its class sees it. Like
+  // every window procedure of ours it lets no exception through: it shows it
+  // in the standard error box.
+  virtual LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+  // The class's own handling; only from inside HandleMessage.
+  LRESULT DefaultProc(UINT msg, WPARAM wParam, LPARAM lParam);
   // Creates the control's window at its layout's place at the form's DPI, in
   // the form's font. The layout is kept, to lay the control out again.
   void CreateHandle(const char* className, DWORD style, DWORD exStyle, HWND parent,
@@ -91,6 +99,8 @@ class Control {
   Form* form_;
 
  private:
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                               DWORD_PTR self);
   UniqueWindow window_;
   HWND frame_ = nullptr;
   ControlLayout layout_ = {};

@@ -7,11 +7,12 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/win32/Controls.h"
-#include "platform/win32/Subclass.h"
+#include "platform/win32/Timer.h"
 #include "platform/win32/Window.h"
 
 class CheckBox : public Control {
@@ -48,7 +49,9 @@ class RadioButton : public Control {
  private:
   template <typename Fn>
   void ForEachInGroup(Fn&& fn);
-  void Take(bool checked);
+  // The button's check has become checked, by the system or by SetChecked:
+  // the group and the listener are told.
+  void CheckChanged(bool checked);
   bool checked_ = false;
 };
 
@@ -104,10 +107,13 @@ class SpinButtons : public Window {
  private:
   RECT ButtonRect(int which) const;
   void Paint();
+  void Repeat();
   void Release();
   NumberBox& edit_;
   int pressed_ = 0;     // +1 up, -1 down while a button is held
   bool over_ = false;   // the pointer is on the button held
+  // Runs while a button is held.
+  std::optional<Timer> repeat_;
 };
 
 // An edit box with up and down buttons. The text is what the user typed;
@@ -134,15 +140,16 @@ class NumberBox : public Control {
   static constexpr UINT kRepeatDelay = 400;
   static constexpr UINT kRepeatInterval = 100;
 
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
  private:
   friend class SpinButtons;
-  bool EditMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
   void Step(int delta);
   // The box, or the buttons, side by side in the frame as it is now.
   RECT PartPlace(bool buttons) const;
   void SetMargins();
   NumberBoxFrame frame_;
-  Subclass editHook_;
   SpinButtons buttons_;
 };
 
@@ -242,13 +249,14 @@ class ListView : public Control {
   // Borrowed; it must outlive the list.
   PopupMenu* ContextMenu = nullptr;
 
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
  private:
   // The columns' widths, figures of the layout.
   void SizeColumns();
   const ListColumn* columns_;
   size_t columnCount_;
-  bool ListMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
   void OpenPopupMenu(LPARAM at);
   int ColumnCount() const;
-  Subclass keys_;
 };
