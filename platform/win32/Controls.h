@@ -1,8 +1,9 @@
 // The controls the windows use: thin wrappers over the system's controls
 // with std::function events. Each control's window carries a comctl32
-// subclass of ours from its creation on: its reference data is the control
-// (how a control is found from its window, as a window of ours is), and its
-// procedure gives the control the window's messages ahead of the class.
+// subclass of ours from its creation on, whose reference data is the control,
+// as a window of ours carries its object (Window.h): the subclass gives the
+// control the window's messages ahead of the class, and says which control
+// a window is (FromHandle).
 #pragma once
 
 #include <windows.h>
@@ -71,6 +72,7 @@ class Control {
   // their neighbours by (the shipped build has no run-time type information).
   virtual RadioButton* AsRadioButton() { return nullptr; }
 
+  // The control whose window hwnd is; null for any other window.
   static Control* FromHandle(HWND hwnd);
 
  protected:

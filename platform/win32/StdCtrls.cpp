@@ -116,7 +116,7 @@ const char kSpinFrameClass[] = "TSpinEdit";
 constexpr int kSpinButtonsWidth = 15;
 }  // namespace
 
-// ---- spin edit --------------------------------------------------------
+// ---- number box -------------------------------------------------------
 
 namespace {
 // The visual styles' functions, from uxtheme.dll where there is one (Windows
@@ -384,7 +384,7 @@ LRESULT NumberBox::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefaultProc(msg, wParam, lParam);
 }
 
-// ---- bevel ------------------------------------------------------------
+// ---- etched line ------------------------------------------------------
 
 EtchedLine::EtchedLine(Form* form, HWND parent, const ControlLayout& layout, EtchedShape shape)
     : Control(form) {
@@ -394,7 +394,7 @@ EtchedLine::EtchedLine(Form* form, HWND parent, const ControlLayout& layout, Etc
   SetBounds(Place());
 }
 
-// ---- page control -----------------------------------------------------
+// ---- tab control ------------------------------------------------------
 
 namespace {
 // As the keyboard moves the focus: an edit box gets its text selected, and

@@ -1,5 +1,6 @@
-// Check boxes, radio buttons, the track bar, the spin edit, bevels, the page
-// control with its sheets, and the report list view.
+// Check boxes, radio buttons, the track bar, the number box with its up and
+// down buttons, etched lines, the tab control with its pages, and the report
+// list view.
 #pragma once
 
 #include <windows.h>
@@ -71,7 +72,7 @@ class TrackBar : public Control {
   int position_;
 };
 
-// The sunken frame around a spin edit's box and buttons, a window of ours
+// The sunken frame around a number box's edit and buttons, a window of ours
 // that holds them and hands their notifications to the form. Its border is
 // drawn as the system draws an edit box's: in the visual style's colours
 // while one is in use, otherwise the classic sunken edge. With
@@ -93,7 +94,7 @@ class NumberBoxFrame : public Window {
 
 class NumberBox;
 
-// The up and down buttons of a spin edit: a window of ours that paints the
+// The up and down buttons of a number box: a window of ours that paints the
 // two arrows and steps while one is held down and the pointer is on it.
 class SpinButtons : public Window {
  public:
@@ -112,7 +113,7 @@ class SpinButtons : public Window {
   NumberBox& edit_;
   int pressed_ = 0;     // +1 up, -1 down while a button is held
   bool over_ = false;   // the pointer is on the button held
-  // Runs while a button is held.
+  // The repeat of the button held; made at the press, gone at the release.
   std::optional<Timer> repeat_;
 };
 
@@ -137,6 +138,8 @@ class NumberBox : public Control {
   void HandleCommand(WORD code) override;
   void ApplyDpi() override;
 
+  // A held button steps at once, again after the delay, then at each
+  // interval (milliseconds).
   static constexpr UINT kRepeatDelay = 400;
   static constexpr UINT kRepeatInterval = 100;
 
@@ -161,7 +164,7 @@ class EtchedLine : public Control {
 
 class TabControl;
 
-// A page of a page control: the controls shown while its tab is selected.
+// A page of a tab control: the controls shown while its tab is selected.
 // They are the window's own children, at the page's place, so the system's
 // dialog keys walk them with the window's other controls.
 class TabPage : public LayoutOrigin {

@@ -1,8 +1,8 @@
-// The one window-procedure boundary: every window class of ours derives from
-// Window. A window of ours and the system's controls that Control wraps find
-// their object the same way, as the reference data of a comctl32 subclass
-// (SetWindowSubclass); ours takes it at WM_NCCREATE and lets go of it at
-// WM_NCDESTROY. The procedure lets no exception cross into the system's
+// The boundary of every window class of ours: each derives from Window, as
+// each control of the system's we use derives from Control. A window of ours
+// carries its object as a control carries its Control: as the reference data
+// of a comctl32 subclass (SetWindowSubclass), taken at WM_NCCREATE and let go
+// at WM_NCDESTROY. The procedure lets no exception cross into the system's
 // frames (it is shown in the standard error box), and sends log-off and
 // shut-down on to the application, so every top-level window of ours answers
 // them the same way.
