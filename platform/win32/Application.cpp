@@ -310,11 +310,10 @@ void Application::RemoveTimer(Timer* timer) {
   timers_.erase(std::remove(timers_.begin(), timers_.end(), timer), timers_.end());
 }
 
-// The timer boundary: an error is shown and the program carries on.
 void Application::Tick(UINT_PTR id) {
   for (Timer* timer : timers_) {
     if (timer->Id() != id) continue;
-    if (timer->OnTimer) Guard(timer->OnTimer);
+    if (timer->OnTimer) timer->OnTimer();
     return;
   }
 }
@@ -335,10 +334,10 @@ LRESULT Application::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SYSCOMMAND:
       switch (wParam & 0xFFF0) {
         case SC_MINIMIZE:
-          Guard([this] { Minimize(); });
+          Minimize();
           return 0;
         case SC_RESTORE:
-          Guard([this] { Restore(); });
+          Restore();
           return 0;
         case SC_CLOSE:
           // The taskbar button's Close closes the main form as its close box would.

@@ -79,7 +79,7 @@ class Application : public Window {
   // Runs fn and shows any exception that leaves it. Returns false when fn
   // failed. A template, so a lambda is called as it is, never copied into a
   // function object (which allocates for captures of more than a pointer's
-  // size: the colours of a label are asked this way at every repaint).
+  // size).
   template <typename Fn>
   bool Guard(Fn&& fn) {
     try {

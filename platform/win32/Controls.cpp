@@ -1,14 +1,10 @@
 #include "platform/win32/Controls.h"
 
-#include <vector>
+#include <commctrl.h>
 
 #include "platform/win32/Application.h"
 #include "platform/win32/Dpi.h"
 #include "platform/win32/Form.h"
-
-namespace {
-const char kControlProperty[] = "Hourvane.Control";
-}
 
 RECT PlaceAt(const ControlLayout& layout, int dpi) {
   POINT origin = layout.From != nullptr ? layout.From->Origin() : POINT{0, 0};
@@ -34,7 +30,7 @@ Control::~Control() {
 
 void Control::DestroyHandle() {
   if (!window_) return;
-  RemovePropA(window_.get(), kControlProperty);
+  RemoveWindowSubclass(window_.get(), &Control::Proc, 0);
   window_.reset();
 }
 
@@ -52,21 +48,50 @@ void Control::CreateHandle(const char* className, DWORD style, DWORD exStyle, HW
                                 style | WS_CHILD | WS_VISIBLE, place.left, place.top,
                                 place.right - place.left, place.bottom - place.top, parent,
                                 nullptr, form_->App().Instance(), nullptr));
-  SetPropA(Handle(), kControlProperty, reinterpret_cast<HANDLE>(this));
+  SetWindowSubclass(Handle(), &Control::Proc, 0, reinterpret_cast<DWORD_PTR>(this));
   SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(form_->Font()), FALSE);
   form_->AddControl(this);
 }
 
+namespace {
+// Asks a window for its control: only a control's subclass answers it, with
+// its reference data; any other window's procedure answers 0 to a message
+// it does not know. (GetWindowSubclass would say it too, but mingw-w64's
+// 64-bit import library lacks it.)
+constexpr UINT kWhichControl = WM_APP + 0x43;
+}  // namespace
+
 Control* Control::FromHandle(HWND hwnd) {
-  return reinterpret_cast<Control*>(GetPropA(hwnd, kControlProperty));
+  return reinterpret_cast<Control*>(SendMessageA(hwnd, kWhichControl, 0, 0));
 }
 
-std::string Control::Text() const {
-  int length = GetWindowTextLengthA(Handle());
-  std::vector<char> buffer(static_cast<size_t>(length) + 1);
-  int got = GetWindowTextA(Handle(), buffer.data(), length + 1);
-  return std::string(buffer.data(), got > 0 ? static_cast<size_t>(got) : 0);
+LRESULT Control::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  return DefaultProc(msg, wParam, lParam);
 }
+
+LRESULT Control::DefaultProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  return DefSubclassProc(Handle(), msg, wParam, lParam);
+}
+
+LRESULT CALLBACK Control::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                               DWORD_PTR data) {
+  auto* self = reinterpret_cast<Control*>(data);
+  if (msg == WM_NCDESTROY) {
+    // Destroyed with its parent: the control lets go of its window.
+    RemoveWindowSubclass(hwnd, &Control::Proc, 0);
+    self->window_.release();
+    return DefSubclassProc(hwnd, msg, wParam, lParam);
+  }
+  if (msg == kWhichControl) return static_cast<LRESULT>(data);
+  try {
+    return self->HandleMessage(msg, wParam, lParam);
+  } catch (...) {
+    self->form_->App().ReportCurrentException();
+  }
+  return 0;
+}
+
+std::string Control::Text() const { return WindowText(Handle()); }
 
 void Control::SetText(const std::string& text) { SetWindowTextA(Handle(), text.c_str()); }
 

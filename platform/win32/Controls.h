@@ -1,6 +1,9 @@
 // The controls the windows use: thin wrappers over the system's controls
-// with std::function events. A control is found from its window through a
-// window property: the control's GWLP_USERDATA belongs to its class.
+// with std::function events. Each control's window carries a comctl32
+// subclass of ours from its creation on, whose reference data is the control,
+// as a window of ours carries its object (Window.h): the subclass gives the
+// control the window's messages ahead of the class, and says which control
+// a window is (FromHandle).
 #pragma once
 
 #include <windows.h>
@@ -69,10 +72,17 @@ class Control {
   // their neighbours by (the shipped build has no run-time type information).
   virtual RadioButton* AsRadioButton() { return nullptr; }
 
+  // The control whose window hwnd is; null for any other window.
   static Control* FromHandle(HWND hwnd);
 
  protected:
   Control(Form* form);
+  // A message to the control's own window, before its class sees it. Like
+  // every window procedure of ours it lets no exception through: it shows it
+  // in the standard error box.
+  virtual LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+  // The class's own handling; only from inside HandleMessage.
+  LRESULT DefaultProc(UINT msg, WPARAM wParam, LPARAM lParam);
   // Creates the control's window at its layout's place at the form's DPI, in
   // the form's font. The layout is kept, to lay the control out again.
   void CreateHandle(const char* className, DWORD style, DWORD exStyle, HWND parent,
@@ -91,6 +101,8 @@ class Control {
   Form* form_;
 
  private:
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                               DWORD_PTR self);
   UniqueWindow window_;
   HWND frame_ = nullptr;
   ControlLayout layout_ = {};

@@ -68,7 +68,8 @@ HFONT MakeFont(const FormLayout& layout, int dpi) {
   const int height = Scale(layout.FontHeight, dpi);
   HFONT font = CreateFace(layout.FontName, height, 0);
   if (dpi == kLayoutDpi || font == nullptr) return font;
-  HDC dc = CreateCompatibleDC(nullptr);
+  MemoryDC memory;
+  HDC dc = memory.Get();
   if (dc == nullptr) return font;
   const FaceSize own = Measure(dc, font);
   if (own.height != 0 && std::abs(own.height - height) > 1) {
@@ -87,7 +88,6 @@ HFONT MakeFont(const FormLayout& layout, int dpi) {
       font = scalable;
     }
   }
-  DeleteDC(dc);
   return font;
 }
 }  // namespace
@@ -145,11 +145,7 @@ Form::~Form() {
   DestroyHandle();
 }
 
-std::string Form::Caption() const {
-  char buffer[256] = {};
-  GetWindowTextA(Handle(), buffer, sizeof(buffer));
-  return buffer;
-}
+std::string Form::Caption() const { return WindowText(Handle()); }
 
 void Form::Show() {
   BeforeShow();
@@ -306,33 +302,25 @@ bool Form::RouteChildMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& re
   }
   Control* control = child != nullptr ? Control::FromHandle(child) : nullptr;
   if (control == nullptr || control->OwnerForm() != this) return false;
-  bool handled = false;
-  App().Guard([&] {
-    switch (msg) {
-      case WM_COMMAND:
-        control->HandleCommand(HIWORD(wParam));
-        result = 0;
-        handled = true;
-        break;
-      case WM_HSCROLL:
-      case WM_VSCROLL:
-        control->HandleScroll(wParam);
-        result = 0;
-        handled = true;
-        break;
-      case WM_NOTIFY:
-        handled = control->HandleNotify(reinterpret_cast<NMHDR*>(lParam), result);
-        break;
-      default: {
-        HBRUSH brush = control->HandleColor(reinterpret_cast<HDC>(wParam));
-        if (brush != nullptr) {
-          result = reinterpret_cast<LRESULT>(brush);
-          handled = true;
-        }
-      }
+  switch (msg) {
+    case WM_COMMAND:
+      control->HandleCommand(HIWORD(wParam));
+      result = 0;
+      return true;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+      control->HandleScroll(wParam);
+      result = 0;
+      return true;
+    case WM_NOTIFY:
+      return control->HandleNotify(reinterpret_cast<NMHDR*>(lParam), result);
+    default: {
+      HBRUSH brush = control->HandleColor(reinterpret_cast<HDC>(wParam));
+      if (brush == nullptr) return false;
+      result = reinterpret_cast<LRESULT>(brush);
+      return true;
     }
-  });
-  return handled;
+  }
 }
 
 bool Form::HandleDialogKey(const MSG& msg) {
@@ -394,21 +382,19 @@ LRESULT Form::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       App().AppActivationChanged(wParam != FALSE);
       break;
     case WM_CLOSE:
-      App().Guard([this] { DoClose(); });
+      DoClose();
       return 0;
     case WM_GETDPISCALEDSIZE:
       // Asked before a move to another DPI: the size laid out at that one,
       // so that the rectangle the system then suggests is it exactly.
       *reinterpret_cast<SIZE*>(lParam) = WindowSizeAt(LOWORD(wParam));
       return TRUE;
-    case WM_DPICHANGED: {
-      const RECT* place = reinterpret_cast<const RECT*>(lParam);
-      App().Guard([&] { ChangeDpi(LOWORD(wParam), place); });
+    case WM_DPICHANGED:
+      ChangeDpi(LOWORD(wParam), reinterpret_cast<const RECT*>(lParam));
       return 0;
-    }
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_MINIMIZE) {
-        App().Guard([this] { App().Minimize(); });
+        App().Minimize();
         return 0;
       }
       break;

@@ -57,34 +57,48 @@ class BasicWindowDC {
 using WindowDC = BasicWindowDC<GetDC>;
 using WholeWindowDC = BasicWindowDC<GetWindowDC>;
 
-// A memory device context compatible with the screen, for measuring text
-// in a font as a window on the screen shows it, without fetching a window's
-// context each time. The font last asked for stays selected.
+// A memory device context compatible with the screen: text measured in it
+// comes out as a window on the screen shows it. Null when the system has
+// none to give.
+class MemoryDC {
+ public:
+  MemoryDC() : dc_(CreateCompatibleDC(nullptr)) {}
+  ~MemoryDC() {
+    if (dc_ != nullptr) DeleteDC(dc_);
+  }
+  MemoryDC(const MemoryDC&) = delete;
+  MemoryDC& operator=(const MemoryDC&) = delete;
+  HDC Get() const { return dc_; }
+
+ private:
+  HDC dc_;
+};
+
+// A memory context kept for measuring text in a font, rather than a window's
+// context fetched each time. The font last asked for stays selected.
 class MeasuringDC {
  public:
   MeasuringDC() = default;
   ~MeasuringDC() {
-    if (dc_ == nullptr) return;
-    if (original_ != nullptr) SelectObject(dc_, original_);
-    DeleteDC(dc_);
+    if (original_ != nullptr) SelectObject(memory_.Get(), original_);
   }
   MeasuringDC(const MeasuringDC&) = delete;
   MeasuringDC& operator=(const MeasuringDC&) = delete;
   // The context with font selected; null when the system has none to give.
   HDC With(HFONT font) {
-    if (dc_ == nullptr) dc_ = CreateCompatibleDC(nullptr);
-    if (dc_ == nullptr) return nullptr;
+    HDC dc = memory_.Get();
+    if (dc == nullptr) return nullptr;
     if (font != font_) {
-      HGDIOBJ previous = SelectObject(dc_, font);
+      HGDIOBJ previous = SelectObject(dc, font);
       if (previous == nullptr || previous == HGDI_ERROR) return nullptr;
       if (original_ == nullptr) original_ = previous;
       font_ = font;
     }
-    return dc_;
+    return dc;
   }
 
  private:
-  HDC dc_ = nullptr;
+  MemoryDC memory_;
   HGDIOBJ original_ = nullptr;
   HFONT font_ = nullptr;
 };

@@ -8,17 +8,13 @@ PaintBox::PaintBox(Form* form, HWND parent, const ControlLayout& layout, bool su
   // clicks, which a plain static lets through to the window below.
   CreateHandle("STATIC", SS_NOTIFY | SS_NOPREFIX | WS_TABSTOP | WS_GROUP,
                sunken ? WS_EX_CLIENTEDGE : 0, parent, layout);
-  hook_.Attach(form->App(), Handle(), [this](UINT msg, WPARAM wParam, LPARAM lParam,
-                                             LRESULT& result) {
-    return BoxMessage(msg, wParam, lParam, result);
-  });
 }
 
 void PaintBox::Repaint() { InvalidateRect(Handle(), nullptr, FALSE); }
 
 void PaintBox::Paint() {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(Handle(), &ps);
+  PaintDC paint(Handle());
+  HDC dc = paint.Get();
   RECT area;
   GetClientRect(Handle(), &area);
   FillRect(dc, &area, GetSysColorBrush(sunken_ ? COLOR_WINDOW : COLOR_BTNFACE));
@@ -35,33 +31,27 @@ void PaintBox::Paint() {
     InflateRect(&area, -1, -1);
     DrawFocusRect(dc, &area);
   }
-  EndPaint(Handle(), &ps);
 }
 
-bool PaintBox::BoxMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-  (void)wParam;
-  (void)lParam;
+LRESULT PaintBox::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_PAINT:
       Paint();
-      result = 0;
-      return true;
+      return 0;
     case WM_ERASEBKGND:
-      result = 1;
-      return true;
+      return 1;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
       Repaint();
-      return false;
+      break;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
       SetFocus();
-      return false;
+      break;
     case WM_GETDLGCODE:
       // A stop the dialog keys move to and from like any other, not a
       // static's label.
-      result = 0;
-      return true;
+      return 0;
   }
-  return false;
+  return DefaultProc(msg, wParam, lParam);
 }

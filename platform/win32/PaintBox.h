@@ -8,7 +8,6 @@
 #include <functional>
 
 #include "platform/win32/Controls.h"
-#include "platform/win32/Subclass.h"
 
 class PaintBox : public Control {
  public:
@@ -20,9 +19,10 @@ class PaintBox : public Control {
   std::function<void(HDC dc, const RECT& area)> OnPaint;
   void Repaint();
 
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
  private:
-  bool BoxMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
   void Paint();
   bool sunken_;
-  Subclass hook_;
 };

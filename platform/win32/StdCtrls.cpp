@@ -1,4 +1,3 @@
-#include "platform/win32/SystemLibrary.h"
 #include "platform/win32/StdCtrls.h"
 
 #include <commctrl.h>
@@ -12,6 +11,7 @@
 #include "platform/win32/Form.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/PopupMenu.h"
+#include "platform/win32/SystemLibrary.h"
 
 // ---- check box --------------------------------------------------------
 
@@ -55,7 +55,7 @@ RadioButton::RadioButton(Form* form, HWND parent, const ControlLayout& layout) :
 void RadioButton::SetChecked(bool checked) {
   if (checked == checked_) return;
   SendMessageA(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-  Take(checked);
+  CheckChanged(checked);
 }
 
 // The user's click, or an arrow key reaching the button: the system has
@@ -63,12 +63,12 @@ void RadioButton::SetChecked(bool checked) {
 void RadioButton::HandleCommand(WORD code) {
   if (code != BN_CLICKED) return;
   bool checked = SendMessageA(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED;
-  if (checked != checked_) Take(checked);
+  if (checked != checked_) CheckChanged(checked);
 }
 
 // The others are cleared here too: the system clears them only on a click,
 // and not those hidden.
-void RadioButton::Take(bool checked) {
+void RadioButton::CheckChanged(bool checked) {
   checked_ = checked;
   if (checked) {
     ForEachInGroup([this](RadioButton& other) {
@@ -114,10 +114,9 @@ namespace {
 const char kSpinButtonsClass[] = "TSpinButton";
 const char kSpinFrameClass[] = "TSpinEdit";
 constexpr int kSpinButtonsWidth = 15;
-constexpr UINT_PTR kRepeatTimer = 1;
 }  // namespace
 
-// ---- spin edit --------------------------------------------------------
+// ---- number box -------------------------------------------------------
 
 namespace {
 // The visual styles' functions, from uxtheme.dll where there is one (Windows
@@ -236,11 +235,19 @@ void SpinButtons::Paint() {
                    DFCS_SCROLLDOWN | (pushed && pressed_ == -1 ? DFCS_PUSHED : 0));
 }
 
+// After the first delay the step comes at the shorter interval; off the
+// button, the held button waits without stepping.
+void SpinButtons::Repeat() {
+  if (pressed_ == 0) return;
+  repeat_->SetInterval(NumberBox::kRepeatInterval);
+  if (over_) edit_.Step(pressed_);
+}
+
 void SpinButtons::Release() {
   if (pressed_ == 0) return;
   pressed_ = 0;
   over_ = false;
-  KillTimer(Handle(), kRepeatTimer);
+  repeat_.reset();
   if (GetCapture() == Handle()) ReleaseCapture();
   InvalidateRect(Handle(), nullptr, FALSE);
 }
@@ -260,8 +267,8 @@ LRESULT SpinButtons::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       ::SetFocus(edit_.Handle());
       InvalidateRect(Handle(), nullptr, FALSE);
       edit_.Step(pressed_);
-      // Held down: the step repeats after 400 ms, then every 100 ms.
-      SetTimer(Handle(), kRepeatTimer, NumberBox::kRepeatDelay, nullptr);
+      repeat_.emplace(App(), NumberBox::kRepeatDelay);
+      repeat_->OnTimer = [this] { Repeat(); };
       return 0;
     }
     case WM_MOUSEMOVE:
@@ -275,12 +282,6 @@ LRESULT SpinButtons::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
           over_ = over;
           InvalidateRect(Handle(), nullptr, FALSE);
         }
-      }
-      return 0;
-    case WM_TIMER:
-      if (wParam == kRepeatTimer && pressed_ != 0) {
-        SetTimer(Handle(), kRepeatTimer, NumberBox::kRepeatInterval, nullptr);
-        if (over_) edit_.Step(pressed_);
       }
       return 0;
     case WM_LBUTTONUP:
@@ -301,10 +302,6 @@ NumberBox::NumberBox(Form* form, HWND parent, const ControlLayout& layout)
   RECT buttons = PartPlace(true);
   buttons_.Create(frame_.Handle(), buttons.left, buttons.top, buttons.right - buttons.left,
                   buttons.bottom - buttons.top);
-  editHook_.Attach(form->App(), Handle(),
-                   [this](UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-                     return EditMessage(msg, wParam, lParam, result);
-                   });
 }
 
 RECT NumberBox::PartPlace(bool buttons) const {
@@ -335,63 +332,59 @@ void NumberBox::ApplyDpi() {
 }
 
 // The edit goes first, while the frame that holds it is still there.
-NumberBox::~NumberBox() {
-  editHook_.Detach();
-  DestroyHandle();
-}
+NumberBox::~NumberBox() { DestroyHandle(); }
 
 void NumberBox::HandleCommand(WORD code) {
   if (code == EN_CHANGE && OnChange) OnChange();
 }
 
 void NumberBox::Step(int delta) {
-  if (OnStep) form_->App().Guard([&] { OnStep(delta); });
+  if (OnStep) OnStep(delta);
 }
 
-bool NumberBox::EditMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+LRESULT NumberBox::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_GETDLGCODE: {
-      result = editHook_.CallOriginal(msg, wParam, lParam) | DLGC_WANTARROWS;
+      LRESULT code = DefaultProc(msg, wParam, lParam) | DLGC_WANTARROWS;
       auto* m = reinterpret_cast<MSG*>(lParam);
       if (m != nullptr && m->message == WM_KEYDOWN && m->wParam == VK_RETURN) {
-        result |= DLGC_WANTMESSAGE;
+        code |= DLGC_WANTMESSAGE;
       }
-      return true;
+      return code;
     }
     case WM_KEYDOWN:
       if (wParam == VK_UP || wParam == VK_DOWN) {
         Step(wParam == VK_UP ? 1 : -1);
-        result = 0;
-        return true;
+        return 0;
       }
-      return false;
+      break;
     case WM_CHAR:
       if (AcceptChar && !AcceptChar(static_cast<char>(wParam))) {
         MessageBeep(0);
-        result = 0;
-        return true;
+        return 0;
       }
-      return false;
-    case WM_SETFOCUS:
-      result = editHook_.CallOriginal(msg, wParam, lParam);
+      break;
+    case WM_SETFOCUS: {
+      LRESULT result = DefaultProc(msg, wParam, lParam);
       frame_.PaintBorder();
-      return true;
+      return result;
+    }
     case WM_KILLFOCUS: {
       // Leaving for another control of the same window commits the value;
       // the window merely losing the activation does not.
       HWND to = reinterpret_cast<HWND>(wParam);
-      result = editHook_.CallOriginal(msg, wParam, lParam);
+      LRESULT result = DefaultProc(msg, wParam, lParam);
       frame_.PaintBorder();
       if (to != nullptr && GetAncestor(to, GA_ROOT) == GetAncestor(Handle(), GA_ROOT) && OnExit) {
-        form_->App().Guard(OnExit);
+        OnExit();
       }
-      return true;
+      return result;
     }
   }
-  return false;
+  return DefaultProc(msg, wParam, lParam);
 }
 
-// ---- bevel ------------------------------------------------------------
+// ---- etched line ------------------------------------------------------
 
 EtchedLine::EtchedLine(Form* form, HWND parent, const ControlLayout& layout, EtchedShape shape)
     : Control(form) {
@@ -401,7 +394,7 @@ EtchedLine::EtchedLine(Form* form, HWND parent, const ControlLayout& layout, Etc
   SetBounds(Place());
 }
 
-// ---- page control -----------------------------------------------------
+// ---- tab control ------------------------------------------------------
 
 namespace {
 // As the keyboard moves the focus: an edit box gets its text selected, and
@@ -598,9 +591,6 @@ ListView::ListView(Form* form, HWND parent, const ControlLayout& layout,
     column.iSubItem = static_cast<int>(i);
     SendMessageA(Handle(), LVM_INSERTCOLUMNA, i, reinterpret_cast<LPARAM>(&column));
   }
-  keys_.Attach(form->App(), Handle(), [this](UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    return ListMessage(msg, wParam, lParam, result);
-  });
 }
 
 void ListView::SizeColumns() {
@@ -714,7 +704,7 @@ void ListView::OpenPopupMenu(LPARAM at) {
   ContextMenu->Popup(p.x, p.y, GetAncestor(Handle(), GA_ROOT));
 }
 
-bool ListView::ListMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+LRESULT ListView::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   bool ctrl = GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0;
   switch (msg) {
     case WM_KEYDOWN:
@@ -724,24 +714,19 @@ bool ListView::ListMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& resu
         } else {
           CopySelection();
         }
-        result = 0;
-        return true;
+        return 0;
       }
-      return false;
+      break;
     case WM_CHAR:
       // Their characters (Ctrl+A, Ctrl+C) are no search for a row.
-      if (ctrl && (wParam == 1 || wParam == 3)) {
-        result = 0;
-        return true;
-      }
-      return false;
+      if (ctrl && (wParam == 1 || wParam == 3)) return 0;
+      break;
     case WM_CONTEXTMENU:
-      if (ContextMenu == nullptr) return false;
+      if (ContextMenu == nullptr) break;
       OpenPopupMenu(lParam);
-      result = 0;
-      return true;
+      return 0;
   }
-  return false;
+  return DefaultProc(msg, wParam, lParam);
 }
 
 bool ListView::HandleNotify(NMHDR* header, LRESULT& result) {

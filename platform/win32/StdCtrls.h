@@ -1,5 +1,6 @@
-// Check boxes, radio buttons, the track bar, the spin edit, bevels, the page
-// control with its sheets, and the report list view.
+// Check boxes, radio buttons, the track bar, the number box with its up and
+// down buttons, etched lines, the tab control with its pages, and the report
+// list view.
 #pragma once
 
 #include <windows.h>
@@ -7,11 +8,12 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/win32/Controls.h"
-#include "platform/win32/Subclass.h"
+#include "platform/win32/Timer.h"
 #include "platform/win32/Window.h"
 
 class CheckBox : public Control {
@@ -48,7 +50,9 @@ class RadioButton : public Control {
  private:
   template <typename Fn>
   void ForEachInGroup(Fn&& fn);
-  void Take(bool checked);
+  // The button's check has become checked, by the system or by SetChecked:
+  // the group and the listener are told.
+  void CheckChanged(bool checked);
   bool checked_ = false;
 };
 
@@ -68,7 +72,7 @@ class TrackBar : public Control {
   int position_;
 };
 
-// The sunken frame around a spin edit's box and buttons, a window of ours
+// The sunken frame around a number box's edit and buttons, a window of ours
 // that holds them and hands their notifications to the form. Its border is
 // drawn as the system draws an edit box's: in the visual style's colours
 // while one is in use, otherwise the classic sunken edge. With
@@ -90,7 +94,7 @@ class NumberBoxFrame : public Window {
 
 class NumberBox;
 
-// The up and down buttons of a spin edit: a window of ours that paints the
+// The up and down buttons of a number box: a window of ours that paints the
 // two arrows and steps while one is held down and the pointer is on it.
 class SpinButtons : public Window {
  public:
@@ -104,10 +108,13 @@ class SpinButtons : public Window {
  private:
   RECT ButtonRect(int which) const;
   void Paint();
+  void Repeat();
   void Release();
   NumberBox& edit_;
   int pressed_ = 0;     // +1 up, -1 down while a button is held
   bool over_ = false;   // the pointer is on the button held
+  // The repeat of the button held; made at the press, gone at the release.
+  std::optional<Timer> repeat_;
 };
 
 // An edit box with up and down buttons. The text is what the user typed;
@@ -131,18 +138,21 @@ class NumberBox : public Control {
   void HandleCommand(WORD code) override;
   void ApplyDpi() override;
 
+  // A held button steps at once, again after the delay, then at each
+  // interval (milliseconds).
   static constexpr UINT kRepeatDelay = 400;
   static constexpr UINT kRepeatInterval = 100;
 
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
  private:
   friend class SpinButtons;
-  bool EditMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
   void Step(int delta);
   // The box, or the buttons, side by side in the frame as it is now.
   RECT PartPlace(bool buttons) const;
   void SetMargins();
   NumberBoxFrame frame_;
-  Subclass editHook_;
   SpinButtons buttons_;
 };
 
@@ -154,7 +164,7 @@ class EtchedLine : public Control {
 
 class TabControl;
 
-// A page of a page control: the controls shown while its tab is selected.
+// A page of a tab control: the controls shown while its tab is selected.
 // They are the window's own children, at the page's place, so the system's
 // dialog keys walk them with the window's other controls.
 class TabPage : public LayoutOrigin {
@@ -242,13 +252,14 @@ class ListView : public Control {
   // Borrowed; it must outlive the list.
   PopupMenu* ContextMenu = nullptr;
 
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
  private:
   // The columns' widths, figures of the layout.
   void SizeColumns();
   const ListColumn* columns_;
   size_t columnCount_;
-  bool ListMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
   void OpenPopupMenu(LPARAM at);
   int ColumnCount() const;
-  Subclass keys_;
 };

@@ -1,5 +1,7 @@
 #include "platform/win32/Window.h"
 
+#include <commctrl.h>
+
 #include "platform/win32/Application.h"
 
 void RegisterWindowClass(const char* name, UINT style, HICON icon, HBRUSH background) {
@@ -7,7 +9,7 @@ void RegisterWindowClass(const char* name, UINT style, HICON icon, HBRUSH backgr
   WNDCLASSA wc = {};
   if (GetClassInfoA(instance, name, &wc)) return;
   wc.style = style;
-  wc.lpfnWndProc = &Window::WindowProc;
+  wc.lpfnWndProc = &Window::ClassProc;
   wc.hInstance = instance;
   wc.hIcon = icon;
   wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
@@ -26,7 +28,7 @@ void Window::CreateHandle(DWORD exStyle, const char* className, const char* capt
 
 void Window::DestroyHandle() {
   if (!handle_) return;
-  SetWindowLongPtrA(handle_.get(), GWLP_USERDATA, 0);
+  RemoveWindowSubclass(handle_.get(), &Window::Proc, 0);
   handle_.reset();
 }
 
@@ -35,24 +37,32 @@ LRESULT Window::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT Window::DefaultProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(handle_.get(), msg, wParam, lParam);
+  return DefSubclassProc(handle_.get(), msg, wParam, lParam);
 }
 
-LRESULT CALLBACK Window::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  Window* self;
+// The class's procedure only hands the window to its object; what comes
+// before WM_NCCREATE, and after the object has let go, is the system's.
+LRESULT CALLBACK Window::ClassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_NCCREATE) {
-    self = static_cast<Window*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-    self->handle_.reset(hwnd);
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  } else {
-    self = reinterpret_cast<Window*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    auto* self = static_cast<Window*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+    if (self != nullptr) {
+      if (!SetWindowSubclass(hwnd, &Window::Proc, 0, reinterpret_cast<DWORD_PTR>(self))) {
+        return FALSE;
+      }
+      self->handle_.reset(hwnd);
+    }
   }
-  if (self == nullptr) return DefWindowProcA(hwnd, msg, wParam, lParam);
+  return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+LRESULT CALLBACK Window::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                              DWORD_PTR data) {
+  auto* self = reinterpret_cast<Window*>(data);
   if (msg == WM_NCDESTROY) {
     // Destroyed from outside (with its parent, say): the object lets go.
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+    RemoveWindowSubclass(hwnd, &Window::Proc, 0);
     self->handle_.release();
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
+    return DefSubclassProc(hwnd, msg, wParam, lParam);
   }
   try {
     if (msg == WM_QUERYENDSESSION || msg == WM_ENDSESSION) {
@@ -63,4 +73,14 @@ LRESULT CALLBACK Window::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
     self->app_.ReportCurrentException();
   }
   return 0;
+}
+
+// The length asked first may be more than the text (a multibyte text is
+// counted long): the text is what the window gives.
+std::string WindowText(HWND window) {
+  std::string text(static_cast<size_t>(GetWindowTextLengthA(window)), '\0');
+  if (text.empty()) return text;
+  int got = GetWindowTextA(window, &text[0], static_cast<int>(text.size()) + 1);
+  text.resize(got > 0 ? static_cast<size_t>(got) : 0);
+  return text;
 }

@@ -156,21 +156,19 @@ IconImage ImageOf(HICON icon) {
   bi.bmiHeader.biPlanes = 1;
   bi.bmiHeader.biBitCount = 32;
   void* bits = nullptr;
-  HDC dc = CreateCompatibleDC(nullptr);
-  HBITMAP target = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(dc, target);
+  MemoryDC dc;
+  UniqueHandle<HBITMAP, GdiObjectDeleter> target(
+      CreateDIBSection(dc.Get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+  SelectedObject selected(dc.Get(), target.get());
   const size_t count = static_cast<size_t>(image.width) * image.height;
   for (int background : {BLACK_BRUSH, WHITE_BRUSH}) {
     RECT all = {0, 0, image.width, image.height};
-    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(background)));
-    DrawIconEx(dc, 0, 0, icon, image.width, image.height, 0, nullptr, DI_NORMAL);
+    FillRect(dc.Get(), &all, static_cast<HBRUSH>(GetStockObject(background)));
+    DrawIconEx(dc.Get(), 0, 0, icon, image.width, image.height, 0, nullptr, DI_NORMAL);
     GdiFlush();
     const DWORD* p = static_cast<const DWORD*>(bits);
     image.pixels.insert(image.pixels.end(), p, p + count);
   }
-  SelectObject(dc, old);
-  DeleteObject(target);
-  DeleteDC(dc);
   return image;
 }
 

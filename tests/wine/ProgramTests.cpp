@@ -10,7 +10,6 @@
 #include "log/RunLog.h"
 #include "platform/Clock.h"
 #include "platform/win32/SingleInstance.h"
-#include "platform/win32/Subclass.h"
 #include "platform/win32/Timer.h"
 #include "WineTestSupport.h"
 
@@ -56,20 +55,22 @@ TEST(Program, ErrorInAHandlerIsShownAndTheProgramCarriesOn) {
   program.Start();
   MainWindow& main = *program.mainWindow;
   // A button of the main window's own, whose click reaches the window's
-  // procedure, and one whose click a hook of ours (a subclass) takes first.
-  Button hooked(&main, main.Handle(), {4, 4, 40, 16, "x", CLR_INVALID});
-  std::function<void()> hookFails;
-  Subclass hook;
-  hook.Attach(*program.app, hooked.Handle(), [&](UINT msg, WPARAM, LPARAM, LRESULT&) {
-    if (msg == BM_CLICK) hookFails();
-    return false;
-  });
+  // procedure, and one whose click its control's procedure (a subclass)
+  // takes first.
+  struct HookedButton : Button {
+    using Button::Button;
+    std::function<void()> fail;
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override {
+      if (msg == BM_CLICK) fail();
+      return Button::HandleMessage(msg, wParam, lParam);
+    }
+  } hooked(&main, main.Handle(), {4, 4, 40, 16, "x", CLR_INVALID});
   const struct {
     const char* boundary;
     HWND button;
     std::function<void()>& fail;
   } boundaries[] = {{"window procedure", main.optionsButton.Handle(), main.optionsButton.OnClick},
-                    {"subclass", hooked.Handle(), hookFails}};
+                    {"subclass", hooked.Handle(), hooked.fail}};
   const struct {
     const char* kind;
     std::function<void()> fail;

@@ -32,35 +32,29 @@ LOGFONTA LogFontOf(HFONT font) {
 
 // What a text takes in font: one line, or wrapped in width when given.
 SIZE TextSize(HFONT font, const std::string& text, int width = 0) {
-  HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ before = SelectObject(dc, font);
+  MemoryDC dc;
+  SelectedObject selected(dc.Get(), font);
   RECT r = {0, 0, width, 0};
-  DrawTextA(dc, text.c_str(), -1, &r,
+  DrawTextA(dc.Get(), text.c_str(), -1, &r,
             DT_CALCRECT | DT_NOPREFIX | DT_LEFT | (width > 0 ? DT_WORDBREAK : DT_SINGLELINE));
-  SelectObject(dc, before);
-  DeleteDC(dc);
   return {r.right, r.bottom};
 }
 
 // The height of the font's characters on the screen (its cell less the
 // room above them).
 int CharacterHeight(HFONT font) {
-  HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ before = SelectObject(dc, font);
+  MemoryDC dc;
+  SelectedObject selected(dc.Get(), font);
   TEXTMETRICA tm = {};
-  GetTextMetricsA(dc, &tm);
-  SelectObject(dc, before);
-  DeleteDC(dc);
+  GetTextMetricsA(dc.Get(), &tm);
   return tm.tmHeight - tm.tmInternalLeading;
 }
 
 std::string FaceOf(HFONT font) {
-  HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ before = SelectObject(dc, font);
+  MemoryDC dc;
+  SelectedObject selected(dc.Get(), font);
   char face[LF_FACESIZE] = {};
-  GetTextFaceA(dc, sizeof(face), face);
-  SelectObject(dc, before);
-  DeleteDC(dc);
+  GetTextFaceA(dc.Get(), sizeof(face), face);
   return face;
 }
 

@@ -91,12 +91,10 @@ inline std::string ShownOptionsText(const OptionsWindow::Controls& c) {
   auto checked = [](const Control& box) {
     return SendMessageA(box.Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED;
   };
-  char limit[64] = {};
-  GetWindowTextA(c.limitBox.Handle(), limit, sizeof(limit));
   return OptionsText(checked(c.modeAlways), checked(c.modeWhenInactive), checked(c.modeNever),
                      static_cast<int>(SendMessageA(c.levelSlider.Handle(), TBM_GETPOS, 0, 0)),
                      checked(c.startWithWindows), checked(c.keepOnTop), checked(c.hideTaskbar),
-                     limit);
+                     WindowText(c.limitBox.Handle()));
 }
 
 // The program as its entry starts it, with error boxes captured instead of
