@@ -455,4 +455,26 @@ TEST(ProgramTray, MinimizeGoesToTheTrayAndShowProgramBringsItBack) {
   EXPECT_TRUE(main.Visible());
 }
 
+// With its taskbar button shown, the program minimized goes into the tray
+// whole: the button goes too, and "Show Program" brings both back.
+TEST(ProgramTray, MinimizeTakesTheTaskbarButtonIntoTheTray) {
+  ProgramFixture program;
+  program.Start();
+  MainWindow& main = *program.mainWindow;
+  TrayIcon& tray = program.instance->Tray().icon;
+  ASSERT_TRUE(PumpUntil([&] { return program.app->Active(); }));
+  ASSERT_TRUE(program.app->TaskbarButtonVisible());
+
+  SendMessageA(main.Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_FALSE(main.Visible());
+  EXPECT_FALSE(program.app->TaskbarButtonVisible());
+  {
+    MenuWatch watch(ChooseByKeyboard(0));
+    SendMouse(tray, WM_RBUTTONDOWN);
+    EXPECT_EQ(watch.opened, 1);
+  }
+  EXPECT_TRUE(PumpUntil([&] { return main.Visible(); }));
+  EXPECT_TRUE(program.app->TaskbarButtonVisible());
+}
+
 }  // namespace
