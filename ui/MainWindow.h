@@ -16,10 +16,10 @@
 
 class MainWindow : public Form, public MainWindowControl, public CounterLabels {
  public:
-  // Made as its layout has it, translucent but at full opacity until the
-  // run start sets its level. Its timer starts with it, and the running time
-  // is read from elapsed. Its reactions follow options. Options and elapsed
-  // must outlive it.
+  // Made as its layout has it, layered for translucency but opaque until
+  // the run start sets its level. Its timer starts with it, and the running
+  // time is read from elapsed. Its reactions follow options. Options and
+  // elapsed must outlive it.
   MainWindow(Application& app, const Options& options, ElapsedClock& elapsed);
   // Out of line, so its thunks for the interfaces are made in one place only.
   ~MainWindow() override;

@@ -63,9 +63,9 @@ class OptionsWindow : public Form {
   Controls& MakeControls();
   bool ControlsMade() const { return controls_ != nullptr; }
 
-  // The reactions of the slider and of "Load when Windows Starts", by the
-  // user or by program; the second may raise the registry's error, and the
-  // box keeps its new state.
+  // Called when the slider or "Load when Windows Starts" changes, by the
+  // user or by the program. The second may raise the registry's error; the
+  // box then keeps its new state.
   std::function<void(int level)> OnLevelChange;
   std::function<void(bool checked)> OnStartWithWindowsChange;
   // The window's "Time per Day..." button.
