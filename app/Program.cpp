@@ -48,9 +48,10 @@ int Program::Main(Environment environment) {
     program.Run();
     return 0;
   } catch (...) {
-    // Nothing may leave the entry unseen: the system's end of an uncaught
-    // exception would say nothing to the user. The windows then go in
-    // order, with the program. What the start held back comes first.
+    // No error may leave the entry unseen: Windows ends a program on an
+    // uncaught exception without a word to the user. The boxes the start
+    // held back come first; the windows then close in order with the
+    // program.
     program.App().ShowHeldErrors();
     program.App().ReportCurrentException();
   }
@@ -63,18 +64,20 @@ Program::Program(Environment environment) : environment_(std::move(environment))
   application_.ErrorSink = environment_.errorSink;
 }
 
-// The start order. Its error boxes wait until the main window shows: by
-// then the log and the settings are read, so a log-off, a close or a second
-// start while a box is open records the run with the user's options, and
-// the minute saves run meanwhile.
+// Everything up to the message loop, in the order below. The start's error
+// boxes wait until the main window shows: by then the log and the settings
+// are read, so a log-off, a close or a second start while a box is open
+// records the run with the user's options, and the minute saves run
+// meanwhile.
 void Program::Start() {
   application_.HoldErrors();
-  // 1, 2: the application, titled.
   application_.Initialize();
   application_.SetTitle("Hourvane");
 
-  // 3: the main window, the first form and so the main form; its timer
-  // starts while its layout is made. Then its creation event, the run start.
+  // The main window is the first window made, which makes it the
+  // application's main window; its timer starts while its layout is made.
+  // Then the run starts: its date and time, the log's folder, and the
+  // window's first translucency level.
   mainWindow_ = std::make_unique<MainWindow>(application_, options_, environment_.elapsedClock());
   mainWindow_->OnClose = [this]() { RecordRun(kEndedClosed); };
   mainWindow_->OnMinuteCarried = [this] {
@@ -87,16 +90,20 @@ void Program::Start() {
     PerformRunStart(*mainWindow_, SystemClock(), environment_.windowsFolder, runStart_);
   });
 
-  // 4: the log and the settings, so the state is whole before anything can
-  // wait on the options window; then that window, hidden, with its tray icon
-  // in place. Its controls wait for its first show.
+  // The log and the settings are read before the options window and the
+  // tray icon are made, so that neither is ever used on a state read in
+  // part. The options window is made hidden; its controls wait for its
+  // first show.
   application_.Guard([this] { LoadLogAndSettings(); });
   optionsWindow_ = std::make_unique<OptionsWindow>(application_, options_, log_);
   optionsWindow_->OnLevelChange = [this](int level) { mainWindow_->SetTransparencyLevel(level); };
   optionsWindow_->OnStartWithWindowsChange = &RegisterStartWithWindows;
   optionsWindow_->OnClose = [this]() { ApplyOptions(options_, *mainWindow_); };
   mainWindow_->optionsButton.OnClick = [this] { optionsWindow_->Show(); };
-  optionsWindow_->OnTimePerDay = [this] { ShowTimePerDay(); };
+  trayIcon_ = std::make_unique<ProgramTrayIcon>(application_);
+  auto showTimePerDay = [this] { ShowTimePerDay(); };
+  optionsWindow_->OnTimePerDay = showTimePerDay;
+  trayIcon_->timePerDayItem.OnClick = showTimePerDay;
 }
 
 void Program::ShowTimePerDay() {
@@ -112,8 +119,7 @@ DayRun Program::PresentRun(const LocalTime& now) {
   return RunOfTimes(runStart_.RunStartMoment, now, mainWindow_->counter.TotalSeconds());
 }
 
-// 5: the main window shown, with the start's boxes in front; then the
-// message loop.
+// The start's error boxes come in front of the main window.
 void Program::ShowMainWindow() {
   application_.ShowMainForm();
   application_.ShowHeldErrors();
@@ -136,10 +142,10 @@ void Program::LoadLogAndSettings() {
     IniFile ini(settings);
     options_ = ReadSettings(ini);
   }
-  // What the options read set going, as the change of their controls does:
-  // the level reaches the main window, and a stored "Load when Windows
-  // Starts" registers this copy. Its error is shown and the rest counts; the
-  // option stays set, so the next start tries again.
+  // The options read take effect as a change of their controls would: the
+  // level reaches the main window, and a stored "Load when Windows Starts"
+  // registers this copy. A failed registration is shown and the rest goes
+  // on; the option stays set, so the next start tries again.
   mainWindow_->SetTransparencyLevel(options_.level);
   if (options_.startWithWindows) application_.Guard([] { RegisterStartWithWindows(true); });
   ApplyOptions(options_, *mainWindow_);

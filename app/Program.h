@@ -1,7 +1,7 @@
 // The program: it owns the application, the program's state (the options,
-// the run log, the run start, the recorder) and then the two windows that
-// show it; it starts them in the program's start order and carries each
-// window's events to the state and to the other window.
+// the run log, the run start, the recorder), then the windows that show the
+// state, and the tray icon. Start makes them in their order; the program
+// carries each window's events to the state and to the other windows.
 #pragma once
 
 #include <functional>
@@ -15,6 +15,7 @@
 #include "platform/win32/Application.h"
 #include "ui/MainWindow.h"
 #include "ui/OptionsWindow.h"
+#include "ui/ProgramTrayIcon.h"
 #include "ui/TimePerDayWindow.h"
 
 class Program {
@@ -39,7 +40,8 @@ class Program {
   Program& operator=(const Program&) = delete;
 
   // Everything up to the message loop: the application, the main window and
-  // its run start, the log and the settings, the options window (hidden).
+  // its run start, the log and the settings, the options window (hidden) and
+  // the tray icon.
   void Start();
   // Shows the taskbar button and the main window.
   void ShowMainWindow();
@@ -50,6 +52,7 @@ class Program {
   Application& App() { return application_; }
   MainWindow& MainForm() { return *mainWindow_; }
   OptionsWindow& OptionsForm() { return *optionsWindow_; }
+  ProgramTrayIcon& Tray() { return *trayIcon_; }
   // Made when it is first opened; null until then.
   TimePerDayWindow* TimePerDayForm() { return timePerDayWindow_.get(); }
   // "Time per Day", from the tray menu or the options window.
@@ -64,7 +67,8 @@ class Program {
   static constexpr const char* kInstanceName = "Hourvane";
 
  private:
-  // The log file, then the settings file and what they set going.
+  // Reads the log file, then the settings file, and applies the options
+  // read.
   void LoadLogAndSettings();
   void WriteSettings();
   // The close sequence; an error in it keeps the main window open. ended:
@@ -88,5 +92,6 @@ class Program {
   SaveFailures saveFailures_;
   std::unique_ptr<MainWindow> mainWindow_;
   std::unique_ptr<OptionsWindow> optionsWindow_;
+  std::unique_ptr<ProgramTrayIcon> trayIcon_;
   std::unique_ptr<TimePerDayWindow> timePerDayWindow_;
 };

@@ -12,4 +12,4 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 # These compilers unwind with DWARF-2 tables, which the default linker script
 # keeps whole, so --gc-sections would remove no function: link through a
 # script that lets each table go with its function.
-set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_CURRENT_LIST_DIR}/eh-frame-gc-link)
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_CURRENT_LIST_DIR}/../runtime-trim/eh-frame-gc-link)

@@ -53,9 +53,4 @@ constexpr ControlLayout CloseButton = {372, 232, 91, 25, "Close", CLR_INVALID};
 // In the free space beside "Close", as far from it as the tabs are from the
 // window's edge.
 constexpr ControlLayout TimePerDayButton = {273, 232, 91, 25, "Time per Day...", CLR_INVALID};
-
-// Tray icon and its menu.
-constexpr const char* TrayHint = "Right click for menue";
-constexpr const char* ShowProgramItem = "Show Program";
-constexpr const char* TimePerDayItem = "Time per Day";
 }  // namespace OptionsWindowLayout

@@ -29,7 +29,7 @@ MainWindow::MainWindow(Application& app, const Options& options, ElapsedClock& e
 MainWindow::~MainWindow() = default;
 
 void MainWindow::Tick() {
-  // Made in a text kept for it, so a tick allocates nothing.
+  // Built in a member kept for it, so a tick allocates nothing.
   clockText_.assign("Current time: ").append(SystemClock().LongTimeText());
   clockLine.SetCaption(clockText_);
   // The first tick is the run's first second, whenever the start let it

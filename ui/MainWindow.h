@@ -16,9 +16,10 @@
 
 class MainWindow : public Form, public MainWindowControl, public CounterLabels {
  public:
-  // Created in its design state, translucent at the design level; its timer
-  // starts with it, and the running time on elapsed. Its reactions follow
-  // options; both must outlive it.
+  // Made as its layout has it, layered for translucency but opaque until
+  // the run start sets its level. Its timer starts with it, and the running
+  // time is read from elapsed. Its reactions follow options. Options and
+  // elapsed must outlive it.
   MainWindow(Application& app, const Options& options, ElapsedClock& elapsed);
   // Out of line, so its thunks for the interfaces are made in one place only.
   ~MainWindow() override;
@@ -38,7 +39,7 @@ class MainWindow : public Form, public MainWindowControl, public CounterLabels {
 
   // The counter (Hours, Minutes, Seconds) as the labels show it.
   RunCounter counter;
-  // Every minute carry of the counter, once the labels show it.
+  // Called at each minute the counter carries, once the labels show it.
   std::function<void()> OnMinuteCarried;
 
   void Tick();
@@ -46,7 +47,8 @@ class MainWindow : public Form, public MainWindowControl, public CounterLabels {
   // record shows what the window would show at this moment. A minute
   // crossed here is no minute save: the caller records it.
   void CatchUp();
-  // The window becoming the active one: the taskbar button per the option.
+  // The window became the active one: the taskbar button shows or hides as
+  // the option says.
   void WindowActivated();
   void ApplicationActivated();
   void ApplicationDeactivated();

@@ -1,12 +1,23 @@
 #include "ui/OptionsWindow.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "core/ExactRecord.h"
 #include "resources/OptionsWindowLayout.h"
 
 namespace {
+// The slider: a tick mark every 15 levels; the arrow keys move it by 1,
+// Page Up and Page Down by 2.
+constexpr int kLevelTickEvery = 15;
+constexpr int kLevelArrowStep = 1;
+constexpr int kLevelPageStep = 2;
+// The window opens on its second page, the log.
+constexpr int kLogPageIndex = 1;
+
+// The user's decimal separator (its first character), or '.' where the
+// system gives none. GetLocaleInfoA's count includes the ending zero.
 char DecimalSeparator() {
   char buffer[8] = {};
   if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, buffer, sizeof(buffer)) > 1) {
@@ -19,17 +30,7 @@ char DecimalSeparator() {
 namespace layout = OptionsWindowLayout;
 
 OptionsWindow::OptionsWindow(Application& app, Options& options, RunLog& log)
-    : Form(app, layout::Window, BorderStyle::ToolWindow),
-      showProgramItem(trayMenu.Add(layout::ShowProgramItem)),
-      timePerDayItem(trayMenu.Add(layout::TimePerDayItem)),
-      trayIcon(app, app.Icon(), layout::TrayHint, &trayMenu),
-      options_(options),
-      log_(log) {
-  // In the tray from start-up to the end; minimizing goes to the tray.
-  trayIcon.SetMinimizeToTray(true);
-  trayIcon.SetVisible(true);
-  showProgramItem.OnClick = [&app] { app.ShowProgram(); };
-  timePerDayItem.OnClick = [this] { TimePerDay(); };
+    : Form(app, layout::Window, BorderStyle::ToolWindow), options_(options), log_(log) {
   Form::SetStayOnTop(true);
 }
 
@@ -59,7 +60,7 @@ OptionsWindow::Controls::Controls(OptionsWindow& window)
       modeWhenInactive(&window, window.Handle(), optionsPage->Place(layout::ModeWhenInactive)),
       levelCaption(&window, window.Handle(), optionsPage->Place(layout::LevelCaption)),
       levelSlider(&window, window.Handle(), optionsPage->Place(layout::LevelSlider), kMinLevel,
-                  kMaxLevel, 15, 1, 2),
+                  kMaxLevel, kLevelTickEvery, kLevelArrowStep, kLevelPageStep),
       invisibleCaption(&window, window.Handle(), optionsPage->Place(layout::InvisibleCaption)),
       visibleCaption(&window, window.Handle(), optionsPage->Place(layout::VisibleCaption)),
       transparencyNote(&window, window.Handle(), optionsPage->Place(layout::TransparencyNote)),
@@ -74,11 +75,12 @@ OptionsWindow::Controls::Controls(OptionsWindow& window)
       limitMinimum(&window, window.Handle(), optionsPage->Place(layout::LimitMinimum)),
       copyItem(logMenu.Add(layout::CopyItem)),
       logList(&window, window.Handle(), logPage->Place(layout::LogList), layout::LogColumns,
-              sizeof(layout::LogColumns) / sizeof(layout::LogColumns[0])),
+              std::size(layout::LogColumns)),
       closeButton(&window, window.Handle(), layout::CloseButton),
       timePerDayButton(&window, window.Handle(), layout::TimePerDayButton) {
-  // The Tab order: the strip, the page shown, then "Close" and "Time per
-  // Day..." (made last, in that order: the window's keys stay as they were).
+  // The Tab order: the tab strip, the controls of the page shown in this
+  // order, then "Close" and "Time per Day...", which come last because they
+  // are made last.
   SetTabOrder({&pages, &startWithWindows, &limitBox, &modeAlways, &modeWhenInactive, &modeNever,
                &levelSlider, &keepOnTop, &hideTaskbar});
   optionsPage->Add({&optionsFrame, &modeCaption, &modeAlways, &modeNever, &modeWhenInactive,
@@ -86,7 +88,7 @@ OptionsWindow::Controls::Controls(OptionsWindow& window)
                     &transparencyNote, &optionsDivider, &startWithWindows, &keepOnTop, &hideTaskbar,
                     &limitCaption, &limitBox, &limitUnit, &limitMinimum});
   logPage->Add({&logList});
-  pages.SetActivePageIndex(1);
+  pages.SetActivePageIndex(kLogPageIndex);
   closeButton.OnClick = [&window] { window.Close(); };
   timePerDayButton.OnClick = [&window] { window.TimePerDay(); };
   char separator = DecimalSeparator();
@@ -97,10 +99,11 @@ OptionsWindow::Controls::Controls(OptionsWindow& window)
   copyItem.OnClick = [this] { logList.CopySelection(); };
 }
 
-// The controls take the options without their reactions (the start already
-// registered a stored "Load when Windows Starts"); from then on each change
-// of a control, by the user or by program, is written back at once, so the
-// options always say what the controls show.
+// The controls are set from the options before their reactions are
+// attached: the start has already registered a stored "Load when Windows
+// Starts", and setting the box must not do it again. From then on each
+// change of a control, by the user or by the program, is written back at
+// once, so the options always say what the controls show.
 void OptionsWindow::ShowOptions() {
   Controls& c = *controls_;
   Options& o = options_;
@@ -149,8 +152,8 @@ void OptionsWindow::ShowLog() {
   rows.reserve(log_.Count());
   for (size_t i = 0; i < log_.Count(); ++i) {
     const LogItem& item = log_.Item(i);
-    // The texts up to how the run ended; an older entry's end stays empty,
-    // and the exact record is for other programs, not a column.
+    // The columns end with how the run ended (empty for an older entry);
+    // the exact record after it is for other programs, not shown.
     const size_t shown = std::min(item.SubItems.size(), kEndedSubItem + 1);
     std::vector<std::string> row;
     row.push_back(item.Caption);

@@ -1,11 +1,11 @@
-// The options window: the option controls, the run log, and the tray icon
-// with its menu. Its controls show the program's options and write every
-// change back to them at once; what a change does beyond the window, the
-// program decides. Closing it only hides it.
+// The options window: the option controls and the run log. Its controls
+// show the program's options and write every change back to them at once;
+// what a change does beyond the window, the program decides. Closing it only
+// hides it.
 //
-// The window and its tray icon are made at start-up; its controls only when
-// it is first shown, since most runs never open it. They are made from the
-// options and the log as they are then.
+// The window is made at start-up, its controls only when it is first shown,
+// since most runs never open it. They are made from the options and the log
+// as they are then.
 #pragma once
 
 #include <functional>
@@ -19,7 +19,6 @@
 #include "platform/win32/Form.h"
 #include "platform/win32/PopupMenu.h"
 #include "platform/win32/StdCtrls.h"
-#include "platform/win32/TrayIcon.h"
 
 class OptionsWindow : public Form {
  public:
@@ -56,8 +55,7 @@ class OptionsWindow : public Form {
     Button timePerDayButton;
   };
 
-  // Created hidden, its tray icon shown. It shows options and log, which
-  // must outlive it.
+  // Created hidden. It shows options and log, which must outlive it.
   OptionsWindow(Application& app, Options& options, RunLog& log);
   ~OptionsWindow() override;
 
@@ -65,18 +63,12 @@ class OptionsWindow : public Form {
   Controls& MakeControls();
   bool ControlsMade() const { return controls_ != nullptr; }
 
-  // The menu outlives the icon that opens it.
-  PopupMenu trayMenu;
-  MenuItem& showProgramItem;
-  MenuItem& timePerDayItem;
-  TrayIcon trayIcon;
-
-  // The reactions of the slider and of "Load when Windows Starts", by the
-  // user or by program; the second may raise the registry's error, and the
-  // box keeps its new state.
+  // Called when the slider or "Load when Windows Starts" changes, by the
+  // user or by the program. The second may raise the registry's error; the
+  // box then keeps its new state.
   std::function<void(int level)> OnLevelChange;
   std::function<void(bool checked)> OnStartWithWindowsChange;
-  // "Time per Day" from the tray menu or the window's button.
+  // The window's "Time per Day..." button.
   std::function<void()> OnTimePerDay;
 
  protected:

@@ -145,7 +145,8 @@ bool TimePerDayWindow::HandleKey(WPARAM key) {
 
 LRESULT TimePerDayWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_CONTEXTMENU) {
-    // From the boxes and the window's face; the caption keeps the system menu.
+    // A right click on the boxes or the window's face opens the menu; one on
+    // the caption still opens the system menu.
     POINT at = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
     if (lParam == -1) {
       // The menu key: at the corner of the box that has the focus.
@@ -226,9 +227,9 @@ void TimePerDayWindow::PaintChart(HDC dc, const RECT& area) {
     const int barTop = base - MulDiv(totals_.seconds[static_cast<size_t>(i)], height, longest);
     FillBar(dc, barLeft, barTop, barLeft + bar, base, COLOR_HIGHLIGHT);
 
-    // Turned a quarter to the left, a text runs up from its point, its
-    // letters standing to the right of it.
-    // A day without use has no bar, and no time that would crowd the days
+    // The labels' face is turned a quarter to the left: a text runs upwards
+    // from the point it is drawn at, its letters to the right of that point.
+    // A day without use has no bar and no time, which would crowd the days
     // that have one.
     const int textLeft = center - metrics.tmHeight / 2;
     if (totals_.seconds[static_cast<size_t>(i)] > 0) {

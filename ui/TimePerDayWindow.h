@@ -26,7 +26,7 @@ class TimePerDayWindow : public Form {
   // The present run as it stands at now.
   using PresentRun = std::function<DayRun(const LocalTime& now)>;
 
-  // Hidden; it shows log, which must outlive it, and the present run.
+  // Made hidden. It shows log, which must outlive it, and the present run.
   TimePerDayWindow(Application& app, const RunLog& log, Clock& clock,
                    const RegionalFormats& formats, PresentRun presentRun);
   ~TimePerDayWindow() override;

@@ -83,7 +83,7 @@ TEST(Dpi, EveryWindowAndTheSystemAreAtTheLogPixels) {
       {"application", program.app->Handle()},
       {"main", program.mainWindow->Handle()},
       {"options", program.optionsWindow->Handle()},
-      {"tray", program.optionsWindow->trayIcon.Handle()},
+      {"tray", program.instance->Tray().icon.Handle()},
   };
   for (const auto& window : windows) EXPECT_EQ(WindowDpi(window.second), dpi) << window.first;
 }
@@ -266,7 +266,7 @@ TEST(ProgramIcon, WindowsAndTrayShowTheImageOfTheSystemsSizeAtTheirDpi) {
     EXPECT_TRUE(shownSmall == smallImage) << window.first << ": not the resource's own image";
   }
 
-  TrayIcon& tray = program.optionsWindow->trayIcon;
+  TrayIcon& tray = program.instance->Tray().icon;
   EXPECT_TRUE(ImageOf(tray.Icon()) == smallImage) << "the tray's icon";
   // "TaskbarCreated" (also sent when the DPI changes) takes it again.
   SendMessageA(tray.Handle(), TrayIcon::TaskbarCreatedMessage(), 0, 0);

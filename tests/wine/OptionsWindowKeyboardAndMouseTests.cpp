@@ -361,7 +361,7 @@ TEST_F(OptionsWindowInUse, SpinButtonsStayDrawn) {
       {"restored-from-the-tray",
        [&] {
          program.app->Minimize();
-         o->showProgramItem.OnClick();
+         program.instance->Tray().showProgramItem.OnClick();
        },
        [&] { return o->Visible() && m->Visible() && program.app->Active(); }},
   };

@@ -175,7 +175,7 @@ TEST(ProgramTimePerDay, OpensFromTheTrayMenuAndTheOptionsWindow) {
   EXPECT_EQ(program.instance->TimePerDayForm(), nullptr) << "made when first opened";
   {
     MenuWatch watch(ChooseByKeyboard(1));
-    SendMessageA(program.optionsWindow->trayIcon.Handle(), TrayIcon::kCallbackMessage,
+    SendMessageA(program.instance->Tray().icon.Handle(), TrayIcon::kCallbackMessage,
                  TrayIcon::kIconId, WM_RBUTTONDOWN);
   }
   TimePerDayWindow* window = program.instance->TimePerDayForm();

@@ -402,7 +402,7 @@ TEST_F(TrayIconTest, TaskbarCreatedLeavesExactlyOneIcon) {
 
 namespace {
 
-// The program's own icon, on the options window.
+// The program's own icon.
 TEST(ProgramTray, InTheTrayFromStartToEndWithShowProgram) {
   std::vector<HWND> before = TrayIconWindows();
   {
@@ -410,7 +410,7 @@ TEST(ProgramTray, InTheTrayFromStartToEndWithShowProgram) {
     program.Start();
     ASSERT_TRUE(PumpUntil([&] { return NewIcons(before).size() == 1; }, 2000));
     EXPECT_EQ(ShownTip(NewIcons(before)[0], "Right click for menue"), "Right click for menue");
-    TrayIcon& tray = program.optionsWindow->trayIcon;
+    TrayIcon& tray = program.instance->Tray().icon;
     MenuWatch watch;
     SendMouse(tray, WM_LBUTTONDOWN);
     EXPECT_EQ(watch.opened, 1);
@@ -424,7 +424,7 @@ TEST(ProgramTray, MinimizeGoesToTheTrayAndShowProgramBringsItBack) {
   ProgramFixture program;
   program.Start();
   MainWindow& main = *program.mainWindow;
-  TrayIcon& tray = program.optionsWindow->trayIcon;
+  TrayIcon& tray = program.instance->Tray().icon;
   program.options->hideTaskbar = true;  // "Don't show on task bar", in effect
   ApplyOptions(*program.options, main);
   ASSERT_TRUE(PumpUntil([&] { return program.app->Active(); }));
@@ -453,6 +453,28 @@ TEST(ProgramTray, MinimizeGoesToTheTrayAndShowProgramBringsItBack) {
   SendMessageA(controls.closeButton.Handle(), BM_CLICK, 0, 0);
   EXPECT_TRUE(program.app->TaskbarButtonVisible());
   EXPECT_TRUE(main.Visible());
+}
+
+// With its taskbar button shown, the program minimized goes into the tray
+// whole: the button goes too, and "Show Program" brings both back.
+TEST(ProgramTray, MinimizeTakesTheTaskbarButtonIntoTheTray) {
+  ProgramFixture program;
+  program.Start();
+  MainWindow& main = *program.mainWindow;
+  TrayIcon& tray = program.instance->Tray().icon;
+  ASSERT_TRUE(PumpUntil([&] { return program.app->Active(); }));
+  ASSERT_TRUE(program.app->TaskbarButtonVisible());
+
+  SendMessageA(main.Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_FALSE(main.Visible());
+  EXPECT_FALSE(program.app->TaskbarButtonVisible());
+  {
+    MenuWatch watch(ChooseByKeyboard(0));
+    SendMouse(tray, WM_RBUTTONDOWN);
+    EXPECT_EQ(watch.opened, 1);
+  }
+  EXPECT_TRUE(PumpUntil([&] { return main.Visible(); }));
+  EXPECT_TRUE(program.app->TaskbarButtonVisible());
 }
 
 }  // namespace

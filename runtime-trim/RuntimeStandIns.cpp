@@ -1,4 +1,6 @@
-// Keeps the executable small. The library's verbose terminate handler pulls
+// Stand-ins for parts of the C++ run-time and the start-up code, which keep
+// the executable small (README.md beside this file: what each saves, what
+// guards it, how to drop it). The library's verbose terminate handler pulls
 // in the demangler, and its throw helpers for programming errors (a string
 // or vector asked past its end or beyond its maximum size) pull in a second
 // string implementation with the standard exception classes. None of these
