@@ -84,7 +84,7 @@ void Program::Start() {
   };
   application_.OnEndSession = [this](bool logOff) { RecordAtSessionEnd(logOff); };
   application_.Guard([this] {
-    PerformRunStart(*mainWindow_, SystemClock(), environment_.windowsFolder, runStart_);
+    StartRun(*mainWindow_, SystemClock(), environment_.windowsFolder, runStart_);
   });
 
   // 4: the log and the settings, so the state is whole before anything can
@@ -109,7 +109,7 @@ void Program::ShowTimePerDay() {
 }
 
 DayRun Program::PresentRun(const LocalTime& now) {
-  return RunOfTimes(runStart_.RunStartMoment, now, mainWindow_->counter.TotalSeconds());
+  return RunOfTimes(runStart_.moment, now, mainWindow_->counter.TotalSeconds());
 }
 
 // 5: the main window shown, with the start's boxes in front; then the

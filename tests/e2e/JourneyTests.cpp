@@ -6,7 +6,7 @@
 #include <cwchar>
 
 #include "core/StartWithWindows.h"
-#include "log/RunLog.h"
+#include "log/LogFile.h"
 #include "Driver.h"
 #include "../support/WindowsTestKit.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/ExactRecord.h"
-#include "log/RunLog.h"
+#include "log/LogFile.h"
 #include "platform/Exception.h"
 #include "Driver.h"
 #include "../support/WindowsTestKit.h"

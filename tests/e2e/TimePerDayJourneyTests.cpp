@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "Driver.h"
-#include "log/RunLog.h"
+#include "log/LogFile.h"
 #include "platform/Exception.h"
 #include "../support/WindowsTestKit.h"
 
