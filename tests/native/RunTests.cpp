@@ -95,8 +95,7 @@ TEST(RunStart, NoWindowsFolderKeepsDateAndTimeAndLeavesFolderEmpty) {
   Window window;
   FixedClock clock;
   RunStart run;
-  EXPECT_THROW(StartRun(window, clock, []() -> std::string { throw SystemError("denied"); },
-                               run),
+  EXPECT_THROW(StartRun(window, clock, []() -> std::string { throw SystemError("denied"); }, run),
                SystemError);
   EXPECT_EQ(run.date, "2026-12-16");
   EXPECT_EQ(run.time, "09:00:00");
