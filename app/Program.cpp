@@ -87,7 +87,7 @@ void Program::Start() {
   };
   application_.OnEndSession = [this](bool logOff) { RecordAtSessionEnd(logOff); };
   application_.Guard([this] {
-    PerformRunStart(*mainWindow_, SystemClock(), environment_.windowsFolder, runStart_);
+    StartRun(*mainWindow_, SystemClock(), environment_.windowsFolder, runStart_);
   });
 
   // The log and the settings are read before the options window and the
@@ -116,7 +116,7 @@ void Program::ShowTimePerDay() {
 }
 
 DayRun Program::PresentRun(const LocalTime& now) {
-  return RunOfTimes(runStart_.RunStartMoment, now, mainWindow_->counter.TotalSeconds());
+  return RunOfTimes(runStart_.moment, now, mainWindow_->counter.TotalSeconds());
 }
 
 // The start's error boxes come in front of the main window.

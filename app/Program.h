@@ -59,7 +59,7 @@ class Program {
   void ShowTimePerDay();
   Options& UserOptions() { return options_; }
   RunLog& Log() { return log_; }
-  const RunStartData& RunStart() const { return runStart_; }
+  const RunStart& StartOfRun() const { return runStart_; }
 
   // settings.ini beside the executable.
   static std::string SettingsPath();
@@ -87,7 +87,7 @@ class Program {
   // The state, made before the windows that show it and ended after them.
   Options options_;
   RunLog log_;
-  RunStartData runStart_;
+  RunStart runStart_;
   RunRecorder recorder_;
   SaveFailures saveFailures_;
   std::unique_ptr<MainWindow> mainWindow_;

@@ -20,7 +20,7 @@
 #include "core/ExactRecord.h"
 #include "core/Options.h"
 #include "core/RunRecorder.h"
-#include "log/RunLog.h"
+#include "log/LogFile.h"
 #include "platform/FileSystem.h"
 
 namespace {
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
   }
   std::string folder = argc > 1 ? argv[1] : ".";
   int closes = argc > 2 ? std::atoi(argv[2]) : 200;
-  RunStartData run{"12/16/2025", "8:15:00 AM", folder + "/"};
+  RunStart run{"12/16/2025", "8:15:00 AM", folder + "/"};
   std::string path = LogFilePath(run);
   FixedClock clock;
   Options options;

@@ -205,13 +205,13 @@ bool RunOfExactRecord(const LogItem& item, DayRun& run) {
   return true;
 }
 
-// An older entry by its texts: it ran its running time from its start on,
-// with no sleep that the texts could tell.
 // The user's formats, read once for a whole log.
 struct Formats {
   std::string date, am, pm;
 };
 
+// An older entry by its texts: it ran its running time from its start on,
+// with no sleep that the texts could tell.
 bool RunOfTexts(const LogItem& item, const Formats& formats, DayRun& run) {
   CivilDate date;
   int running = 0;
@@ -285,8 +285,8 @@ DayTotals SumDays(const std::vector<DayRun>& runs, int today, int dayCount) {
   // Sized once, for the most they may hold: a sweep of the log's size
   // allocates only here.
   std::vector<Piece> pieces(runs.size());
-  // The pieces by their start (the start above, the index below), then every
-  // cut; one kind of sort for both.
+  // The pieces by their start (the start in the high 32 bits, the index in
+  // the low ones), and every cut: one kind of sort for both.
   std::vector<int64_t> order(runs.size());
   std::vector<int64_t> cuts(static_cast<size_t>(dayCount) + 1 + 2 * runs.size());
   size_t count = 0;

@@ -31,8 +31,8 @@ struct ExactRecord {
 std::string ExactRecordText(const ExactRecord& record);
 // Strict: exactly the form ExactRecordText writes (one space between the
 // fields, a real date, an offset within +/-23:59 and never "-00:00", the
-// seconds without sign or leading zero); false on anything else, out then
-// being left as it may have become.
+// seconds without sign or leading zero); false on anything else, with out
+// partly written.
 bool ParseExactRecord(const std::string& text, ExactRecord& out);
 // The Gregorian calendar: the days of a month, and the days from 1970-01-01
 // to a date.

@@ -50,7 +50,7 @@ bool LimitAcceptsChar(char c, char decimalSeparator) {
   return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == decimalSeparator;
 }
 
-void ApplyOptions(const Options& options, MainWindowControl& window) {
+void ApplyOptions(const Options& options, MainWindowLook& window) {
   window.SetTransparent(options.Always());
   window.SetStayOnTop(options.keepOnTop);
   if (options.hideTaskbar) {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/MainWindowControl.h"
+#include "core/MainWindowLook.h"
 
 constexpr int kDefaultLevel = 175;
 constexpr int kMinLevel = 0;
@@ -59,4 +59,4 @@ bool LimitAcceptsChar(char c, char decimalSeparator);
 
 // Carries the transparency mode, keep-on-top and taskbar options over to the
 // main window.
-void ApplyOptions(const Options& options, MainWindowControl& window);
+void ApplyOptions(const Options& options, MainWindowLook& window);

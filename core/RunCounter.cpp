@@ -1,6 +1,5 @@
 #include "core/RunCounter.h"
 
-#include "core/Options.h"
 #include "platform/IntText.h"
 #include "platform/SmallDivision.h"
 
@@ -37,32 +36,4 @@ std::string RunningTimeText(const CounterLabels& labels) {
 std::string RunningTimeText(const std::string& hours, const std::string& minutes,
                             const std::string& seconds) {
   return hours + " Hrs : " + minutes + " Mins : " + seconds + "Sec";
-}
-
-namespace {
-bool SameSecond(const LocalTime& a, const LocalTime& b) {
-  return a.second == b.second && a.minute == b.minute && a.hour == b.hour && a.day == b.day &&
-         a.month == b.month && a.year == b.year && a.utcOffsetMinutes == b.utcOffsetMinutes;
-}
-}  // namespace
-
-LocalTime ReadTimeTexts(Clock& clock, std::string* date, std::string& time) {
-  LocalTime moment{};
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    const LocalTime before = clock.Now();
-    if (date != nullptr) *date = clock.ShortDateText();
-    time = clock.LongTimeText();
-    moment = clock.Now();
-    if (SameSecond(before, moment)) break;
-  }
-  return moment;
-}
-
-std::string LogFilePath(const RunStartData& run) { return run.LogFolder + kLogFileName; }
-
-void PerformRunStart(MainWindowControl& window, Clock& clock,
-                     const std::function<std::string()>& windowsFolder, RunStartData& run) {
-  window.SetTransparencyLevel(kDefaultLevel);
-  run.RunStartMoment = ReadTimeTexts(clock, &run.RunStartDate, run.RunStartTime);
-  run.LogFolder = windowsFolder() + "\\";
 }

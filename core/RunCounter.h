@@ -1,16 +1,13 @@
-// The run as the main window counts it: what is captured when it starts,
-// and the running-time counter with its texts.
+// The main window's counter of the running time: its fields, its texts,
+// and the running time measured on the elapsed clock.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
-#include "core/MainWindowControl.h"
-#include "platform/Clock.h"
 #include "platform/ElapsedClock.h"
 
-// Counter fields of the main window.
+// The counter as the main window's labels show it.
 struct RunCounter {
   int32_t Hours = 0;
   int32_t Minutes = 0;
@@ -31,8 +28,8 @@ class CounterLabels {
   virtual void SetSecondsText(const std::string& text) = 0;
 };
 
-constexpr const char* kDesignCounterText = "00";
-constexpr int kInitialTimerInterval = 1;
+// The first tick comes at once (1 ms): it is the run's first second, "1".
+constexpr int kFirstTickDelay = 1;
 
 // The running time, measured on the elapsed clock (which leaves out sleep)
 // rather than counted in ticks: a tick that comes late, or several folded
@@ -55,10 +52,10 @@ class RunningTime {
   int64_t start_;
 };
 
-// Brings the counter and its labels up to seconds: the seconds text always;
-// a change of minute is one minute carry however many minutes it passed,
-// which sets the minutes text, and the hours text when the hour changed.
-// The counter never goes back. True when the call carried a minute.
+// Brings the counter and its labels up to seconds; the counter never goes
+// back. The seconds text is set each time. A new minute is one carry however
+// many minutes passed: it sets the minutes text, and the hours text when the
+// hour changed. Returns true when the call carried a minute.
 bool CountTo(RunCounter& counter, CounterLabels& labels, int64_t seconds);
 // One more second, as a tick that comes exactly on time counts.
 inline bool CountTick(RunCounter& counter, CounterLabels& labels) {
@@ -66,28 +63,6 @@ inline bool CountTick(RunCounter& counter, CounterLabels& labels) {
 }
 // "H Hrs : M Mins : SSec" from the labels' texts.
 std::string RunningTimeText(const CounterLabels& labels);
-// The same of the three numbers' texts.
+// The same text made of the three numbers' texts.
 std::string RunningTimeText(const std::string& hours, const std::string& minutes,
                             const std::string& seconds);
-
-// Captured once when the main window is created.
-struct RunStartData {
-  std::string RunStartDate;
-  std::string RunStartTime;
-  std::string LogFolder;  // the Windows directory and one "\"
-  LocalTime RunStartMoment{};  // the moment the date and time texts show
-};
-
-// The clock's time as text in the user's long time format (and, given date,
-// the short date), and the moment the texts show: read again should the
-// second change while they are made, so the texts and the moment agree.
-LocalTime ReadTimeTexts(Clock& clock, std::string* date, std::string& time);
-
-constexpr const char* kLogFileName = "timelg.tlf";
-std::string LogFilePath(const RunStartData& run);
-
-// Run start: the level to 175, the start date and time, the log folder. If
-// the Windows directory cannot be had, its error propagates with the date
-// and time already set and LogFolder left empty.
-void PerformRunStart(MainWindowControl& window, Clock& clock,
-                     const std::function<std::string()>& windowsFolder, RunStartData& run);

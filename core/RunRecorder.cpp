@@ -4,24 +4,24 @@
 
 #include "core/ExactRecord.h"
 #include "core/Options.h"
+#include "log/LogFile.h"
 #include "platform/Exception.h"
 #include "platform/IntText.h"
 
 namespace {
 
-// The run's entry as it ends now, appended as the newest.
-LogItem* AppendRunEntry(RunLog& log, const RunStartData& run, Clock& clock,
-                        const std::string& runningTimeText, int64_t runningSeconds,
-                        const char* ended) {
-  std::string stopped;
-  const LocalTime stop = ReadTimeTexts(clock, nullptr, stopped);
+// The run's entry, appended as the newest: stopped is the long time text of
+// its stop, and stop the moment it shows.
+LogItem* AppendRunEntry(RunLog& log, const RunStart& start, const std::string& stopped,
+                        const LocalTime& stop, const std::string& runningTimeText,
+                        int64_t runningSeconds, const char* ended) {
   LogItem* entry = log.Add();
-  log.SetCaption(entry, run.RunStartDate);
-  log.AddSubItem(entry, run.RunStartTime);
+  log.SetCaption(entry, start.date);
+  log.AddSubItem(entry, start.time);
   log.AddSubItem(entry, stopped);
   log.AddSubItem(entry, runningTimeText);
   log.AddSubItem(entry, ended);
-  log.AddSubItem(entry, ExactRecordText({run.RunStartMoment, stop, runningSeconds}));
+  log.AddSubItem(entry, ExactRecordText({start.moment, stop, runningSeconds}));
   return entry;
 }
 
@@ -136,8 +136,8 @@ void RunRecorder::ReadAsLog(RunLog& log, const std::string& file, const std::str
   // be read is the log.
   if (!whole) KeepDamagedCopy(file, path, fs);
   if (hasWritten_) {
-    // The newest version of it: among equal dates the display order is the
-    // age order.
+    // Searched from the end, so that the newest version of it goes: among
+    // equal dates the display order is the age order.
     for (size_t i = fresh.Count(); i-- > 0;) {
       if (SameRun(fresh.Item(i), written_)) {
         fresh.DeleteAt(i);
@@ -198,7 +198,7 @@ std::unique_ptr<ReplacementFile> RunRecorder::OpenSave(RunLog& log, const std::s
 }
 
 void RunRecorder::TakeBackEntry(RunLog& log) {
-  if (entry_ != nullptr && log.Contains(entry_)) log.Delete(entry_);
+  log.Delete(entry_);
   entry_ = nullptr;
 }
 
@@ -208,21 +208,24 @@ void RunRecorder::CopyWithoutEntry(const RunLog& log, RunLog& copy) const {
   copy.CopyFrom(log, entry_);
 }
 
-void RunRecorder::Record(RunLog& log, int32_t limit, const RunStartData& run,
+void RunRecorder::Record(RunLog& log, int32_t limit, const RunStart& start,
                          const std::string& runningTimeText, int64_t runningSeconds,
                          const char* ended, Clock& clock,
                          const std::function<void()>& writeSettings, FileSystem& fs) {
   // A retried close takes back the entry of its earlier attempt first, so
   // trimming counts the log as it was before this run.
   TakeBackEntry(log);
-  const std::string path = LogFilePath(run);
+  const std::string path = LogFilePath(start);
   Refresh(log, path, fs, false);
   // The list shows the run from here on, also when the save then fails.
-  // Read again under the guard, the entry went with the old list: once more.
+  // When the log is read again under the guard, the entry goes with the old
+  // list and is appended once more.
+  std::string stopped;
+  const LocalTime stop = ReadTimeTexts(clock, nullptr, stopped);
   std::unique_ptr<ReplacementFile> file;
   do {
     TrimLog(log, limit);
-    entry_ = AppendRunEntry(log, run, clock, runningTimeText, runningSeconds, ended);
+    entry_ = AppendRunEntry(log, start, stopped, stop, runningTimeText, runningSeconds, ended);
     if (!file) file = OpenSave(log, path, fs);
   } while (entry_ == nullptr);
 
@@ -232,11 +235,11 @@ void RunRecorder::Record(RunLog& log, int32_t limit, const RunStartData& run,
   recorded_ = true;
 }
 
-void RunRecorder::SaveProgress(RunLog& log, int32_t limit, const RunStartData& run,
+void RunRecorder::SaveProgress(RunLog& log, int32_t limit, const RunStart& start,
                                const std::string& runningTimeText, int64_t runningSeconds,
                                Clock& clock, FileSystem& fs) {
   if (recorded_) return;
-  const std::string path = LogFilePath(run);
+  const std::string path = LogFilePath(start);
   Refresh(log, path, fs, false);
   std::unique_ptr<ReplacementFile> file = OpenSave(log, path, fs);
   // The close's steps on a copy: the user's list is neither trimmed nor
@@ -244,8 +247,10 @@ void RunRecorder::SaveProgress(RunLog& log, int32_t limit, const RunStartData& r
   RunLog copy;
   CopyWithoutEntry(log, copy);
   TrimLog(copy, limit);
-  const LogItem* entry =
-      AppendRunEntry(copy, run, clock, runningTimeText, runningSeconds, kEndedCutShort);
+  std::string stopped;
+  const LocalTime stop = ReadTimeTexts(clock, nullptr, stopped);
+  const LogItem* entry = AppendRunEntry(copy, start, stopped, stop, runningTimeText,
+                                        runningSeconds, kEndedCutShort);
   SaveLogStream(copy, file.get(), true);
   Wrote(entry, file->Commit());
 }

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "core/RunCounter.h"
+#include "core/RunStart.h"
 #include "log/RunLog.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
@@ -36,16 +36,14 @@ class RunRecorder {
   // that is not whole is kept aside like a damaged log before the next save
   // writes over it, and what could be read of it stays.
   void LoadLog(RunLog& log, const std::string& path, FileSystem& fs = DefaultFileSystem());
-  // Whether the log file must be read again before it is written.
-  bool LogUnread() const { return !inSync_ || !damagedSource_.empty(); }
 
-  // Steps: trim the log to limit (oldest first; the limit as the box holds
-  // it, committed or not), append the run's entry, save the log compressed,
-  // write the settings. The first error stops the rest and propagates. The
-  // entry: the start date, the start, stop and running times as texts, how
-  // the run ended (ended, one of the kEnded texts) and its exact record;
-  // runningSeconds is what runningTimeText says.
-  void Record(RunLog& log, int32_t limit, const RunStartData& run,
+  // The close sequence: trims the log to limit (the oldest first; the limit
+  // as the box holds it, committed or not), appends the run's entry, saves
+  // the log compressed and writes the settings. The first error stops the
+  // rest and propagates. The entry holds the start date, the start, stop and
+  // running times as texts, how the run ended (ended, one of the kEnded
+  // texts) and its exact record; runningSeconds is what runningTimeText says.
+  void Record(RunLog& log, int32_t limit, const RunStart& start,
               const std::string& runningTimeText, int64_t runningSeconds, const char* ended,
               Clock& clock,
               const std::function<void()>& writeSettings,
@@ -59,7 +57,7 @@ class RunRecorder {
   // shows finished runs only. Writes no settings; an error propagates. Does
   // nothing once the run is recorded. The entry says "Cut short" until the
   // close writes the real end.
-  void SaveProgress(RunLog& log, int32_t limit, const RunStartData& run,
+  void SaveProgress(RunLog& log, int32_t limit, const RunStart& start,
                     const std::string& runningTimeText, int64_t runningSeconds, Clock& clock,
                     FileSystem& fs = DefaultFileSystem());
 
@@ -67,21 +65,22 @@ class RunRecorder {
   bool Recorded() const { return recorded_; }
 
  private:
-  // The log as it was before this run: without the entry an earlier close
-  // attempt appended.
+  // Takes out the entry an earlier close attempt appended, so that log is as
+  // it was before this run.
   void TakeBackEntry(RunLog& log);
   void CopyWithoutEntry(const RunLog& log, RunLog& copy) const;
   // Reads the file again when it changed; see the class comment. Under the
   // save's guard the temporary file is the save's own.
   void Refresh(RunLog& log, const std::string& path, FileSystem& fs, bool underGuard);
-  // file read as the log at path: what could be read is the list, a damaged
-  // file kept aside first, this run's entry as last written taken out.
+  // Reads file as the log at path: a damaged file is kept aside first, and
+  // what could be read becomes the list, without this run's entry as last
+  // written.
   void ReadAsLog(RunLog& log, const std::string& file, const std::string& path, FileSystem& fs);
-  // The new file of a save, and the log read again if it changed since the
-  // caller's Refresh.
+  // Opens the new file of a save, and reads the log again if it changed
+  // since the caller's Refresh.
   std::unique_ptr<ReplacementFile> OpenSave(RunLog& log, const std::string& path,
                                             FileSystem& fs);
-  // After a save: what the file now holds of this run, and its stamp.
+  // Notes, after a save, what the file now holds of this run and its stamp.
   void Wrote(const LogItem* entry, const FileStamp& stamp);
 
   LogItem* entry_ = nullptr;

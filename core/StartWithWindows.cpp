@@ -8,8 +8,8 @@ void UpdateStartWithWindows(bool checked, RegistryKey& key, const std::string& e
     ~Closer() { key.CloseKey(); }
   } closer{key};
   if (checked) {
-    // Whether the key opened is not examined: a write to an unopened key fails
-    // and reports it.
+    // Written whether the key opened or not: a write to a key that did not
+    // open fails and reports it.
     key.OpenKey(kRunKey, true);
     key.WriteString(kRunValue, RunCommandFor(exePath));
   } else {

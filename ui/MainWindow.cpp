@@ -15,7 +15,7 @@ MainWindow::MainWindow(Application& app, const Options& options, ElapsedClock& e
       secondsText(this, Handle(), MainWindowLayout::SecondsText),
       optionsButton(this, Handle(), MainWindowLayout::OptionsButton),
       runningTime(elapsed),
-      tickTimer(app, kInitialTimerInterval),
+      tickTimer(app, kFirstTickDelay),
       applicationEvents(app),
       options_(options) {
   tickTimer.OnTimer = [this] { Tick(); };

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "core/MainWindowControl.h"
+#include "core/MainWindowLook.h"
 #include "core/Options.h"
 #include "core/RunCounter.h"
 #include "platform/win32/Application.h"
@@ -14,7 +14,7 @@
 #include "platform/win32/Form.h"
 #include "platform/win32/Timer.h"
 
-class MainWindow : public Form, public MainWindowControl, public CounterLabels {
+class MainWindow : public Form, public MainWindowLook, public CounterLabels {
  public:
   // Made as its layout has it, layered for translucency but opaque until
   // the run start sets its level. Its timer starts with it, and the running
@@ -53,7 +53,7 @@ class MainWindow : public Form, public MainWindowControl, public CounterLabels {
   void ApplicationActivated();
   void ApplicationDeactivated();
 
-  // MainWindowControl
+  // MainWindowLook
   void SetTransparent(bool on) override { SetAlphaBlend(on); }
   void SetTransparencyLevel(int level) override { SetAlphaBlendValue(level); }
   void SetStayOnTop(bool on) override { Form::SetStayOnTop(on); }

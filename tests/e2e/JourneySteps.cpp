@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "log/RunLog.h"
+#include "log/LogFile.h"
 #include "platform/Exception.h"
 #include "../support/WindowsTestKit.h"
 

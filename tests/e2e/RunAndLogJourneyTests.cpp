@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/ExactRecord.h"
-#include "log/RunLog.h"
+#include "log/LogFile.h"
 #include "Driver.h"
 #include "JourneySteps.h"
 #include "../support/WindowsTestKit.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "log/RunLog.h"
+#include "log/LogFile.h"
 #include "platform/Exception.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

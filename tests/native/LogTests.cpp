@@ -1,4 +1,4 @@
-#include "log/RunLog.h"
+#include "log/LogFile.h"
 
 #include <gtest/gtest.h>
 #include <ftw.h>
@@ -137,7 +137,6 @@ TEST(RunLog, DisplayOrderIsStableCaptionOrder) {
   EXPECT_EQ(list.IndexOf(b2), 1u);
   EXPECT_EQ(list.IndexOf(b1), 2u);
   list.Delete(a);
-  EXPECT_FALSE(list.Contains(a));
   EXPECT_EQ(list.IndexOf(a), list.Count());
   EXPECT_EQ(Captions(Shown(list)), (std::vector<std::string>{"b", "b"}));
 }
@@ -180,16 +179,15 @@ TEST(RunLog, MatchesFullStableSortOverRandomEdits) {
 
 TEST(RunLog, AgeOrderSurvivesSortingAndDeletes) {
   RunLog list;
-  EXPECT_EQ(list.Oldest(), nullptr);
+  EXPECT_TRUE(list.AgeOrder().empty());
   Fill(list, {{"d", {}}, {"c", {}}, {"b", {}}, {"a", {}}});
-  EXPECT_EQ(list.Oldest()->Caption, "d");
-  list.Delete(list.Oldest());
+  EXPECT_EQ(list.AgeOrder().front()->Caption, "d");
+  list.Delete(list.AgeOrder().front());
   list.DeleteAt(list.IndexOf(&list.Item(1)));  // "b", in the middle by age
-  EXPECT_EQ(list.Oldest()->Caption, "c");
+  EXPECT_EQ(list.AgeOrder().front()->Caption, "c");
   EXPECT_EQ(Captions(ByAge(list)), (std::vector<std::string>{"c", "a"}));
   EXPECT_EQ(Captions(Shown(list)), (std::vector<std::string>{"a", "c"}));
   list.Clear();
-  EXPECT_EQ(list.Oldest(), nullptr);
   EXPECT_TRUE(list.AgeOrder().empty());
 }
 
@@ -228,9 +226,9 @@ TEST(RunLog, OnChangeFollowsEveryChange) {
   list.SetCaption(item, "x");  // same text: nothing happens
   EXPECT_EQ(calls, 2);
   list.AddSubItem(item, "s");
-  list.SetSubItem(item, 2, "t");
+  list.AddSubItem(item, "t");
   EXPECT_EQ(calls, 4);
-  EXPECT_EQ(item->SubItems, (std::vector<std::string>{"s", "", "t"}));
+  EXPECT_EQ(item->SubItems, (std::vector<std::string>{"s", "t"}));
   list.Delete(item);
   list.Clear();
   EXPECT_EQ(calls, 6);
@@ -298,7 +296,7 @@ TEST(LogFile, WrittenInAgeOrderAndReadFileOrderIsAge) {
   // A file in caption order (as older versions wrote it): its order is the age.
   RunLog back;
   ASSERT_TRUE(Load(back, PlainFile({{"A", {}}, {"B", {}}, {"C", {}}})));
-  EXPECT_EQ(back.Oldest()->Caption, "A");
+  EXPECT_EQ(back.AgeOrder().front()->Caption, "A");
   EXPECT_EQ(Captions(ByAge(back)), (std::vector<std::string>{"A", "B", "C"}));
 }
 

@@ -5,7 +5,7 @@
 
 namespace {
 
-struct Window : MainWindowControl {
+struct Window : MainWindowLook {
   bool transparent = false, onTop = true, buttonShown = true;
   void SetTransparent(bool on) override { transparent = on; }
   void SetTransparencyLevel(int) override {}

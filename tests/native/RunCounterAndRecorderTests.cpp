@@ -16,12 +16,14 @@
 #include "core/Options.h"
 #include "core/RunCounter.h"
 #include "core/RunRecorder.h"
+#include "core/RunStart.h"
+#include "log/LogFile.h"
 #include "platform/Exception.h"
 
 namespace {
 
 struct Labels : CounterLabels {
-  std::string h = kDesignCounterText, m = kDesignCounterText, s = kDesignCounterText;
+  std::string h = "00", m = "00", s = "00";  // as the main window shows them at first
   std::string HoursText() const override { return h; }
   std::string MinutesText() const override { return m; }
   std::string SecondsText() const override { return s; }
@@ -39,7 +41,7 @@ struct FixedClock : Clock {
   LocalTime Now() override { return now; }
 };
 
-struct Window : MainWindowControl {
+struct Window : MainWindowLook {
   int level = -1;
   bool transparent = false, onTop = false, buttonShown = true;
   int calls = 0;
@@ -80,25 +82,24 @@ TEST(Counter, TextsAfterTicks) {
 TEST(RunStart, CapturesLevelDateTimeAndFolder) {
   Window window;
   FixedClock clock;
-  RunStartData run;
-  PerformRunStart(window, clock, [] { return std::string("C:\\WINDOWS"); }, run);
+  RunStart run;
+  StartRun(window, clock, [] { return std::string("C:\\WINDOWS"); }, run);
   EXPECT_EQ(window.level, 175);
-  EXPECT_EQ(run.RunStartDate, "2026-12-16");
-  EXPECT_EQ(run.RunStartTime, "09:00:00");
-  EXPECT_EQ(run.LogFolder, "C:\\WINDOWS\\");
+  EXPECT_EQ(run.date, "2026-12-16");
+  EXPECT_EQ(run.time, "09:00:00");
+  EXPECT_EQ(run.logFolder, "C:\\WINDOWS\\");
   EXPECT_EQ(LogFilePath(run), "C:\\WINDOWS\\timelg.tlf");
 }
 
 TEST(RunStart, NoWindowsFolderKeepsDateAndTimeAndLeavesFolderEmpty) {
   Window window;
   FixedClock clock;
-  RunStartData run;
-  EXPECT_THROW(PerformRunStart(window, clock, []() -> std::string { throw SystemError("denied"); },
-                               run),
+  RunStart run;
+  EXPECT_THROW(StartRun(window, clock, []() -> std::string { throw SystemError("denied"); }, run),
                SystemError);
-  EXPECT_EQ(run.RunStartDate, "2026-12-16");
-  EXPECT_EQ(run.RunStartTime, "09:00:00");
-  EXPECT_EQ(run.LogFolder, "");
+  EXPECT_EQ(run.date, "2026-12-16");
+  EXPECT_EQ(run.time, "09:00:00");
+  EXPECT_EQ(run.logFolder, "");
   EXPECT_EQ(LogFilePath(run), "timelg.tlf");
 }
 
@@ -143,17 +144,17 @@ struct CloseFixture : ::testing::Test {
   Folder folder;
   FixedClock clock;
   Options options;
-  RunStartData run;
+  RunStart run;
   RunLog log;
   RunRecorder recorder;
   int settingsWrites = 0;
   bool failSettings = false;
 
   void SetUp() override {
-    run.RunStartDate = "2026-12-16";
-    run.RunStartTime = "09:00:00";
-    run.LogFolder = folder.Path();
-    run.RunStartMoment = {2026, 12, 16, 9, 0, 0, 60};
+    run.date = "2026-12-16";
+    run.time = "09:00:00";
+    run.logFolder = folder.Path();
+    run.moment = {2026, 12, 16, 9, 0, 0, 60};
   }
   // The clock at the stop: the text, and the moment it shows on the start's day.
   void StopAt(const std::string& stopped) {
@@ -602,7 +603,7 @@ struct UnreadLogFixture : ::testing::Test {
   MemoryFileSystem fs;
   FixedClock clock;
   Options options;
-  RunStartData run{"2026-12-16", "09:00:00", "C:\\WINDOWS\\"};
+  RunStart run{"2026-12-16", "09:00:00", "C:\\WINDOWS\\"};
   const std::string path = "C:\\WINDOWS\\timelg.tlf";
   RunLog log;
   RunRecorder recorder;
@@ -629,6 +630,19 @@ struct UnreadLogFixture : ::testing::Test {
   void Close(const std::string& stopped) {
     clock.time = stopped;
     recorder.Record(log, options.Limit(), run, "running", 1, kEndedClosed, clock, nullptr, fs);
+  }
+  // Whether the next save reads the log file before it writes it (and keeps
+  // a damaged one aside), whoever holds it now. Tried by a close on copies
+  // of the recorder, the list and the files, so the run goes on untouched.
+  bool NextSaveReadsTheLog() {
+    MemoryFileSystem files = fs;
+    files.held.clear();
+    files.afterCommit = files.beforeMove = files.onReplacement = nullptr;
+    RunLog list;
+    list.CopyFrom(log);
+    RunRecorder copy = recorder;
+    copy.Record(list, options.Limit(), run, "running", 1, kEndedClosed, clock, nullptr, files);
+    return files.reads > fs.reads;
   }
   // An entry cut short by the damage may have none.
   static std::string FirstSubItem(const LogItem& item) {
@@ -657,7 +671,7 @@ TEST_F(UnreadLogFixture, HeldAtStartIsLoadedAgainByTheSaveThatCanOpenIt) {
   fs.files[path] = OldLog(20);
   fs.held.insert(path);
   Start();
-  EXPECT_TRUE(recorder.LogUnread());
+  EXPECT_TRUE(NextSaveReadsTheLog());
   EXPECT_EQ(log.Count(), 0u);
 
   // Still held: the minute save and the close fail, and nothing is written.
@@ -666,11 +680,11 @@ TEST_F(UnreadLogFixture, HeldAtStartIsLoadedAgainByTheSaveThatCanOpenIt) {
   EXPECT_THROW(Close("17:00:00"), FileOpenError);
   EXPECT_EQ(fs.files[path], original);
   EXPECT_EQ(log.Count(), 0u);
-  EXPECT_TRUE(recorder.LogUnread());
+  EXPECT_TRUE(NextSaveReadsTheLog());
 
   fs.held.clear();
   Close("17:05:00");
-  EXPECT_FALSE(recorder.LogUnread());
+  EXPECT_FALSE(NextSaveReadsTheLog());
   EXPECT_EQ(SavedRuns(path), Plus(Runs(1, 20))) << "the 19 newest old runs and this one";
   EXPECT_EQ(log.Count(), 20u);
 }
@@ -709,7 +723,7 @@ TEST_F(UnreadLogFixture, DamagedLogIsKeptAsideUntouchedAndWhatWasReadIsSaved) {
     fs.files[path] = damaged;
     for (const std::string& earlier : c.earlierCopies) fs.files[path + earlier] = {1, 2, 3};
     Start();
-    ASSERT_TRUE(recorder.LogUnread());
+    ASSERT_TRUE(NextSaveReadsTheLog());
     std::vector<std::string> read;
     for (const LogItem* item : log.AgeOrder()) read.push_back(FirstSubItem(*item));
     ASSERT_FALSE(read.empty()) << "half the file holds whole entries";
@@ -728,7 +742,7 @@ TEST_F(UnreadLogFixture, DamagedLogIsKeptAsideUntouchedAndWhatWasReadIsSaved) {
 TEST_F(UnreadLogFixture, UnchangedLogIsNotReadAgainAndAChangedOneIs) {
   fs.files[path] = OldLog(3);
   Start();
-  EXPECT_FALSE(recorder.LogUnread());
+  EXPECT_FALSE(NextSaveReadsTheLog());
   const int readsAtStart = fs.reads;
   recorder.SaveProgress(log, kMinLimit, run, "1 min", 60, clock, fs);
   recorder.SaveProgress(log, kMinLimit, run, "2 min", 120, clock, fs);
@@ -824,7 +838,7 @@ TEST_F(UnreadLogFixture, LoneTemporaryLogThatIsNotWholeIsKeptAside) {
   EXPECT_THROW(recorder.LoadLog(log, path, fs), Exception);
   const size_t read = log.Count();
   EXPECT_GT(read, 0u);
-  EXPECT_TRUE(recorder.LogUnread());
+  EXPECT_TRUE(NextSaveReadsTheLog());
   recorder.SaveProgress(log, kMinLimit, run, "1 min", 60, clock, fs);
   EXPECT_EQ(fs.files.at(path + ".damaged"), cut) << "kept before the save wrote over it";
   EXPECT_EQ(SavedRuns(path).size(), read + 1);
@@ -856,7 +870,7 @@ TEST_F(UnreadLogFixture, LoneTemporaryLogHeldAtStartIsReadBeforeItIsWrittenOver)
   fs.files[temp] = OldLog(7);
   fs.held.insert(temp);
   EXPECT_NO_THROW(recorder.LoadLog(log, path, fs));
-  EXPECT_TRUE(recorder.LogUnread());
+  EXPECT_TRUE(NextSaveReadsTheLog());
   EXPECT_THROW(recorder.SaveProgress(log, kMinLimit, run, "1 min", 60, clock, fs), FileOpenError);
   EXPECT_EQ(fs.files.at(temp), OldLog(7)) << "still held: nothing written over it";
   EXPECT_EQ(fs.files.count(path), 0u);
@@ -958,7 +972,7 @@ TEST_F(UnreadLogFixture, RefusedRenameOfALoneTemporaryLogLeavesTheNewLogUnread) 
     fs.Put(path, OldLog(6));
   };
   EXPECT_NO_THROW(recorder.LoadLog(log, path, fs));
-  EXPECT_TRUE(recorder.LogUnread());
+  EXPECT_TRUE(NextSaveReadsTheLog());
   recorder.SaveProgress(log, kMinLimit, run, "1 min", 60, clock, fs);
   EXPECT_EQ(SavedRuns(path), Plus(Runs(0, 6)));
   EXPECT_EQ(fs.files.at(path + ".damaged"), OldLog(4));

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "log/RunLog.h"
+#include "log/LogFile.h"
 #include "WineTestSupport.h"
 
 namespace {

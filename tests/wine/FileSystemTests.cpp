@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "log/RunLog.h"
+#include "log/LogFile.h"
 #include "platform/Exception.h"
 #include "platform/FileSystem.h"
 #include "platform/win32/FileStream.h"

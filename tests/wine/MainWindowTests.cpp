@@ -236,9 +236,9 @@ TEST(MainWindowStart, StartBoxesComeOnceTheSettingsAreRead) {
   ASSERT_TRUE(looked);
   EXPECT_EQ(program.errors, std::vector<std::string>{"The system cannot find the path specified."});
   // The date and time were taken before the folder; the log folder stays empty.
-  EXPECT_FALSE(program.instance->RunStart().RunStartDate.empty());
-  EXPECT_FALSE(program.instance->RunStart().RunStartTime.empty());
-  EXPECT_EQ(program.instance->RunStart().LogFolder, "");
+  EXPECT_FALSE(program.instance->StartOfRun().date.empty());
+  EXPECT_FALSE(program.instance->StartOfRun().time.empty());
+  EXPECT_EQ(program.instance->StartOfRun().logFolder, "");
 }
 
 }  // namespace

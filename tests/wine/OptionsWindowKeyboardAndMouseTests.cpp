@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "log/LogFile.h"
 #include "resources/MainWindowLayout.h"
 #include "MenuWatch.h"
 #include "WineTestSupport.h"

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "log/LogFile.h"
 #include "resources/OptionsWindowLayout.h"
 #include "WineTestSupport.h"
 
@@ -388,8 +389,8 @@ TEST(OptionsWindowLog, ShowsTheLoadedEntriesInDateOrderAndFollowsTheLog) {
   ASSERT_EQ(list.RowCount(), 4);
   bool shown = false;
   for (int row = 0; row < 4; ++row) {
-    shown |= list.Cell(row, 0) == program.instance->RunStart().RunStartDate &&
-             list.Cell(row, 1) == program.instance->RunStart().RunStartTime;
+    shown |= list.Cell(row, 0) == program.instance->StartOfRun().date &&
+             list.Cell(row, 1) == program.instance->StartOfRun().time;
   }
   EXPECT_TRUE(shown) << "the run's entry";
 }

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "core/ExactRecord.h"
-#include "log/RunLog.h"
+#include "log/LogFile.h"
 #include "platform/Clock.h"
 #include "platform/win32/SingleInstance.h"
 #include "platform/win32/Timer.h"
@@ -237,8 +237,8 @@ TEST(Program, ClosingRecordsTheRunAndEndsTheLoop) {
   RunLog log;
   ASSERT_TRUE(LoadLogFile(log, program.logPath));
   ASSERT_EQ(log.Count(), 1u);
-  EXPECT_EQ(log.Item(0).Caption, program.instance->RunStart().RunStartDate);
-  EXPECT_EQ(log.Item(0).SubItems[0], program.instance->RunStart().RunStartTime);
+  EXPECT_EQ(log.Item(0).Caption, program.instance->StartOfRun().date);
+  EXPECT_EQ(log.Item(0).SubItems[0], program.instance->StartOfRun().time);
   EXPECT_EQ(log.Item(0).SubItems[2], "00 Hrs : 00 Mins : 1Sec");
 }
 
@@ -250,7 +250,7 @@ TEST(Program, MinuteCarrySavesTheRunWithoutTouchingListOrSettings) {
     RunLog log;
     ASSERT_TRUE(LoadLogFile(log, program.logPath));
     ASSERT_EQ(log.Count(), 1u);
-    EXPECT_EQ(log.Item(0).Caption, program.instance->RunStart().RunStartDate);
+    EXPECT_EQ(log.Item(0).Caption, program.instance->StartOfRun().date);
     EXPECT_EQ(log.Item(0).SubItems[2], "00 Hrs : 1 Mins : 0Sec");
   }
   EXPECT_EQ(program.instance->Log().Count(), 0u) << "the list shows finished runs only";

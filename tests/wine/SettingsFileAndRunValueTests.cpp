@@ -5,6 +5,7 @@
 #include <cwchar>
 
 #include "core/StartWithWindows.h"
+#include "log/LogFile.h"
 #include "platform/win32/IniFile.h"
 #include "platform/win32/Registry.h"
 #include "platform/win32/WindowsFolder.h"

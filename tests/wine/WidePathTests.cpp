@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/StartWithWindows.h"
-#include "log/RunLog.h"
+#include "log/LogFile.h"
 #include "platform/Exception.h"
 #include "platform/FileSystem.h"
 #include "platform/win32/IniFile.h"
@@ -270,13 +270,13 @@ TEST(CyrillicFolder, ProgramKeepsItsLogThere) {
   EXPECT_EQ(testkit::FileBytes(dir.Wide("timelg.tlf.damaged")), damaged);
   RunLog log;
   ASSERT_TRUE(LoadLogFile(log, dir / "timelg.tlf"));
-  const RunStartData& run = program.instance->RunStart();
-  EXPECT_EQ(run.LogFolder, windows + "\\");
+  const RunStart& run = program.instance->StartOfRun();
+  EXPECT_EQ(run.logFolder, windows + "\\");
   bool found = false;
   for (size_t i = 0; i < log.Count(); ++i) {
     const LogItem& entry = log.Item(i);
-    found = found || (entry.Caption == run.RunStartDate && !entry.SubItems.empty() &&
-                      entry.SubItems[0] == run.RunStartTime);
+    found = found || (entry.Caption == run.date && !entry.SubItems.empty() &&
+                      entry.SubItems[0] == run.time);
   }
   EXPECT_TRUE(found) << "the run's entry";
   EXPECT_FALSE(Exists(dir.Wide("timelg.tlf.tmp")));
