@@ -5,6 +5,7 @@
 #include "platform/win32/Application.h"
 #include "platform/win32/Dpi.h"
 #include "platform/win32/Form.h"
+#include "platform/win32/StdCtrls.h"
 
 namespace {
 const char kControlProperty[] = "Hourvane.Control";

@@ -82,11 +82,6 @@ void TrayIcon::SetVisible(bool visible) {
   }
 }
 
-void TrayIcon::SetHint(const std::string& hint) {
-  hint_ = hint;
-  if (visible_) ModifyIcon();
-}
-
 void TrayIcon::SizeIcon() {
   if (source_ == nullptr) return;
   // At the primary monitor's DPI, where our window sits, as the taskbar's.
@@ -105,11 +100,6 @@ void TrayIcon::AddIcon() {
   // The shell refuses to add an icon it still has: then it is brought up to
   // date instead, so there is exactly one either way.
   if (!Shell_NotifyIconA(NIM_ADD, &data)) Shell_NotifyIconA(NIM_MODIFY, &data);
-}
-
-void TrayIcon::ModifyIcon() {
-  NOTIFYICONDATAA data = IconData(Handle(), icon_.get(), hint_);
-  Shell_NotifyIconA(NIM_MODIFY, &data);
 }
 
 void TrayIcon::DeleteIcon() {
