@@ -31,8 +31,8 @@ void Application::Initialize() {
   CreateHandle(0, kWindowClass, title_.c_str(),
                WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, x, y, 0, 0,
                nullptr);
-  // Its monitor may have another DPI than the system's (changed since the
-  // log-on), and its icons are the taskbar button's.
+  // The taskbar button shows this window's icons, drawn for its monitor's
+  // DPI, which may not be the system's (changed since the log-on).
   if (Handle() != nullptr) icons_.SetWindowIcons(Handle(), WindowDpi(Handle()));
 }
 
@@ -78,7 +78,7 @@ void Application::Dispatch(MSG& msg) {
   if (root != nullptr) {
     for (Form* form : forms_) {
       if (form->Handle() != root) continue;
-      // This is the loop's own frame: an error of a key is shown here.
+      // No window procedure is below the loop: an error of a key is shown here.
       try {
         if (form->HandleDialogKey(msg)) return;
       } catch (...) {

@@ -108,8 +108,8 @@ void Form::ApplyStayOnTop() {
   }
   SetWindowPos(Handle(), topMost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, flags);
   if (topMostSuspended_) {
-    // Among the normal windows it would still stand above the application
-    // that has just become the active one: it goes below that one's window.
+    // Made a normal window, it would still stand above the other program
+    // that has just become active: it goes below that program's window.
     HWND other = GetForegroundWindow();
     DWORD process = 0;
     if (other != nullptr) GetWindowThreadProcessId(other, &process);
@@ -158,8 +158,9 @@ int Form::Height() const {
   return r.bottom - r.top;
 }
 
-// The frame as the window has it now: the system draws it at the DPI it
-// gives the window, which before Windows 10 1703 may not be the window's.
+// The frame's height is taken from the window as it is, not worked out: the
+// system draws the frame at the DPI it gives the window, which before
+// Windows 10 1703 may not be the window's own.
 void Form::SetClientHeight(int height) {
   clientHeight_ = height;
   RECT window;

@@ -68,7 +68,7 @@ TrayIcon::TrayIcon(Application& app, HICON icon, const std::string& hint, PopupM
 TrayIcon::~TrayIcon() {
   SetVisible(false);
   Unhook();
-  // Now, while every member is still whole for the messages it gets.
+  // Here, not in ~Window: the messages of the destruction still use members.
   DestroyHandle();
 }
 
@@ -84,7 +84,8 @@ void TrayIcon::SetVisible(bool visible) {
 
 void TrayIcon::SizeIcon() {
   if (source_ == nullptr) return;
-  // At the primary monitor's DPI, where our window sits, as the taskbar's.
+  // Our window sits on the primary monitor, as the taskbar does: the icon is
+  // sized for that monitor's DPI.
   int dpi = WindowDpi(Handle());
   HANDLE sized = CopyImage(source_, IMAGE_ICON, SystemMetricForDpi(SM_CXSMICON, dpi),
                            SystemMetricForDpi(SM_CYSMICON, dpi), LR_COPYFROMRESOURCE);
