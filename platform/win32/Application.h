@@ -1,8 +1,9 @@
 // The application: its title, the message loop, and the hidden application
 // window, which carries the taskbar button, owns every form, takes the
-// timers' ticks and hears of the application's activation. Minimize and
-// restore, into the tray and "Show Program" (also asked by a later copy),
-// the end of the session and the standard error box.
+// timers' ticks and hears of the application's activation. It minimizes and
+// restores the whole program, puts it into the tray and back ("Show
+// Program", also when a later copy asks), ends it with the session, and
+// shows the standard error box.
 #pragma once
 
 #include <windows.h>
@@ -30,7 +31,6 @@ class Application : public Window {
 
   void Initialize();
   void SetTitle(const std::string& title);
-  const std::string& Title() const { return title_; }
 
   Form* MainForm() const { return mainForm_; }
   // The first form created becomes the main form.
@@ -70,10 +70,6 @@ class Application : public Window {
   bool Active() const { return active_; }
   Form* ActiveForm() const { return activeForm_; }
 
-  // The standard error message box: the message, "." appended by the rule,
-  // caption the title, error icon, OK.
-  void ShowException(const Exception& e);
-  void ShowErrorText(const std::string& message);
   // Shows the exception being handled; called inside a catch block at each
   // boundary of ours. Never throws.
   void ReportCurrentException();
@@ -138,6 +134,10 @@ class Application : public Window {
   void Dispatch(MSG& msg);
   void ShowButtonAsWanted();
   void AppActivationChanged(bool active);
+  // The standard error message box: the message, "." appended by the rule,
+  // caption the title, error icon, OK.
+  void ShowException(const Exception& e);
+  void ShowErrorText(const std::string& message);
 
   std::string title_;
   HINSTANCE instance_ = nullptr;

@@ -31,13 +31,11 @@ class TrayIcon : public Window {
   HICON Icon() const { return icon_.get(); }
 
   void SetVisible(bool visible);
-  bool Visible() const { return visible_; }
 
   // While on, every minimize of the application hides the main window and
   // the taskbar button and keeps the icon in the tray. Chains to the
   // OnMinimize handler that was there before and puts it back when off.
   void SetMinimizeToTray(bool on);
-  bool MinimizeToTray() const { return minimizeToTray_; }
 
   static constexpr UINT kIconId = 1;
   static constexpr UINT kCallbackMessage = WM_APP + 0x54;
