@@ -12,11 +12,6 @@
 #include "platform/win32/SystemElapsedClock.h"
 #include "platform/win32/Timer.h"
 
-namespace {
-// The program's icon in the resource script.
-constexpr int kIconResource = 1;
-}  // namespace
-
 Application::Application() : Window(*this) {}
 
 Application::~Application() { DestroyHandle(); }
@@ -25,14 +20,9 @@ void Application::Initialize() {
   instance_ = GetModuleHandleA(nullptr);
   INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&icc);
-  // LoadIcon: the size of the system's DPI, and an icon the system can draw
-  // again from the resource at another size, as the window classes' small
-  // icons and the tray's are.
-  icon_ = LoadIconA(instance_, MAKEINTRESOURCEA(kIconResource));
-  if (icon_ == nullptr) icon_ = LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
-
-  RegisterWindowClass(kWindowClass, 0, icon_, nullptr);
-  RegisterFormClass(icon_);
+  icons_.Load(instance_);
+  RegisterWindowClass(kWindowClass, 0, icons_.Shared(), nullptr);
+  RegisterFormClass(icons_.Shared());
 
   // A zero-sized window at the centre of the screen: it carries the taskbar
   // button and owns the forms, which therefore get no button of their own.
@@ -41,31 +31,9 @@ void Application::Initialize() {
   CreateHandle(0, kWindowClass, title_.c_str(),
                WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, x, y, 0, 0,
                nullptr);
-  // Its monitor may have another DPI than the system's (changed since the
-  // log-on), and its icons are the taskbar button's.
-  if (Handle() != nullptr) SetWindowIcons(Handle(), WindowDpi(Handle()));
-}
-
-HICON Application::IconOfSize(int width, int height) {
-  for (const SizedIcon& sized : sizedIcons_) {
-    if (sized.width == width && sized.height == height) return sized.icon.get();
-  }
-  HANDLE loaded = LoadImageA(instance_, MAKEINTRESOURCEA(kIconResource), IMAGE_ICON, width,
-                             height, 0);
-  if (loaded == nullptr) return nullptr;
-  sizedIcons_.push_back({width, height, UniqueIcon(static_cast<HICON>(loaded))});
-  return sizedIcons_.back().icon.get();
-}
-
-void Application::SetWindowIcons(HWND window, int dpi) {
-  HICON big = IconOfSize(SystemMetricForDpi(SM_CXICON, dpi), SystemMetricForDpi(SM_CYICON, dpi));
-  HICON little =
-      IconOfSize(SystemMetricForDpi(SM_CXSMICON, dpi), SystemMetricForDpi(SM_CYSMICON, dpi));
-  // Without the resource the class's icon stays.
-  if (big != nullptr) SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
-  if (little != nullptr) {
-    SendMessageA(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(little));
-  }
+  // The taskbar button shows this window's icons, drawn for its monitor's
+  // DPI, which may not be the system's (changed since the log-on).
+  if (Handle() != nullptr) icons_.SetWindowIcons(Handle(), WindowDpi(Handle()));
 }
 
 void Application::SetTitle(const std::string& title) {
@@ -110,7 +78,7 @@ void Application::Dispatch(MSG& msg) {
   if (root != nullptr) {
     for (Form* form : forms_) {
       if (form->Handle() != root) continue;
-      // This is the loop's own frame: an error of a key is shown here.
+      // No window procedure is below the loop: an error of a key is shown here.
       try {
         if (form->HandleDialogKey(msg)) return;
       } catch (...) {
@@ -169,7 +137,6 @@ void Application::Restore() {
   std::vector<Form*> forms;
   forms.swap(hiddenByMinimize_);
   for (Form* form : forms) ShowWindow(form->Handle(), SW_SHOWNA);
-  if (OnRestore) OnRestore();
 }
 
 bool Application::Minimized() const { return minimizedHidden_ || IsIconic(Handle()) != FALSE; }
@@ -321,6 +288,8 @@ void Application::Tick(UINT_PTR id) {
 LRESULT Application::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_ACTIVATEAPP:
+      // The system sends it to every top-level window of the thread, hidden
+      // ones too; the forms leave it to this one.
       AppActivationChanged(wParam != FALSE);
       return 0;
     case WM_ACTIVATE:

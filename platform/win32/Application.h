@@ -1,7 +1,9 @@
-// The application object: title, the hidden application window that carries
-// the taskbar button and owns every form, the message loop, the timers,
-// minimize and restore, into the tray and "Show Program" (also for a later
-// copy), terminate, activation tracking and the standard error box.
+// The application: its title, the message loop, and the hidden application
+// window, which carries the taskbar button, owns every form, takes the
+// timers' ticks and hears of the application's activation. It minimizes and
+// restores the whole program, puts it into the tray and back ("Show
+// Program", also when a later copy asks), ends it with the session, and
+// shows the standard error box.
 #pragma once
 
 #include <windows.h>
@@ -11,7 +13,7 @@
 #include <vector>
 
 #include "platform/Exception.h"
-#include "platform/win32/Handles.h"
+#include "platform/win32/ProgramIcons.h"
 #include "platform/win32/Window.h"
 
 class Form;
@@ -29,7 +31,6 @@ class Application : public Window {
 
   void Initialize();
   void SetTitle(const std::string& title);
-  const std::string& Title() const { return title_; }
 
   Form* MainForm() const { return mainForm_; }
   // The first form created becomes the main form.
@@ -69,10 +70,6 @@ class Application : public Window {
   bool Active() const { return active_; }
   Form* ActiveForm() const { return activeForm_; }
 
-  // The standard error message box: the message, "." appended by the rule,
-  // caption the title, error icon, OK.
-  void ShowException(const Exception& e);
-  void ShowErrorText(const std::string& message);
   // Shows the exception being handled; called inside a catch block at each
   // boundary of ours. Never throws.
   void ReportCurrentException();
@@ -102,8 +99,7 @@ class Application : public Window {
   void HoldErrors() { holdErrors_ = true; }
   void ShowHeldErrors();
 
-  // Raised once per change of the whole application's activation.
-  void AppActivationChanged(bool active);
+  // A form became the active window (WM_ACTIVATE): its OnActivate runs.
   void FormActivated(Form* form);
 
   // Log-off and shut-down: every top-level window of ours sends them here.
@@ -112,26 +108,23 @@ class Application : public Window {
   std::function<void(bool logOff)> OnEndSession;
   LRESULT HandleSessionMessage(UINT msg, WPARAM wParam, LPARAM lParam);
 
+  // Runs after each minimize of the whole application.
   std::function<void()> OnMinimize;
-  std::function<void()> OnRestore;
 
+  // ActivationEvents hear of each change of the whole application's
+  // activation, which only the application window's WM_ACTIVATEAPP tells.
   void AddEvents(ActivationEvents* events);
   void RemoveEvents(ActivationEvents* events);
   // Timers tick through the application window.
   void AddTimer(Timer* timer);
   void RemoveTimer(Timer* timer);
 
-  // The instance handle and icon used by forms and controls. The icon is
-  // the one window classes take (the system's size at its DPI), and it
-  // stays as long as the application.
   HINSTANCE Instance() const { return instance_; }
-  HICON Icon() const { return icon_; }
-  // Gives window the program's icons for the DPI it is shown at, dpi
-  // (WM_SETICON): the big one at SM_CXICON, the small one at SM_CXSMICON,
-  // each the resource's own image of that size. The application's window
-  // gets them at start; a window whose DPI changes asks again, with the DPI
-  // the system gave it. The icons stay as long as the application.
-  void SetWindowIcons(HWND window, int dpi);
+  // The program's icon as window classes and the tray take it.
+  HICON Icon() const { return icons_.Shared(); }
+  // The images of the program's icon a window shows at its DPI; the
+  // application window takes them at start.
+  ProgramIcons& Icons() { return icons_; }
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -140,18 +133,15 @@ class Application : public Window {
   void Tick(UINT_PTR id);
   void Dispatch(MSG& msg);
   void ShowButtonAsWanted();
-  // The program's icon at width x height, loaded once; null without it.
-  HICON IconOfSize(int width, int height);
+  void AppActivationChanged(bool active);
+  // The standard error message box: the message, "." appended by the rule,
+  // caption the title, error icon, OK.
+  void ShowException(const Exception& e);
+  void ShowErrorText(const std::string& message);
 
   std::string title_;
   HINSTANCE instance_ = nullptr;
-  HICON icon_ = nullptr;
-  struct SizedIcon {
-    int width;
-    int height;
-    UniqueIcon icon;
-  };
-  std::vector<SizedIcon> sizedIcons_;
+  ProgramIcons icons_;
   Form* mainForm_ = nullptr;
   std::vector<Form*> forms_;
   std::vector<Form*> hiddenByMinimize_;
@@ -170,7 +160,7 @@ class Application : public Window {
   std::vector<std::string> heldErrors_;
 };
 
-// ApplicationEvents: reports the application becoming active or inactive.
+// Told of the application becoming active or inactive while it lives.
 class ActivationEvents {
  public:
   explicit ActivationEvents(Application& app);

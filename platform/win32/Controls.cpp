@@ -5,6 +5,7 @@
 #include "platform/win32/Application.h"
 #include "platform/win32/Dpi.h"
 #include "platform/win32/Form.h"
+#include "platform/win32/StdCtrls.h"
 
 RECT PlaceAt(const ControlLayout& layout, int dpi) {
   POINT origin = layout.From != nullptr ? layout.From->Origin() : POINT{0, 0};

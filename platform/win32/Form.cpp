@@ -1,11 +1,13 @@
 #include "platform/win32/Form.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <utility>
 
 #include "platform/win32/Application.h"
 #include "platform/win32/Controls.h"
 #include "platform/win32/Dpi.h"
+#include "platform/win32/LayoutFont.h"
+#include "platform/win32/ProgramIcons.h"
 
 namespace {
 const char kFormClass[] = "HourvaneForm";
@@ -25,71 +27,6 @@ DWORD ExStyleFor(BorderStyle border) {
   return border == BorderStyle::ToolWindow ? WS_EX_TOOLWINDOW | WS_EX_CONTROLPARENT
                                             : WS_EX_CONTROLPARENT;
 }
-
-// The face the system gives dialogs in place of the older faces; it scales
-// to every size (Tahoma from Windows 2000 on).
-const char kScalableFace[] = "MS Shell Dlg 2";
-
-HFONT CreateFace(const char* face, int height, int width) {
-  return CreateFontA(height, width, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                     DEFAULT_PITCH | FF_DONTCARE, face);
-}
-
-struct FaceSize {
-  int height = 0;  // of the characters, negative as CreateFont counts it
-  int averageWidth = 0;
-  int sampleWidth = 0;
-};
-
-// Measured by every character a layout's texts are made of, space to tilde.
-FaceSize Measure(HDC dc, HFONT font) {
-  char sample[95];
-  for (int i = 0; i < 95; ++i) sample[i] = static_cast<char>(' ' + i);
-  FaceSize size;
-  SelectedObject selected(dc, font);
-  TEXTMETRICA metrics;
-  SIZE extent;
-  if (GetTextMetricsA(dc, &metrics) && GetTextExtentPoint32A(dc, sample, 95, &extent)) {
-    size.height = metrics.tmInternalLeading - metrics.tmHeight;
-    size.averageWidth = metrics.tmAveCharWidth;
-    size.sampleWidth = extent.cx;
-  }
-  return size;
-}
-
-// The form's font at dpi, as high as the layout's scaled. The layout's face
-// where it comes at that height, to a pixel; a bitmap face such as "MS Sans
-// Serif" has a few sizes only, and where it has none near, the scalable
-// face instead, narrowed until it is no wider than the layout's face at the
-// size that face came in, so that the texts keep the room the layout gives
-// them. At 96 DPI the layout's face as it is.
-HFONT MakeFont(const FormLayout& layout, int dpi) {
-  const int height = Scale(layout.FontHeight, dpi);
-  HFONT font = CreateFace(layout.FontName, height, 0);
-  if (dpi == kLayoutDpi || font == nullptr) return font;
-  MemoryDC memory;
-  HDC dc = memory.Get();
-  if (dc == nullptr) return font;
-  const FaceSize own = Measure(dc, font);
-  if (own.height != 0 && std::abs(own.height - height) > 1) {
-    const int room = MulDiv(own.sampleWidth, height, own.height);
-    HFONT scalable = CreateFace(kScalableFace, height, 0);
-    FaceSize size = Measure(dc, scalable);
-    for (int width = size.averageWidth - 1; scalable != nullptr && size.sampleWidth > room &&
-                                            width > 0;
-         --width) {
-      DeleteObject(scalable);
-      scalable = CreateFace(kScalableFace, height, width);
-      size = Measure(dc, scalable);
-    }
-    if (scalable != nullptr) {
-      DeleteObject(font);
-      font = scalable;
-    }
-  }
-  return font;
-}
 }  // namespace
 
 void RegisterFormClass(HICON icon) {
@@ -103,7 +40,7 @@ Form::Form(Application& app, const FormLayout& layout, BorderStyle border)
       exStyle_(ExStyleFor(border)),
       dpi_(SystemDpi()),
       clientHeight_(layout.ClientHeight),
-      font_(MakeFont(layout, dpi_)) {
+      font_(CreateLayoutFont(layout.FontName, layout.FontHeight, dpi_)) {
   SIZE size = WindowSizeAt(dpi_);
   App().RegisterForm(this);
   CreateHandle(exStyle_, kFormClass, layout.Caption, style_, CW_USEDEFAULT, CW_USEDEFAULT, size.cx,
@@ -123,8 +60,8 @@ void Form::ChangeDpi(int dpi, const RECT* place) {
   dpi_ = dpi;
   // The old font goes once the controls and the measuring context have
   // let go of it.
-  UniqueFont previous(font_.release());
-  font_.reset(MakeFont(layout_, dpi_));
+  UniqueFont previous = std::move(font_);
+  font_ = CreateLayoutFont(layout_.FontName, layout_.FontHeight, dpi_);
   measuring_.With(font_.get());
   const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
   if (place != nullptr) {
@@ -135,7 +72,7 @@ void Form::ChangeDpi(int dpi, const RECT* place) {
     SetWindowPos(Handle(), nullptr, 0, 0, size.cx, size.cy, flags | SWP_NOMOVE);
   }
   for (Control* control : controls_) control->ApplyDpi();
-  App().SetWindowIcons(Handle(), dpi_);
+  App().Icons().SetWindowIcons(Handle(), dpi_);
   RedrawWindow(Handle(), nullptr, nullptr,
                RDW_ERASE | RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
 }
@@ -167,8 +104,8 @@ void Form::ApplyStayOnTop() {
   }
   SetWindowPos(Handle(), topMost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, flags);
   if (topMostSuspended_) {
-    // Among the normal windows it would still stand above the application
-    // that has just become the active one: it goes below that one's window.
+    // Made a normal window, it would still stand above the other program
+    // that has just become active: it goes below that program's window.
     HWND other = GetForegroundWindow();
     DWORD process = 0;
     if (other != nullptr) GetWindowThreadProcessId(other, &process);
@@ -217,8 +154,9 @@ int Form::Height() const {
   return r.bottom - r.top;
 }
 
-// The frame as the window has it now: the system draws it at the DPI it
-// gives the window, which before Windows 10 1703 may not be the window's.
+// The frame's height is taken from the window as it is, not worked out: the
+// system draws the frame at the DPI it gives the window, which before
+// Windows 10 1703 may not be the window's own.
 void Form::SetClientHeight(int height) {
   clientHeight_ = height;
   RECT window;
@@ -377,9 +315,6 @@ LRESULT Form::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_SHOWWINDOW:
       if (wParam == FALSE) KeepFocus();
-      break;
-    case WM_ACTIVATEAPP:
-      App().AppActivationChanged(wParam != FALSE);
       break;
     case WM_CLOSE:
       DoClose();

@@ -45,9 +45,6 @@ class Form : public Window {
   // that at its DPI plus its frame as high.
   void SetClientHeight(int height);
   RECT ClientRect() const;
-  // Places the window at the centre of the work area the first time it is
-  // shown, its edges held at 0 or more.
-  void CenterOnScreen();
 
   // Layered transparency; the level shows only while it is on.
   void SetAlphaBlend(bool on);
@@ -95,6 +92,9 @@ class Form : public Window {
  private:
   // The whole window's size for the client area at dpi.
   SIZE WindowSizeAt(int dpi) const;
+  // Places the window at the centre of the screen the first time it is
+  // shown, its edges held at 0 or more.
+  void CenterOnScreen();
   void ApplyLayered();
   void ApplyStayOnTop();
   void KeepFocus();

@@ -5,16 +5,7 @@
 
 #include <windows.h>
 
-// A place in the parent's client area that a layout's figures are given
-// from, known only at run time (a tab control's page area), in pixels as
-// the window is now.
-class LayoutOrigin {
- public:
-  virtual POINT Origin() const = 0;
-
- protected:
-  ~LayoutOrigin() = default;
-};
+class TabPage;
 
 struct ControlLayout {
   int Left;
@@ -23,8 +14,9 @@ struct ControlLayout {
   int Height;  // 0 likewise
   const char* Text;
   COLORREF Color;  // text colour; CLR_INVALID for the system's
-  // Where the figures start from; null for the parent's client area.
-  const LayoutOrigin* From = nullptr;
+  // The page of a tab control whose place the figures start from (known
+  // only at run time); null for the parent's client area.
+  const TabPage* From = nullptr;
 };
 
 struct ListColumn {

@@ -4,7 +4,6 @@
 
 #include <windows.h>
 
-#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,8 +25,6 @@ class PopupMenu {
   // Items keep their address while the menu lives, so callers may hold on
   // to the returned reference.
   MenuItem& Add(const std::string& caption, std::function<void()> onClick = {});
-  std::size_t Count() const { return items_.size(); }
-  MenuItem& Item(std::size_t index) { return *items_.at(index); }
 
   // Opens the menu at the screen point and waits until it closes; the chosen
   // item's OnClick runs afterwards, and an error of it leaves through the
@@ -36,7 +33,6 @@ class PopupMenu {
   // that a click elsewhere closes the menu. Does nothing while the menu is
   // already open or has no items.
   void Popup(int x, int y, HWND owner);
-  bool Open() const { return open_; }
   // Runs just before the menu opens, to set its items for the moment.
   std::function<void()> OnPopup;
 

@@ -167,13 +167,13 @@ class TabControl;
 // A page of a tab control: the controls shown while its tab is selected.
 // They are the window's own children, at the page's place, so the system's
 // dialog keys walk them with the window's other controls.
-class TabPage : public LayoutOrigin {
+class TabPage {
  public:
   explicit TabPage(const TabControl& pages) : pages_(pages) {}
   // A layout given in the page: its figures start from the page's place.
   ControlLayout Place(const ControlLayout& layout) const;
   // Where the page starts in the window's client area.
-  POINT Origin() const override;
+  POINT Origin() const;
   // Puts the controls on the page: they show while it is selected.
   void Add(std::initializer_list<Control*> controls);
   const std::vector<Control*>& Controls() const { return controls_; }

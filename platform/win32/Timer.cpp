@@ -5,8 +5,7 @@
 
 bool Timer::RefuseNextStart = false;
 
-Timer::Timer(Application& app, UINT interval, bool enabled)
-    : app_(app), interval_(interval), enabled_(enabled) {
+Timer::Timer(Application& app, UINT interval) : app_(app), interval_(interval) {
   app_.AddTimer(this);
   try {
     Update();
@@ -27,18 +26,12 @@ void Timer::SetInterval(UINT interval) {
   Update();
 }
 
-void Timer::SetEnabled(bool enabled) {
-  if (enabled == enabled_) return;
-  enabled_ = enabled;
-  Update();
-}
-
 void Timer::Update() {
   if (running_) {
     KillTimer(app_.Handle(), Id());
     running_ = false;
   }
-  if (!enabled_ || interval_ == 0) return;
+  if (interval_ == 0) return;
   bool refused = RefuseNextStart;
   RefuseNextStart = false;
   if (refused || SetTimer(app_.Handle(), Id(), interval_, nullptr) == 0) {

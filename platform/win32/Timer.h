@@ -1,9 +1,8 @@
-// A timer component: interval in milliseconds, started at construction when
-// enabled. Setting the interval it already has does nothing; a new interval
-// restarts it. When the system refuses a timer, "Not enough timers
-// available" is raised and the timer stays stopped. Its ticks come as
-// WM_TIMER to the application window, whose procedure is the boundary of
-// every handler.
+// A timer: it runs from its construction while its interval is not 0.
+// Setting the interval it already has does nothing; a new interval restarts
+// it. When the system refuses a timer, "Not enough timers available" is
+// raised and the timer stays stopped. Its ticks come as WM_TIMER to the
+// application window, whose procedure is the boundary of every handler.
 #pragma once
 
 #include <windows.h>
@@ -14,16 +13,13 @@ class Application;
 
 class Timer {
  public:
-  Timer(Application& app, UINT interval, bool enabled = true);
+  Timer(Application& app, UINT interval);
   ~Timer();
   Timer(const Timer&) = delete;
   Timer& operator=(const Timer&) = delete;
 
   UINT Interval() const { return interval_; }
   void SetInterval(UINT interval);
-  bool Enabled() const { return enabled_; }
-  void SetEnabled(bool enabled);
-  bool Running() const { return running_; }
   // The id of its WM_TIMER on the application window.
   UINT_PTR Id() const { return reinterpret_cast<UINT_PTR>(this); }
 
@@ -37,6 +33,5 @@ class Timer {
 
   Application& app_;
   UINT interval_;
-  bool enabled_;
   bool running_ = false;
 };

@@ -68,7 +68,7 @@ TrayIcon::TrayIcon(Application& app, HICON icon, const std::string& hint, PopupM
 TrayIcon::~TrayIcon() {
   SetVisible(false);
   Unhook();
-  // Now, while every member is still whole for the messages it gets.
+  // Here, not in ~Window: the messages of the destruction still use members.
   DestroyHandle();
 }
 
@@ -82,14 +82,10 @@ void TrayIcon::SetVisible(bool visible) {
   }
 }
 
-void TrayIcon::SetHint(const std::string& hint) {
-  hint_ = hint;
-  if (visible_) ModifyIcon();
-}
-
 void TrayIcon::SizeIcon() {
   if (source_ == nullptr) return;
-  // At the primary monitor's DPI, where our window sits, as the taskbar's.
+  // Our window sits on the primary monitor, as the taskbar does: the icon is
+  // sized for that monitor's DPI.
   int dpi = WindowDpi(Handle());
   HANDLE sized = CopyImage(source_, IMAGE_ICON, SystemMetricForDpi(SM_CXSMICON, dpi),
                            SystemMetricForDpi(SM_CYSMICON, dpi), LR_COPYFROMRESOURCE);
@@ -105,11 +101,6 @@ void TrayIcon::AddIcon() {
   // The shell refuses to add an icon it still has: then it is brought up to
   // date instead, so there is exactly one either way.
   if (!Shell_NotifyIconA(NIM_ADD, &data)) Shell_NotifyIconA(NIM_MODIFY, &data);
-}
-
-void TrayIcon::ModifyIcon() {
-  NOTIFYICONDATAA data = IconData(Handle(), icon_.get(), hint_);
-  Shell_NotifyIconA(NIM_MODIFY, &data);
 }
 
 void TrayIcon::DeleteIcon() {

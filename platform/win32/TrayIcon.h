@@ -19,12 +19,11 @@ class PopupMenu;
 // area calls back.
 class TrayIcon : public Window {
  public:
-  // The tray shows the icon at the small-icon size of the present DPI,
-  // drawn again from the resource it was loaded from when it came from
-  // LoadIcon (or LoadImage with LR_SHARED), as the application's does, and
-  // a copy of it otherwise. The icon and the menu are borrowed
-  // and must outlive the tray icon; the menu may be null (no menu).
-  // The icon is not shown until SetVisible(true).
+  // The tray shows icon at the small-icon size of the present DPI: drawn
+  // again from its resource when it came from LoadIcon (or LoadImage with
+  // LR_SHARED), as Application::Icon does, else a copy of it. The icon and
+  // the menu are borrowed and must outlive the tray icon; the menu may be
+  // null. Nothing shows until SetVisible(true).
   TrayIcon(Application& app, HICON icon, const std::string& hint, PopupMenu* menu);
   ~TrayIcon() override;
 
@@ -32,18 +31,11 @@ class TrayIcon : public Window {
   HICON Icon() const { return icon_.get(); }
 
   void SetVisible(bool visible);
-  bool Visible() const { return visible_; }
-
-  // The notification area is given the first 127 characters.
-  void SetHint(const std::string& hint);
-  const std::string& Hint() const { return hint_; }
-
 
   // While on, every minimize of the application hides the main window and
   // the taskbar button and keeps the icon in the tray. Chains to the
   // OnMinimize handler that was there before and puts it back when off.
   void SetMinimizeToTray(bool on);
-  bool MinimizeToTray() const { return minimizeToTray_; }
 
   static constexpr UINT kIconId = 1;
   static constexpr UINT kCallbackMessage = WM_APP + 0x54;
@@ -58,7 +50,6 @@ class TrayIcon : public Window {
   // The icon at the small-icon size for the DPI of our window's monitor.
   void SizeIcon();
   void AddIcon();
-  void ModifyIcon();
   void DeleteIcon();
   void OpenMenu();
   void ApplicationMinimized();
@@ -66,7 +57,8 @@ class TrayIcon : public Window {
 
   HICON source_;
   UniqueIcon icon_;
-  std::string hint_;
+  // The notification area is given its first 127 characters.
+  const std::string hint_;
   PopupMenu* menu_;
   bool visible_ = false;
   bool minimizeToTray_ = false;

@@ -149,8 +149,8 @@ TEST(Timer, SameIntervalLeavesItRunningAndARefusalIsReported) {
         }
       },
       OutOfResources);
-  EXPECT_FALSE(timer.Running());
-  Pump(500);
+  // Longer than the refused interval: neither the old timer nor the new one ticks.
+  Pump(1200);
   EXPECT_EQ(ticks, 1) << "a refused timer stays stopped";
 }
 

@@ -137,7 +137,7 @@ class TrayIconTest : public ::testing::Test {
     program.Start();
     before = TrayIconWindows();
     menu.Add("First", [this] { ++firstClicks; });
-    menu.Add("Second", [this] { ++secondClicks; });
+    second = &menu.Add("Second", [this] { ++secondClicks; });
   }
   std::unique_ptr<TrayIcon> MakeTray(const std::string& hint = "Right click for menue") {
     return std::make_unique<TrayIcon>(*program.app, program.app->Icon(), hint, &menu);
@@ -155,6 +155,7 @@ class TrayIconTest : public ::testing::Test {
   ProgramFixture program;
   std::vector<HWND> before;
   PopupMenu menu;
+  MenuItem* second = nullptr;
   int firstClicks = 0;
   int secondClicks = 0;
 };
@@ -185,13 +186,13 @@ TEST_F(TrayIconTest, HintIsCutToItsFirst127Characters) {
   tray->SetVisible(true);
   ASSERT_TRUE(IconCountIs(1));
   EXPECT_EQ(ShownTip(OurIcon(), hint.substr(0, 127)), hint.substr(0, 127));
-  EXPECT_EQ(tray->Hint(), hint) << "the component keeps the whole hint";
 
-  // A new hint reaches an icon already shown, cut the same way.
-  std::string second(127, 'z');
-  second += "TAIL";
-  tray->SetHint(second);
-  EXPECT_EQ(ShownTip(OurIcon(), std::string(127, 'z')), std::string(127, 'z'));
+  // The hint given again when the taskbar is made anew is cut the same way.
+  RemoveIconBehindItsBack(*tray);
+  ASSERT_TRUE(IconCountIs(0));
+  ASSERT_TRUE(BroadcastTaskbarCreated());
+  ASSERT_TRUE(IconCountIs(1));
+  EXPECT_EQ(ShownTip(OurIcon(), hint.substr(0, 127)), hint.substr(0, 127));
 }
 
 TEST_F(TrayIconTest, ButtonPressesOpenTheMenuAtTheCursorOtherMouseMessagesDoNot) {
@@ -236,7 +237,7 @@ TEST_F(TrayIconTest, ChosenItemRunsItsClickAndItsErrorIsShown) {
   EXPECT_EQ(firstClicks, 1);
   EXPECT_EQ(secondClicks, 1);
 
-  menu.Item(1).OnClick = [] { throw WriteError("Stream write error"); };
+  second->OnClick = [] { throw WriteError("Stream write error"); };
   {
     MenuWatch watch(ChooseByKeyboard(1));
     SendMouse(*tray, WM_LBUTTONDOWN);
