@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <vector>
 
 #include "core/ExactRecord.h"
 #include "resources/OptionsWindowLayout.h"
@@ -148,17 +147,14 @@ void OptionsWindow::ShowOptions() {
 }
 
 void OptionsWindow::ShowLog() {
-  std::vector<std::vector<std::string>> rows;
-  rows.reserve(log_.Count());
+  ListView& list = controls_->logList;
+  list.BeginRows();
   for (size_t i = 0; i < log_.Count(); ++i) {
     const LogItem& item = log_.Item(i);
     // The columns end with how the run ended (empty for an older entry);
     // the exact record after it is for other programs, not shown.
-    const size_t shown = std::min(item.SubItems.size(), kEndedSubItem + 1);
-    std::vector<std::string> row;
-    row.push_back(item.Caption);
-    row.insert(row.end(), item.SubItems.begin(), item.SubItems.begin() + shown);
-    rows.push_back(std::move(row));
+    list.AddRow(item.Caption, item.SubItems.data(),
+                std::min(item.SubItems.size(), kEndedSubItem + 1));
   }
-  controls_->logList.SetRows(rows);
+  list.EndRows();
 }

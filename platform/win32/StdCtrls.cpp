@@ -605,24 +605,28 @@ void ListView::ApplyDpi() {
   SizeColumns();
 }
 
-void ListView::SetRows(const std::vector<std::vector<std::string>>& rows) {
+void ListView::BeginRows() {
   SendMessageA(Handle(), WM_SETREDRAW, FALSE, 0);
   SendMessageA(Handle(), LVM_DELETEALLITEMS, 0, 0);
-  for (size_t r = 0; r < rows.size(); ++r) {
-    const std::vector<std::string>& row = rows[r];
-    LVITEMA item = {};
-    item.mask = LVIF_TEXT;
-    item.iItem = static_cast<int>(r);
-    item.pszText = const_cast<char*>(row.empty() ? "" : row[0].c_str());
-    int index = static_cast<int>(SendMessageA(Handle(), LVM_INSERTITEMA, 0,
-                                              reinterpret_cast<LPARAM>(&item)));
-    for (size_t c = 1; c < row.size(); ++c) {
-      LVITEMA sub = {};
-      sub.iSubItem = static_cast<int>(c);
-      sub.pszText = const_cast<char*>(row[c].c_str());
-      SendMessageA(Handle(), LVM_SETITEMTEXTA, index, reinterpret_cast<LPARAM>(&sub));
-    }
+}
+
+void ListView::AddRow(const std::string& caption, const std::string* subItems,
+                      size_t subItemCount) {
+  LVITEMA item = {};
+  item.mask = LVIF_TEXT;
+  item.iItem = RowCount();
+  item.pszText = const_cast<char*>(caption.c_str());
+  int index =
+      static_cast<int>(SendMessageA(Handle(), LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
+  for (size_t c = 0; c < subItemCount; ++c) {
+    LVITEMA sub = {};
+    sub.iSubItem = static_cast<int>(c + 1);
+    sub.pszText = const_cast<char*>(subItems[c].c_str());
+    SendMessageA(Handle(), LVM_SETITEMTEXTA, index, reinterpret_cast<LPARAM>(&sub));
   }
+}
+
+void ListView::EndRows() {
   SendMessageA(Handle(), WM_SETREDRAW, TRUE, 0);
   InvalidateRect(Handle(), nullptr, TRUE);
 }

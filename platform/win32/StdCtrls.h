@@ -233,8 +233,12 @@ class ListView : public Control {
   // The columns (a layout's) are kept, to size them again at another DPI.
   ListView(Form* form, HWND parent, const ControlLayout& layout, const ListColumn* columns,
             size_t columnCount);
-  // Replaces the rows: each row a caption and its sub-items.
-  void SetRows(const std::vector<std::vector<std::string>>& rows);
+  // Replaces the rows: BeginRows empties the list, AddRow appends a row (a
+  // caption and its sub-items), EndRows shows them; the list is not redrawn
+  // in between.
+  void BeginRows();
+  void AddRow(const std::string& caption, const std::string* subItems, size_t subItemCount);
+  void EndRows();
   int RowCount() const;
   std::string Cell(int row, int column) const;
   int SelectedCount() const;
