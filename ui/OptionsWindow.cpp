@@ -125,13 +125,15 @@ void OptionsWindow::ShowOptions() {
   c.modeAlways.OnClick = readMode;
   c.modeWhenInactive.OnClick = readMode;
   c.modeNever.OnClick = readMode;
-  c.levelSlider.OnChange = [this, &c, &o] {
-    o.level = c.levelSlider.Position();
-    if (OnLevelChange) OnLevelChange(o.level);
+  // These two capture the window alone: with the options and the controls
+  // as well, a function object would allocate for them.
+  c.levelSlider.OnChange = [this] {
+    options_.level = controls_->levelSlider.Position();
+    if (OnLevelChange) OnLevelChange(options_.level);
   };
-  c.startWithWindows.OnClick = [this, &c, &o] {
-    o.startWithWindows = c.startWithWindows.Checked();
-    if (OnStartWithWindowsChange) OnStartWithWindowsChange(o.startWithWindows);
+  c.startWithWindows.OnClick = [this] {
+    options_.startWithWindows = controls_->startWithWindows.Checked();
+    if (OnStartWithWindowsChange) OnStartWithWindowsChange(options_.startWithWindows);
   };
   c.keepOnTop.OnClick = [&c, &o] { o.keepOnTop = c.keepOnTop.Checked(); };
   c.hideTaskbar.OnClick = [&c, &o] { o.hideTaskbar = c.hideTaskbar.Checked(); };
