@@ -60,7 +60,6 @@ int Program::Main(Environment environment) {
 
 Program::Program(Environment environment) : environment_(std::move(environment)) {
   if (!environment_.windowsFolder) environment_.windowsFolder = &GetWindowsFolder;
-  if (!environment_.elapsedClock) environment_.elapsedClock = &SystemElapsedClock;
   application_.ErrorSink = environment_.errorSink;
 }
 
@@ -78,7 +77,9 @@ void Program::Start() {
   // application's main window; its timer starts while its layout is made.
   // Then the run starts: its date and time, the log's folder, and the
   // window's first translucency level.
-  mainWindow_ = std::make_unique<MainWindow>(application_, options_, environment_.elapsedClock());
+  ElapsedClock& elapsedClock =
+      environment_.elapsedClock ? environment_.elapsedClock() : SystemElapsedClock();
+  mainWindow_ = std::make_unique<MainWindow>(application_, options_, elapsedClock);
   mainWindow_->OnClose = [this]() { RecordRun(kEndedClosed); };
   mainWindow_->OnMinuteCarried = [this] {
     SaveProgress();
