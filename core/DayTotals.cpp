@@ -314,10 +314,19 @@ DayTotals SumDays(const std::vector<DayRun>& runs, int today, int dayCount) {
   auto less = [](const Piece& a, const Piece& b) { return a.share < b.share; };
   std::vector<Piece> covering(count);
   auto top = covering.begin();
-  std::vector<double> sums(static_cast<size_t>(dayCount));
+  // Every midnight is a cut, so the parts come day after day: each day is
+  // summed, then rounded when the next begins.
+  totals.seconds.assign(static_cast<size_t>(dayCount), 0);
+  size_t day = 0;
+  double sum = 0;
   size_t next = 0;
   for (size_t i = 0; i + 1 < cutCount; ++i) {
     const int start = static_cast<int>(cuts[i]), stop = static_cast<int>(cuts[i + 1]);
+    if (static_cast<size_t>(start / kSecondsPerDay) != day) {
+      totals.seconds[day] = static_cast<int>(sum + 0.5);
+      day = static_cast<size_t>(start / kSecondsPerDay);
+      sum = 0;
+    }
     for (; next < count && (order[next] >> 32) <= start; ++next) {
       *top++ = pieces[static_cast<size_t>(order[next] & 0xFFFFFFFF)];
       std::push_heap(covering.begin(), top, less);
@@ -325,13 +334,8 @@ DayTotals SumDays(const std::vector<DayRun>& runs, int today, int dayCount) {
     while (top != covering.begin() && covering.front().stop <= start) {
       std::pop_heap(covering.begin(), top--, less);
     }
-    if (top != covering.begin()) {
-      sums[static_cast<size_t>(start / kSecondsPerDay)] += (stop - start) * covering.front().share;
-    }
+    if (top != covering.begin()) sum += (stop - start) * covering.front().share;
   }
-  totals.seconds.resize(sums.size());
-  for (size_t day = 0; day < sums.size(); ++day) {
-    totals.seconds[day] = static_cast<int>(sums[day] + 0.5);
-  }
+  if (dayCount > 0) totals.seconds[day] = static_cast<int>(sum + 0.5);
   return totals;
 }
