@@ -39,7 +39,7 @@ void AppendHoursAndMinutes(std::string& text, int seconds) {
 // "7:05", the label of a bar.
 std::string ClockText(int seconds) {
   int minutes = seconds / 60 % 60;
-  return IntText(seconds / 3600) + (minutes < 10 ? ":0" : ":") + IntText(minutes);
+  return IntText(seconds / 3600).append(minutes < 10 ? ":0" : ":").append(IntText(minutes));
 }
 
 void FillBar(HDC dc, int left, int top, int right, int bottom, int color) {
