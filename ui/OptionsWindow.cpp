@@ -135,8 +135,12 @@ void OptionsWindow::ShowOptions() {
     options_.startWithWindows = controls_->startWithWindows.Checked();
     if (OnStartWithWindowsChange) OnStartWithWindowsChange(options_.startWithWindows);
   };
-  c.keepOnTop.OnClick = [&c, &o] { o.keepOnTop = c.keepOnTop.Checked(); };
-  c.hideTaskbar.OnClick = [&c, &o] { o.hideTaskbar = c.hideTaskbar.Checked(); };
+  auto readLook = [&c, &o] {
+    o.keepOnTop = c.keepOnTop.Checked();
+    o.hideTaskbar = c.hideTaskbar.Checked();
+  };
+  c.keepOnTop.OnClick = readLook;
+  c.hideTaskbar.OnClick = readLook;
   c.limitBox.OnChange = [&c, &o] { o.limitText = c.limitBox.Text(); };
   c.limitBox.OnStep = [&c, &o](int delta) {
     o.StepLimit(delta);
