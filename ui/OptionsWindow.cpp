@@ -89,7 +89,9 @@ OptionsWindow::Controls::Controls(OptionsWindow& window)
   logPage->Add({&logList});
   pages.SetActivePageIndex(kLogPageIndex);
   closeButton.OnClick = [&window] { window.Close(); };
-  timePerDayButton.OnClick = [&window] { window.TimePerDay(); };
+  timePerDayButton.OnClick = [&window] {
+    if (window.OnTimePerDay) window.OnTimePerDay();
+  };
   char separator = DecimalSeparator();
   limitBox.AcceptChar = [separator](char c) { return LimitAcceptsChar(c, separator); };
   // The log copies as a table; Copy is greyed while no row is selected.

@@ -75,9 +75,6 @@ class OptionsWindow : public Form {
   void BeforeShow() override { MakeControls(); }
 
  private:
-  void TimePerDay() {
-    if (OnTimePerDay) OnTimePerDay();
-  }
   // The controls take the options as they are, then write back every change.
   void ShowOptions();
   void ShowLog();

@@ -82,10 +82,8 @@ void TimePerDayWindow::Refresh() {
   firstDayOfWeek_ = formats_.FirstDayOfWeek();
 
   dayLabels_.clear();
-  dates_.clear();
   for (int i = 0; i < layout::Days; ++i) {
     dayLabels_.push_back(DateText(totals_.firstDay + i, layout::DayLabelPicture));
-    dates_.push_back(DateText(totals_.firstDay + i, nullptr));
   }
 
   char weekday[80] = {};
@@ -120,8 +118,8 @@ std::string TimePerDayWindow::TableText() const {
   std::string cells[2] = {layout::DateCaption, layout::TimeRunningCaption};
   std::string text;
   AppendTableLine(text, cells, 2);
-  for (size_t i = 0; i < totals_.seconds.size() && i < dates_.size(); ++i) {
-    cells[0] = dates_[i];
+  for (size_t i = 0; i < totals_.seconds.size(); ++i) {
+    cells[0] = DateText(totals_.firstDay + static_cast<int>(i), nullptr);
     cells[1] = RunningTimeOfSeconds(totals_.seconds[i]);
     AppendTableLine(text, cells, 2);
   }

@@ -66,9 +66,8 @@ class TimePerDayWindow : public Form {
   DayTotals totals_;
   int firstDayOfWeek_ = 0;
   std::string totalsText_;
-  // Under each bar, and in the copied table.
+  // Under each bar.
   std::vector<std::string> dayLabels_;
-  std::vector<std::string> dates_;
   UniqueFont labelFont_;
   int labelFontDpi_ = 0;
 };
