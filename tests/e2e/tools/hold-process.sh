@@ -34,7 +34,21 @@ for dir in /proc/[0-9]*; do
   esac
 done
 [ -n "$found" ] || fail "no process of $mark"
+# The state the kernel gives the process (T or t: stopped), after its name.
+stopped() {
+  state=$(sed 's/.*) //' "/proc/$found/stat" 2>/dev/null | cut -d' ' -f1)
+  [ "$state" = T ] || [ "$state" = t ]
+}
 kill -STOP "$found" || fail "cannot stop $found"
+tries=0
+until stopped; do
+  tries=$((tries + 1))
+  [ "$tries" -le 10 ] || fail "$found did not stop (state ${state:-gone})"
+  sleep 0.1
+done
 sleep "$seconds"
+# A hold that something ended early would make the journey's figures mean
+# nothing: it must still be stopped now.
+stopped || { kill -CONT "$found"; fail "$found ran during the hold (state ${state:-gone})"; }
 kill -CONT "$found" || fail "cannot let $found go on"
 [ -z "$done_file" ] || echo held >"$done_file"
