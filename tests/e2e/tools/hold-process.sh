@@ -20,7 +20,9 @@ found=
 for dir in /proc/[0-9]*; do
   pid=${dir#/proc/}
   [ "$pid" = "$$" ] && continue
-  first=$( { tr '\0' '\n' <"$dir/cmdline" | head -n 1; } 2>/dev/null) || continue
+  # Under user-mode emulation started by hand (no binfmt handler), the host
+  # sees the emulator and Wine's loader before the program's path.
+  first=$( { tr '\0' '\n' <"$dir/cmdline" | grep -v -e 'qemu-i386$' -e '/wine$' | head -n 1; } 2>/dev/null) || continue
   case $mark in
     WINEPREFIX=*)
       case $first in *hourvane.exe | *hourvane.exe\") ;; *) continue ;; esac
