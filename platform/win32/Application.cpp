@@ -9,7 +9,6 @@
 #include "platform/win32/Dpi.h"
 #include "platform/win32/Form.h"
 #include "platform/win32/SingleInstance.h"
-#include "platform/win32/SystemElapsedClock.h"
 #include "platform/win32/Timer.h"
 
 Application::Application() : Window(*this) {}
@@ -321,7 +320,7 @@ LRESULT Application::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       Tick(wParam);
       return 0;
     case WM_POWERBROADCAST:
-      SystemElapsedClockPowerBroadcast(wParam);
+      if (OnPowerEvent) Guard([this, wParam] { OnPowerEvent(wParam); });
       return TRUE;
   }
   UINT showRequest = SingleInstance::ShowRequestMessage();

@@ -108,6 +108,10 @@ class Application : public Window {
   std::function<void(bool logOff)> OnEndSession;
   LRESULT HandleSessionMessage(UINT msg, WPARAM wParam, LPARAM lParam);
 
+  // WM_POWERBROADCAST's event (PBT_APMSUSPEND, the resumes), which every
+  // top-level window hears; the application window passes it on.
+  std::function<void(WPARAM event)> OnPowerEvent;
+
   // Runs after each minimize of the whole application.
   std::function<void()> OnMinimize;
 
