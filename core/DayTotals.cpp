@@ -227,10 +227,15 @@ DayTotals SumDays(std::vector<HistoryPiece> pieces, int today) {
   int64_t laidUpTo = 0;  // where the run's pieces so far were laid
   for (size_t i = 0; i < pieces.size(); ++i) {
     const HistoryPiece& piece = pieces[i];
-    if (i == 0 || pieces[i - 1].run != piece.run) laidUpTo = piece.start;
+    if (i == 0 || pieces[i - 1].run != piece.run) laidUpTo = INT64_MIN;
     if (piece.seconds <= 0) continue;
-    const int64_t start = std::max(piece.start, laidUpTo);
-    const int64_t stop = start + std::max(piece.span, piece.seconds);
+    // More running than span (a clock put back, or the run's first second,
+    // which counts as begun): it ran up to its end, as far back as the run's
+    // piece before it allows, and on past its end only for the rest.
+    int64_t start = std::max(piece.start, laidUpTo);
+    int64_t stop = std::max(piece.start + piece.span, start);
+    if (stop - start < piece.seconds) start = std::max(laidUpTo, stop - piece.seconds);
+    if (stop - start < piece.seconds) stop = start + piece.seconds;
     laidUpTo = stop;
     const double share = static_cast<double>(piece.seconds) / static_cast<double>(stop - start);
     // Split at the local midnights of the piece's own offset: a piece is

@@ -20,23 +20,12 @@ bool SameMoment(const LocalTime& a, const LocalTime& b) {
   return UtcSeconds(a) == UtcSeconds(b) && a.utcOffsetMinutes == b.utcOffsetMinutes;
 }
 
-// What the history holds of one run: its seconds and where its last row ends.
+// What the history holds of one run: its running seconds.
 struct HeldOfRun {
   int64_t seconds = 0;
-  bool any = false;
-  int64_t lastEnd = 0;
-  LocalTime lastEndTime{};
 };
 
-void Hold(HeldOfRun& held, const HistoryRow& row) {
-  held.seconds += row.seconds;
-  const int64_t end = UtcSeconds(row.end);
-  if (!held.any || end > held.lastEnd) {
-    held.lastEnd = end;
-    held.lastEndTime = row.end;
-  }
-  held.any = true;
-}
+void Hold(HeldOfRun& held, const HistoryRow& row) { held.seconds += row.seconds; }
 
 HeldOfRun HeldOf(Stream& history, const LocalTime& run) {
   HeldOfRun held;
@@ -50,18 +39,18 @@ HeldOfRun HeldOf(Stream& history, const LocalTime& run) {
 
 }  // namespace
 
-void PlaceRows(const LocalTime& run, const LocalTime& from, const LocalTime& to, int64_t seconds,
+void PlaceRows(const LocalTime& run, const LocalTime& to, int64_t seconds,
                const std::string& ended, std::vector<HistoryRow>& rows) {
   if (seconds <= 0) {
     if (!ended.empty()) rows.push_back({to, to, 0, run, ended});
     return;
   }
   const int offset = to.utcOffsetMinutes;
-  int64_t stop = UtcSeconds(to);
-  int64_t start = std::max(UtcSeconds(from), stop - seconds);
-  // More running than the clock's span: the clock was put back. The running
-  // seconds are the truth, so the run is laid on from its start.
-  if (stop - start < seconds) stop = start + seconds;
+  const int64_t stop = UtcSeconds(to);
+  // The running seconds are the truth: they ran up to `to`, also where the
+  // clock's span since `from` is shorter (the clock was put back, or the
+  // run's first second, which counts as begun).
+  int64_t start = stop - seconds;
   while (start < stop) {
     const int64_t midnight = int64_t{LocalDayAt(start, offset) + 1} * kSecondsPerDay -
                              int64_t{offset} * 60;
@@ -91,10 +80,7 @@ void RunHistory::StartPiece(const LocalTime& at, int64_t runningAt) {
 void RunHistory::EndPiece(const LocalTime& at, int64_t runningAt, const char* ended) {
   const int64_t seconds = std::max<int64_t>(runningAt - pieceRunning_, 0);
   if (seconds > 0 || ended != nullptr) {
-    // A piece is within one day, but for one whose running outgrew the
-    // clock's span (the clock put back by less than a check notices): laid
-    // on from its start as any such piece, within the longest day.
-    PlaceRows(runStart_, pieceStart_, at, seconds, ended != nullptr ? ended : "", unwritten_);
+    PlaceRows(runStart_, at, seconds, ended != nullptr ? ended : "", unwritten_);
   }
   pieceRunning_ = runningAt;
 }
@@ -161,7 +147,7 @@ void RunHistory::End(const LocalTime& now, int64_t running, const char* ended, F
     Check(now, running, fs);
     EndPiece(now, running, ended);
   } else {
-    PlaceRows(runStart_, now, now, 0, ended, unwritten_);
+    PlaceRows(runStart_, now, 0, ended, unwritten_);
   }
   Write(fs);
   // A close tried again after a failure appends what ran since this one.
@@ -208,7 +194,7 @@ void RunHistory::Write(FileSystem& fs) {
 std::vector<HistoryRow> RunHistory::UnwrittenRows(const LocalTime& now, int64_t running) const {
   std::vector<HistoryRow> rows = unwritten_;
   if (begun_ && !asleep_ && running > pieceRunning_) {
-    PlaceRows(runStart_, pieceStart_, now, running - pieceRunning_, "", rows);
+    PlaceRows(runStart_, now, running - pieceRunning_, "", rows);
   }
   return rows;
 }
@@ -300,12 +286,10 @@ LogRowsLacking RowsTheHistoryLacks(const RunLog& log, const RegionalFormats& for
     const LogRun& run = runs[i];
     const int64_t lacking = run.running - held[i].seconds;
     if (lacking <= 0) continue;
-    // What the history lacks ran last: after the rows it holds, up to the
-    // stop the log gives.
-    const LocalTime from = held[i].any && held[i].lastEnd > UtcSeconds(run.start)
-                               ? held[i].lastEndTime
-                               : run.start;
-    PlaceRows(run.start, from, run.stop, lacking, run.ended, result.rows);
+    // What the history lacks ran last, up to the stop the log gives: the
+    // log's entry is the run's minute save, and the history holds what ended
+    // before it.
+    PlaceRows(run.start, run.stop, lacking, run.ended, result.rows);
   }
   return result;
 }

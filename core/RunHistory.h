@@ -69,10 +69,9 @@ class RunHistory {
   std::string writeError_;
 };
 
-// Seconds placed as running up to `to`, no earlier than `from` (laid on from
-// `from` when there are more of them than the span), as rows split at the
-// local midnights of to's offset; the last row says how the run ended.
-void PlaceRows(const LocalTime& run, const LocalTime& from, const LocalTime& to, int64_t seconds,
+// Seconds of a run placed as running up to `to`, as rows split at the local
+// midnights of to's offset; the last row says how the run ended.
+void PlaceRows(const LocalTime& run, const LocalTime& to, int64_t seconds,
                const std::string& ended, std::vector<HistoryRow>& rows);
 
 // The rows the log holds that the history lacks: for each entry, its running

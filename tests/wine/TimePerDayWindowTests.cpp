@@ -75,7 +75,7 @@ struct TimePerDayInUse : ::testing::Test {
           const LocalTime start = {2026, 12, 17, 9, 0, 0, 60};
           LogRowsLacking lacking = RowsTheHistoryLacks(log, formats, clock, nullptr, start);
           std::vector<HistoryRow> rows = lacking.rows;
-          PlaceRows(start, start, now, (now.hour - 9) * 3600 + now.minute * 60 + now.second, "",
+          PlaceRows(start, now, (now.hour - 9) * 3600 + now.minute * 60 + now.second, "",
                     rows);
           HistoryView view;
           for (const HistoryRow& row : rows) view.pieces.push_back(PieceOfRow(row));
