@@ -278,6 +278,10 @@ void Application::RemoveTimer(Timer* timer) {
 
 void Application::Tick(UINT_PTR id) {
   for (Timer* timer : timers_) {
+    if (timer->KeeperId() == id) {
+      timer->KeeperTick();
+      return;
+    }
     if (timer->Id() != id) continue;
     if (timer->OnTimer) timer->OnTimer();
     return;

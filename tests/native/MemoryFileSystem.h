@@ -42,8 +42,9 @@ class MemoryFileSystem : public FileSystem {
     files[to] = files[from];
     return true;
   }
-  // Every write of a file gives it a new time.
+  // Every write of a file gives it a new time, later than any before.
   std::map<std::string, uint64_t> written;
+  uint64_t clock = 0;
   FileStamp Stamp(const std::string& path) override {
     FileStamp stamp;
     if (files.count(path) == 0) return stamp;
@@ -65,7 +66,7 @@ class MemoryFileSystem : public FileSystem {
   // Another program writing the file.
   void Put(const std::string& path, std::vector<uint8_t> bytes) {
     files[path] = std::move(bytes);
-    ++written[path];
+    written[path] = ++clock;
   }
 };
 
@@ -87,7 +88,7 @@ class MemoryReplacement : public ReplacementFile {
   FileStamp Commit() override {
     if (fs_.failCommit) throw FileCreateError(FCreateErrorText(path_, "refused"));
     fs_.files[path_] = bytes_.Bytes();
-    ++fs_.written[path_];
+    fs_.written[path_] = ++fs_.clock;
     FileStamp stamp = fs_.Stamp(path_);
     // Another program writing the log right after the rename.
     if (fs_.afterCommit) fs_.afterCommit();

@@ -838,6 +838,32 @@ TEST_F(UnreadLogFixture, LoneTemporaryLogIsTakenAtStart) {
   EXPECT_EQ(log.Count(), 2u);
 }
 
+// A read-only leftover at the first temporary name sent the saves through
+// the second, and a replace was then cut short: of the two, the one written
+// last is the log, whichever name it has, and the other is kept aside before
+// a save could write over it.
+TEST_F(UnreadLogFixture, OfSeveralLoneTemporaryLogsTheNewestIsTakenAndTheOtherKeptAside) {
+  for (int newer : {1, 0}) {
+    SCOPED_TRACE(newer == 1 ? "the second name newer" : "the first name newer");
+    fs.files.clear();
+    log.Clear();
+    recorder = RunRecorder();
+    const std::string older = ReplacementTempPath(path, 1 - newer);
+    const std::string newest = ReplacementTempPath(path, newer);
+    fs.Put(older, OldLog(2));
+    fs.Put(newest, OldLog(6));
+    EXPECT_NO_THROW(recorder.LoadLog(log, path, fs));
+    EXPECT_EQ(log.Count(), 6u) << "the newest is the log";
+    EXPECT_EQ(fs.files.count(newest), 0u) << "renamed into the log's place";
+    EXPECT_EQ(SavedRuns(path), Runs(0, 6));
+    recorder.SaveProgress(log, kMinLimit, run, "1 min", 60, clock, fs);
+    EXPECT_EQ(fs.files.at(path + ".damaged"), OldLog(2)) << "the older one kept aside";
+    Close("17:00:00");
+    EXPECT_EQ(SavedRuns(path), Plus(Runs(0, 6)));
+    EXPECT_EQ(fs.files.count(path + ".damaged.1"), 0u) << "kept once";
+  }
+}
+
 TEST_F(UnreadLogFixture, LoneTemporaryLogThatIsNotWholeIsKeptAside) {
   const std::string temp = path + ".tmp";
   std::vector<uint8_t> cut = OldLog(8);
