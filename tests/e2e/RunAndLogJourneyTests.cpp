@@ -78,9 +78,35 @@ std::string ShortDateAt(const LocalTime& t) {
   return e2e::ShortDateAt(at);
 }
 
+// A local time of this zone as a moment, in UTC seconds, by the system's
+// rules for the zone at that time (not by the program's reading of them).
+int64_t MomentOfLocal(const SYSTEMTIME& local) {
+  SYSTEMTIME utc;
+  if (!TzSpecificLocalTimeToSystemTime(nullptr, &local, &utc)) return -1;
+  return UtcSeconds(LocalTime{utc.wYear, utc.wMonth, utc.wDay, utc.wHour, utc.wMinute,
+                              utc.wSecond, 0});
+}
+
+// The offset of a record's time as the zone has it then: the tests run in
+// zones other than UTC (tests/CMakeLists.txt), where a sign turned round or
+// a daylight part left out shows.
+void ExpectTheZonesOffset(const LocalTime& t, const std::string& record) {
+  SYSTEMTIME local = {static_cast<WORD>(t.year), static_cast<WORD>(t.month),  0,
+                      static_cast<WORD>(t.day),  static_cast<WORD>(t.hour),
+                      static_cast<WORD>(t.minute), static_cast<WORD>(t.second), 0};
+  LocalTime fields = t;
+  fields.utcOffsetMinutes = 0;
+  EXPECT_EQ(t.utcOffsetMinutes, (UtcSeconds(fields) - MomentOfLocal(local)) / 60) << record;
+  if (GetEnvironmentVariableA("TZ", nullptr, 0) != 0 &&
+      GetEnvironmentVariableA("HV_NEAR_MIDNIGHT", nullptr, 0) == 0) {
+    EXPECT_NE(t.utcOffsetMinutes, 0) << "run in a zone other than UTC: " << record;
+  }
+}
+
 // How the run ended, and its exact record: it parses, its times are the
-// entry's texts, its seconds the running time's, and the span from start
-// to stop the running time, give or take the start's own seconds.
+// entry's texts with the zone's offsets, its seconds the running time's,
+// and the span from start to stop the running time, give or take the
+// start's own seconds.
 void ExpectEndAndExactRecord(const Entry& entry, const char* ended) {
   ASSERT_EQ(entry.subItems.size(), 5u);
   EXPECT_EQ(entry.subItems[kEndedSubItem], ended);
@@ -91,6 +117,8 @@ void ExpectEndAndExactRecord(const Entry& entry, const char* ended) {
   EXPECT_EQ(LongTimeAt(record.start), entry.subItems[0]);
   EXPECT_EQ(LongTimeAt(record.stop), entry.subItems[1]);
   EXPECT_EQ(record.runningSeconds, RunningSeconds(entry.subItems[2]));
+  ExpectTheZonesOffset(record.start, entry.subItems[kExactRecordSubItem]);
+  ExpectTheZonesOffset(record.stop, entry.subItems[kExactRecordSubItem]);
   const int64_t span = UtcSeconds(record.stop) - UtcSeconds(record.start);
   EXPECT_GE(span, record.runningSeconds - 2) << entry.subItems[kExactRecordSubItem];
   EXPECT_LE(span, record.runningSeconds + 10) << entry.subItems[kExactRecordSubItem];
@@ -104,6 +132,13 @@ void ExpectRunEntry(const Entry& entry, const RunTimes& times, int seconds,
               entry.date == e2e::ShortDateAt(times.started))
       << entry.date;
   ASSERT_NO_FATAL_FAILURE(ExpectEndAndExactRecord(entry, ended));
+  // The record's moments are the moments the driver's clock saw.
+  ExactRecord record{};
+  ASSERT_TRUE(ParseExactRecord(entry.subItems[kExactRecordSubItem], record));
+  EXPECT_GE(UtcSeconds(record.start), MomentOfLocal(times.beforeStart) - 1);
+  EXPECT_LE(UtcSeconds(record.start), MomentOfLocal(times.started) + 1);
+  EXPECT_GE(UtcSeconds(record.stop), MomentOfLocal(times.beforeEnd) - 1);
+  EXPECT_LE(UtcSeconds(record.stop), MomentOfLocal(times.exited) + 1);
   EXPECT_TRUE(Contains(e2e::LongTimesBetween(times.beforeStart, times.started), entry.subItems[0]))
       << "started " << entry.subItems[0];
   EXPECT_TRUE(Contains(e2e::LongTimesBetween(times.beforeEnd, times.exited), entry.subItems[1]))

@@ -483,55 +483,6 @@ TEST(Counter, TickReportsEachMinuteCarry) {
   for (size_t i = 0; i < carries.size(); ++i) EXPECT_EQ(carries[i], 60 * static_cast<int>(i + 1));
 }
 
-struct FakeElapsed : ElapsedClock {
-  int64_t ms = 5000;
-  int64_t Milliseconds() override { return ms; }
-};
-
-// Ticks as the window takes them: the clock read, the texts set from it, the
-// next tick aimed at the next counted second. Each case's ticks come the
-// given milliseconds after the one before (the first after the start).
-TEST(Counter, TicksShowTheTimeTheClockMeasured) {
-  struct Case {
-    const char* what;
-    std::vector<int64_t> gaps;
-    const char *h, *m, *s;
-    std::vector<int> carries;  // ticks (from 1) that carried a minute
-    int32_t toNext;            // the interval the last tick asks for
-  } cases[] = {
-      {"on time", std::vector<int64_t>(61, 1000), "00", "1", "1", {60}, 1000},
-      {"first tick late still shows 1", {2500}, "00", "00", "1", {}, 1000},
-      {"a late tick steps by more than one", {0, 1000, 2600}, "00", "00", "4", {}, 400},
-      {"early within its second: no step", {0, 1000, 999, 1}, "00", "00", "3", {}, 1000},
-      {"a tick 25 s late across the minute: one carry", {0, 47000, 25000},
-       "00", "1", "13", {3}, 1000},
-      {"folded across three minutes: one carry", {0, 1000, 200000}, "00", "3", "22", {3},
-       1000},
-      {"across the hour", {0, 3599000, 1000}, "1", "0", "1", {2}, 1000},
-      {"late and then in phase again", {0, 1300, 700}, "00", "00", "3", {}, 1000},
-  };
-  for (const Case& c : cases) {
-    FakeElapsed clock;
-    RunningTime running(clock);
-    RunCounter counter;
-    Labels labels;
-    std::vector<int> carries;
-    int32_t toNext = 0;
-    for (size_t i = 0; i < c.gaps.size(); ++i) {
-      clock.ms += c.gaps[i];
-      if (i == 0) running.Restart();
-      RunningTime::Reading now = running.Read();
-      toNext = now.toNextSecond;
-      if (CountTo(counter, labels, now.seconds)) carries.push_back(static_cast<int>(i + 1));
-    }
-    EXPECT_EQ(labels.h, c.h) << c.what;
-    EXPECT_EQ(labels.m, c.m) << c.what;
-    EXPECT_EQ(labels.s, c.s) << c.what;
-    EXPECT_EQ(carries, c.carries) << c.what;
-    EXPECT_EQ(toNext, c.toNext) << c.what;
-  }
-}
-
 // The carries as the labels show them: a text changes only when its field
 // does, and nothing goes back.
 TEST(Counter, CountToKeepsTheCarriesAndNeverGoesBack) {

@@ -210,6 +210,50 @@ TEST_F(MainWindowShown, MinimizeBoxMinimizesTheWholeApplication) {
   ASSERT_TRUE(PumpUntil([&] { return f->secondsText.Caption() == "2"; }, 3000)) << "the run goes on";
 }
 
+// The window's own tick on a clock that moves only by each case's steps:
+// each tick comes the given milliseconds after the one before, the first
+// after the window was made. Nothing is pumped in between, so its timer
+// adds no tick of its own.
+TEST(MainWindowTick, ShowsTheTimeTheClockMeasured) {
+  struct Case {
+    const char* what;
+    std::vector<int64_t> gaps;
+    const char *h, *m, *s;
+    std::vector<int> carries;  // ticks (from 1) that carried a minute
+    UINT toNext;               // the interval the last tick asks for
+  } cases[] = {
+      {"on time", std::vector<int64_t>(61, 1000), "00", "1", "1", {60}, 1000},
+      {"first tick late still shows 1", {2500}, "00", "00", "1", {}, 1000},
+      {"a late tick steps by more than one", {0, 1000, 2600}, "00", "00", "4", {}, 400},
+      {"early within its second: no step", {0, 1000, 999, 1}, "00", "00", "3", {}, 1000},
+      {"a tick 25 s late across the minute: one carry", {0, 47000, 25000},
+       "00", "1", "13", {3}, 1000},
+      {"folded across three minutes: one carry", {0, 1000, 200000}, "00", "3", "22", {3},
+       1000},
+      {"across the hour", {0, 3599000, 1000}, "1", "0", "1", {2}, 1000},
+      {"late and then in phase again", {0, 1300, 700}, "00", "00", "3", {}, 1000},
+  };
+  for (const Case& c : cases) {
+    ProgramFixture program;
+    program.clock.Step(0);
+    program.Start(false);
+    MainWindow& w = *program.mainWindow;
+    std::vector<int> carries;
+    int tick = 0;
+    w.OnMinuteCarried = [&] { carries.push_back(tick); };
+    for (int64_t gap : c.gaps) {
+      program.clock.Step(gap);
+      ++tick;
+      w.Tick();
+    }
+    EXPECT_EQ(w.hoursText.Caption(), c.h) << c.what;
+    EXPECT_EQ(w.minutesText.Caption(), c.m) << c.what;
+    EXPECT_EQ(w.secondsText.Caption(), c.s) << c.what;
+    EXPECT_EQ(carries, c.carries) << c.what;
+    EXPECT_EQ(w.tickTimer.Interval(), c.toNext) << c.what;
+  }
+}
+
 }  // namespace
 
 namespace {

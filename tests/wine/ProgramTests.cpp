@@ -237,6 +237,9 @@ TEST(Regional, LocalTimeAndOffsetAreTheSystemsMoment) {
   int64_t moment = UtcSeconds(now);
   EXPECT_GE(moment, before - 1);
   EXPECT_LE(moment, after + 1);
+  // The tests run in a zone other than UTC (tests/CMakeLists.txt), where a
+  // sign or a daylight part gone wrong moves the moment.
+  if (GetEnvironmentVariableA("TZ", nullptr, 0) != 0) EXPECT_NE(now.utcOffsetMinutes, 0);
   // The local fields are the local clock's.
   SYSTEMTIME local;
   GetLocalTime(&local);
