@@ -7,12 +7,12 @@
 // hides it, so it keeps its place while the program runs.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/DayTotals.h"
 #include "log/RunLog.h"
+#include "platform/Callback.h"
 #include "platform/Clock.h"
 #include "platform/RegionalFormats.h"
 #include "platform/win32/Application.h"
@@ -24,7 +24,7 @@
 class TimePerDayWindow : public Form {
  public:
   // The present run as it stands at now.
-  using PresentRun = std::function<DayRun(const LocalTime& now)>;
+  using PresentRun = Callback<DayRun(const LocalTime& now)>;
 
   // Made hidden. It shows log, which must outlive it, and the present run.
   TimePerDayWindow(Application& app, const RunLog& log, Clock& clock,

@@ -7,7 +7,7 @@
 
 #include <windows.h>
 
-#include <functional>
+#include "platform/Callback.h"
 
 class Application;
 
@@ -23,7 +23,7 @@ class Timer {
   // The id of its WM_TIMER on the application window.
   UINT_PTR Id() const { return reinterpret_cast<UINT_PTR>(this); }
 
-  std::function<void()> OnTimer;
+  Callback<void()> OnTimer;
 
   // Test seam: makes the next start fail as when the system has no timers left.
   static bool RefuseNextStart;
