@@ -4,7 +4,6 @@
 // carries each window's events to the state and to the other windows.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,6 +11,7 @@
 #include "core/RunHistory.h"
 #include "core/RunRecorder.h"
 #include "log/RunLog.h"
+#include "platform/Callback.h"
 #include "platform/ElapsedClock.h"
 #include "platform/win32/Application.h"
 #include "ui/MainWindow.h"
@@ -23,11 +23,11 @@ class Program {
  public:
   // What the program takes from the system; tests put in their own.
   struct Environment {
-    std::function<std::string()> windowsFolder;  // empty: the Windows directory
+    Callback<std::string()> windowsFolder;  // empty: the Windows directory
     // Where error boxes go; empty: the standard message box.
-    std::function<void(const std::string& text)> errorSink;
+    Callback<void(const std::string& text)> errorSink;
     // The running time's clock; empty: the system's.
-    std::function<ElapsedClock&()> elapsedClock;
+    Callback<ElapsedClock&()> elapsedClock;
   };
 
   // The program's entry: one copy per log-on session, then the start and

@@ -232,7 +232,7 @@ void RunRecorder::CopyWithoutEntry(const RunLog& log, RunLog& copy) const {
 void RunRecorder::Record(RunLog& log, int32_t limit, const RunStart& start,
                          const std::string& runningTimeText, int64_t runningSeconds,
                          const char* ended, Clock& clock,
-                         const std::function<void()>& writeSettings, FileSystem& fs) {
+                         const Callback<void()>& writeSettings, FileSystem& fs) {
   // A retried close takes back the entry of its earlier attempt first, so
   // trimming counts the log as it was before this run.
   TakeBackEntry(log);

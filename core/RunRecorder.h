@@ -4,13 +4,13 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/RunStart.h"
 #include "log/RunLog.h"
+#include "platform/Callback.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 
@@ -48,7 +48,7 @@ class RunRecorder {
   void Record(RunLog& log, int32_t limit, const RunStart& start,
               const std::string& runningTimeText, int64_t runningSeconds, const char* ended,
               Clock& clock,
-              const std::function<void()>& writeSettings,
+              const Callback<void()>& writeSettings,
               FileSystem& fs = DefaultFileSystem());
 
   // Saves the log file as Record would save it now, so that a run the

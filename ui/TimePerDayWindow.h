@@ -12,12 +12,12 @@
 // program runs.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/DayTotals.h"
 #include "core/RunHistory.h"
+#include "platform/Callback.h"
 #include "platform/Clock.h"
 #include "platform/RegionalFormats.h"
 #include "platform/win32/Application.h"
@@ -31,7 +31,7 @@
 class TimePerDayWindow : public Form {
  public:
   // The history with the present run as it stands at now.
-  using HistoryNow = std::function<HistoryView(const LocalTime& now)>;
+  using HistoryNow = Callback<HistoryView(const LocalTime& now)>;
 
   // Made hidden. historyPath is the file "Show File" shows.
   TimePerDayWindow(Application& app, Clock& clock, const RegionalFormats& formats,
@@ -67,7 +67,7 @@ class TimePerDayWindow : public Form {
   Button laterButton;
   Button showFileButton;
   // What "Show File" does; the program shows it in Explorer.
-  std::function<void(const std::string& path)> OnShowFile;
+  Callback<void(const std::string& path)> OnShowFile;
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;

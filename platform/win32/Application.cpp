@@ -240,7 +240,7 @@ void Application::AppActivationChanged(bool active) {
   }
   std::vector<ActivationEvents*> events = events_;
   for (ActivationEvents* e : events) {
-    const std::function<void()>& handler = active ? e->OnActivate : e->OnDeactivate;
+    const Callback<void()>& handler = active ? e->OnActivate : e->OnDeactivate;
     if (handler) Guard(handler);
   }
 }

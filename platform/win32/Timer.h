@@ -13,7 +13,7 @@
 
 #include <windows.h>
 
-#include <functional>
+#include "platform/Callback.h"
 
 class Application;
 
@@ -32,7 +32,7 @@ class Timer {
   UINT_PTR KeeperId() const { return Id() + 1; }
   bool Running() const { return running_; }
 
-  std::function<void()> OnTimer;
+  Callback<void()> OnTimer;
   // The keeping timer's tick: a refused timer is tried again, and ticks.
   void KeeperTick();
 

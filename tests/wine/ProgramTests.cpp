@@ -59,7 +59,7 @@ TEST(Program, ErrorInAHandlerIsShownAndTheProgramCarriesOn) {
   // takes first.
   struct HookedButton : Button {
     using Button::Button;
-    std::function<void()> fail;
+    Callback<void()> fail;
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override {
       if (msg == BM_CLICK) fail();
       return Button::HandleMessage(msg, wParam, lParam);
@@ -68,12 +68,12 @@ TEST(Program, ErrorInAHandlerIsShownAndTheProgramCarriesOn) {
   const struct {
     const char* boundary;
     HWND button;
-    std::function<void()>& fail;
+    Callback<void()>& fail;
   } boundaries[] = {{"window procedure", main.optionsButton.Handle(), main.optionsButton.OnClick},
                     {"subclass", hooked.Handle(), hooked.fail}};
   const struct {
     const char* kind;
-    std::function<void()> fail;
+    Callback<void()> fail;
     const char* shown;
   } errors[] = {
       {"ours", [] { throw WriteError("Stream write error"); }, "Stream write error."},
