@@ -9,7 +9,7 @@
 void ShowInExplorer(const std::string& path) {
   wchar_t folder[MAX_PATH];
   const UINT length = GetWindowsDirectoryW(folder, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) throw Exception(SystemErrorText(GetLastError()));
+  if (length == 0 || length >= MAX_PATH) throw SystemError(SystemErrorText(GetLastError()));
   const std::wstring explorer = std::wstring(folder, length) + L"\\explorer.exe";
   const std::wstring file = WideFromUtf8(path);
   // A path holds no quote, so quoted it stays one argument whatever it
@@ -26,7 +26,7 @@ void ShowInExplorer(const std::string& path) {
   PROCESS_INFORMATION process = {};
   if (!CreateProcessW(explorer.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                       &startup, &process)) {
-    throw Exception(SystemErrorText(GetLastError()));
+    throw SystemError(SystemErrorText(GetLastError()));
   }
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
