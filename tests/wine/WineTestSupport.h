@@ -98,7 +98,8 @@ inline std::string ShownOptionsText(const OptionsWindow::Controls& c) {
 }
 
 // The program as its entry starts it, with error boxes captured instead of
-// shown. The Windows log is moved aside for the test and put back after.
+// shown. The Windows log and history are moved aside for the test and put
+// back after.
 // The system's elapsed clock until a test steps it: from then on it stands
 // still but for the steps, so that the texts after a number of seconds do
 // not depend on how fast the machine ran the test.
@@ -121,6 +122,9 @@ class ProgramFixture {
     backup = logPath + ".test-backup";
     DeleteFileA(backup.c_str());
     MoveFileA(logPath.c_str(), backup.c_str());
+    historyPath = logPath.substr(0, logPath.size() - 3) + "csv";
+    DeleteFileA((historyPath + ".test-backup").c_str());
+    MoveFileA(historyPath.c_str(), (historyPath + ".test-backup").c_str());
     settingsPath = Program::SettingsPath();
     RemoveSettings();
   }
@@ -128,6 +132,8 @@ class ProgramFixture {
     Stop();
     DeleteFileA(logPath.c_str());
     MoveFileA(backup.c_str(), logPath.c_str());
+    DeleteFileA(historyPath.c_str());
+    MoveFileA((historyPath + ".test-backup").c_str(), historyPath.c_str());
     RemoveSettings();
     HKEY key;
     if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Run", 0,
@@ -185,6 +191,7 @@ class ProgramFixture {
 
   std::string logPath;
   std::string backup;
+  std::string historyPath;  // timelg.csv beside the log, moved aside as the log is
   std::string settingsPath;
   std::vector<std::string> errors;
   // Set before Start: what the program takes from the system, and a look
