@@ -285,6 +285,122 @@ int CounterOf(const Program& program) {
          std::atoi(program.LabelText(7).c_str());
 }
 
+// Local time's lead on UTC at a local time, by the zone's rules, in minutes.
+int OffsetAt(const SYSTEMTIME& local) {
+  SYSTEMTIME utc;
+  TzSpecificLocalTimeToSystemTime(nullptr, &local, &utc);
+  double minutes = (static_cast<double>(Ticks(local)) - static_cast<double>(Ticks(utc))) /
+                   (60.0 * kSecond);
+  return static_cast<int>(minutes + (minutes < 0 ? -0.5 : 0.5));
+}
+
+// A history of a year of runs, an hour a day from 10:00 on each of the 365
+// days before today, as the program writes it.
+void SeedYearOfHistory() {
+  std::string text = "Date,Start,End,Seconds,Run,Ended\r\n";
+  for (int back = 365; back >= 1; --back) {
+    const SYSTEMTIME start = LocalAt(back, 10 * 3600);
+    const SYSTEMTIME end = LocalAt(back, 11 * 3600);
+    const std::string from = IsoTime(start, OffsetAt(start));
+    text += from.substr(0, 10) + "," + from + "," + IsoTime(end, OffsetAt(end)) + ",3600," +
+            from + ",Closed\r\n";
+  }
+  HANDLE file = CreateFileA(WindowsHistoryPath().c_str(), GENERIC_WRITE, 0, nullptr,
+                            CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  CloseHandle(file);
+  ASSERT_EQ(written, text.size());
+}
+
+std::vector<std::string> CopyShownTable(const Program& program, size_t lines) {
+  OpenClipboard(nullptr);
+  EmptyClipboard();
+  CloseClipboard();
+  PressKey('C', {VK_CONTROL});
+  std::vector<std::string> got;
+  WaitFor(
+      [&] {
+        got = Lines(ClipboardText());
+        return got.size() == lines;
+      },
+      kShortMs);
+  (void)program;
+  return got;
+}
+
+// A year of history: the weeks' view copies 52 weeks from the locale's first
+// day, each full one 7 hours; the months' view 24 months, each an hour a day
+// of the year; Page Up in the days' view shows the 31 days before the last
+// 31.
+TEST(TimePerDayJourney, WeeksMonthsAndPagesOfAYearOfHistory) {
+  LogFileGuard guard;
+  ASSERT_NO_FATAL_FAILURE(SeedYearOfHistory());
+  Program program;
+  ASSERT_TRUE(program.Start());
+  ChooseFromTrayMenu(program, 2, kShortMs);
+  HWND window = TimePerDayWindow(program);
+  ASSERT_NE(window, nullptr);
+  const SYSTEMTIME today = LocalAt(0, 0);
+  // Days of the seeded year within [first, first + days) days back from today.
+  auto hoursIn = [](int fromBack, int days) {
+    int hours = 0;
+    for (int back = fromBack; back > fromBack - days; --back) hours += back >= 1 && back <= 365;
+    return hours;
+  };
+
+  ClickOn(FindWindowExA(window, nullptr, "Button", "Weeks"));
+  std::vector<std::string> weeks = CopyShownTable(program, 53);
+  ASSERT_EQ(weeks.size(), 53u) << ClipboardText();
+  EXPECT_EQ(weeks[0], "Week\tTime Running");
+  char firstDay[4] = {};
+  GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_IFIRSTDAYOFWEEK, firstDay, sizeof(firstDay));
+  const int intoWeek = ((today.wDayOfWeek + 6) % 7 - std::atoi(firstDay) + 7) % 7;
+  for (int k = 0; k < 52; ++k) {
+    const int startBack = intoWeek + 7 * (51 - k);
+    const std::string want = ShortDateAt(LocalAt(startBack, 0)) + "\t" +
+                             std::to_string(hoursIn(startBack, 7)) + " Hrs : 0 Mins : ";
+    const std::string& line = weeks[static_cast<size_t>(k + 1)];
+    EXPECT_EQ(line.substr(0, want.size()), want) << "week " << k;
+    if (k < 51) EXPECT_EQ(line.substr(want.size()), "0Sec") << line;
+  }
+
+  ClickOn(FindWindowExA(window, nullptr, "Button", "Months"));
+  std::vector<std::string> months = CopyShownTable(program, 25);
+  ASSERT_EQ(months.size(), 25u) << ClipboardText();
+  EXPECT_EQ(months[0], "Month\tTime Running");
+  // Back from this month: its first day today.wDay - 1 days back, and each
+  // month before it as long as it is.
+  int startBack = today.wDay - 1;
+  int monthLength = 0;
+  for (int k = 23; k >= 0; --k) {
+    SCOPED_TRACE(k);
+    if (k < 23) {
+      const SYSTEMTIME lastOfMonth = LocalAt(startBack + 1, 0);
+      monthLength = lastOfMonth.wDay;
+      startBack += monthLength;
+    }
+    const int days = k == 23 ? today.wDay : monthLength;
+    const std::string want = std::to_string(hoursIn(startBack, days)) + " Hrs : 0 Mins : ";
+    const std::string& line = months[static_cast<size_t>(k + 1)];
+    const std::string running = line.substr(line.find('\t') + 1);
+    EXPECT_EQ(running.substr(0, want.size()), want) << line;
+  }
+
+  ClickOn(FindWindowExA(window, nullptr, "Button", "Days"));
+  SetForegroundWindow(window);
+  PressKey(VK_PRIOR);
+  std::vector<std::string> days = CopyShownTable(program, 32);
+  ASSERT_EQ(days.size(), 32u) << ClipboardText();
+  for (int i = 1; i <= 31; ++i) {
+    const int back = 62 - i;
+    EXPECT_EQ(days[static_cast<size_t>(i)],
+              ShortDateAt(LocalAt(back, 0)) + "\t1 Hrs : 0 Mins : 0Sec");
+  }
+  ASSERT_TRUE(program.CloseAndWaitForExit(10000));
+}
+
 // A log of more daily runs than its limit: the first start takes them into
 // the history (a header, then a row a run), the close trims the log to 20,
 // and the next start's Time per Day still has every one of the last 30
