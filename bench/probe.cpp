@@ -3,7 +3,8 @@
 //   bench_probe run RUNS REST_S [--log FILE] [--settings FILE] EXE...
 //       start time, then (REST_S > 0) memory and CPU time over REST_S s at
 //       rest; with --log the Windows log is FILE at every start, with
-//       --settings every copy finds FILE beside it as its settings.ini
+//       --settings every copy finds FILE beside it as its settings.ini, with
+//       --history the Windows history is FILE at every start
 //   bench_probe drift EXE WINDOW_S [HELD_S]
 //       Hourvane's running time against the wall clock over WINDOW_S s
 //
@@ -51,14 +52,15 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// C:\windows\timelg.tlf: copied aside once, put back at the end. Every run
-// finds it as it was at first or, given a log, as that log.
+// A file of the Windows folder (the log, timelg.tlf, or the history,
+// timelg.csv): copied aside once, put back at the end. Every run finds it as
+// it was at first or, given a file, as that file.
 class LogKeeper {
  public:
-  explicit LogKeeper(const std::string& log = std::string()) : log_(log) {
+  explicit LogKeeper(const std::string& log, const char* name = "timelg.tlf") : log_(log) {
     char folder[MAX_PATH];
     GetWindowsDirectoryA(folder, MAX_PATH);
-    path_ = std::string(folder) + "\\timelg.tlf";
+    path_ = std::string(folder) + "\\" + name;
     backup_ = path_ + ".bench-" + std::to_string(GetCurrentProcessId());
     had_ = FileExists(path_) && CopyFileA(path_.c_str(), backup_.c_str(), FALSE);
     Restore();
@@ -303,12 +305,14 @@ struct RunSetup {
   int runs = 0;
   double restS = 0;
   std::string log, settings;  // empty: the log as it is, no settings file
+  std::string history;        // empty: the history as it is
   std::vector<std::string> exes;
 };
 
 int RunMode(const RunSetup& setup) {
   const std::vector<std::string>& exes = setup.exes;
   LogKeeper log(setup.log);
+  LogKeeper history(setup.history, "timelg.csv");
   std::vector<Figures> figures(exes.size());
   bool allEnded = true;
   auto close = [&](Started& program, const std::string& exe) {
@@ -317,6 +321,7 @@ int RunMode(const RunSetup& setup) {
       allEnded = false;
     }
     log.Restore();
+    history.Restore();
   };
   // One start of each first, not counted: the first start after a pause
   // reads Wine's DLLs from disk, the later ones from the cache.
@@ -495,7 +500,7 @@ int DriftMode(const std::string& exe, double windowS, double heldS) {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: bench_probe run RUNS REST_S [--log FILE] [--settings FILE] EXE...\n"
+               "usage: bench_probe run RUNS REST_S [--log FILE] [--settings FILE] [--history FILE] EXE...\n"
                "       bench_probe drift EXE WINDOW_S [HELD_S]\n");
   return 2;
 }
@@ -511,8 +516,9 @@ int main(int argc, char** argv) {
     setup.restS = std::atof(argv[3]);
     for (int i = 4; i < argc; ++i) {
       std::string arg = argv[i];
-      if ((arg == "--log" || arg == "--settings") && i + 1 < argc) {
-        (arg == "--log" ? setup.log : setup.settings) = argv[++i];
+      if ((arg == "--log" || arg == "--settings" || arg == "--history") && i + 1 < argc) {
+        (arg == "--log" ? setup.log : arg == "--history" ? setup.history : setup.settings) =
+            argv[++i];
       } else {
         setup.exes.push_back(arg);
       }
