@@ -57,7 +57,8 @@ std::string BaseName(const std::string& path) {
 // it was at first or, given a file, as that file.
 class LogKeeper {
  public:
-  explicit LogKeeper(const std::string& log, const char* name = "timelg.tlf") : log_(log) {
+  explicit LogKeeper(const std::string& log = std::string(), const char* name = "timelg.tlf")
+      : log_(log) {
     char folder[MAX_PATH];
     GetWindowsDirectoryA(folder, MAX_PATH);
     path_ = std::string(folder) + "\\" + name;
