@@ -9,8 +9,9 @@
 #include "platform/IntText.h"
 #include "platform/win32/IniFile.h"
 #include "platform/win32/Registry.h"
+#include "platform/win32/ShowInExplorer.h"
 #include "platform/win32/SingleInstance.h"
-#include "platform/win32/SystemElapsedClock.h"
+#include "platform/ElapsedClock.h"
 #include "platform/win32/WindowsFolder.h"
 
 namespace {
@@ -79,23 +80,32 @@ void Program::Start() {
   // window's first translucency level.
   ElapsedClock& elapsedClock =
       environment_.elapsedClock ? environment_.elapsedClock() : SystemElapsedClock();
+  elapsedClock_ = &elapsedClock;
   mainWindow_ = std::make_unique<MainWindow>(application_, options_, elapsedClock);
   mainWindow_->OnClose = [this]() { RecordRun(kEndedClosed); };
   mainWindow_->OnMinuteCarried = [this] {
     SaveProgress();
+    application_.Guard([this] {
+      if (takeInPending_) TakeLogIntoHistory();
+      history_.Check(SystemClock().Now(), mainWindow_->counter.TotalSeconds());
+    });
     // The days' totals follow the run while they show, and cost nothing else.
     if (timePerDayWindow_ && timePerDayWindow_->Visible()) timePerDayWindow_->Refresh();
   };
   application_.OnEndSession = [this](bool logOff) { RecordAtSessionEnd(logOff); };
+  application_.OnPowerEvent = [this](WPARAM event) { PowerEvent(event); };
   application_.Guard([this] {
     StartRun(*mainWindow_, SystemClock(), environment_.windowsFolder, runStart_);
   });
+  historyPath_ = runStart_.logFolder + kHistoryFileName;
+  history_.Begin(historyPath_, runStart_.moment);
 
   // The log and the settings are read before the options window and the
   // tray icon are made, so that neither is ever used on a state read in
   // part. The options window is made hidden; its controls wait for its
   // first show.
   application_.Guard([this] { LoadLogAndSettings(); });
+  TakeLogIntoHistory();
   optionsWindow_ = std::make_unique<OptionsWindow>(application_, options_, log_);
   optionsWindow_->OnLevelChange = [this](int level) { mainWindow_->SetTransparencyLevel(level); };
   optionsWindow_->OnStartWithWindowsChange = &RegisterStartWithWindows;
@@ -110,14 +120,63 @@ void Program::Start() {
 void Program::ShowTimePerDay() {
   if (!timePerDayWindow_) {
     timePerDayWindow_ = std::make_unique<TimePerDayWindow>(
-        application_, log_, SystemClock(), UserRegionalFormats(),
-        [this](const LocalTime& now) { return PresentRun(now); });
+        application_, SystemClock(), UserRegionalFormats(), historyPath_,
+        [this](const LocalTime& now) { return HistoryNow(now); });
+    timePerDayWindow_->OnShowFile = &ShowInExplorer;
   }
   timePerDayWindow_->Show();
 }
 
-DayRun Program::PresentRun(const LocalTime& now) {
-  return RunOfTimes(runStart_.moment, now, mainWindow_->counter.TotalSeconds());
+HistoryView Program::HistoryNow(const LocalTime& now) {
+  // To the second: the counter brought up to now first.
+  CatchUp();
+  std::vector<HistoryRow> notInFile =
+      history_.UnwrittenRows(now, mainWindow_->counter.TotalSeconds());
+  if (takeInPending_) {
+    LogRowsLacking lacking = RowsTheHistoryLacks(log_, UserRegionalFormats(), SystemClock(), nullptr, runStart_.moment);
+    notInFile.insert(notInFile.end(), lacking.rows.begin(), lacking.rows.end());
+  }
+  HistoryView view = ReadHistoryView(historyPath_, notInFile);
+  view.leftOut = leftOut_;
+  view.writeError = !history_.WriteError().empty() ? history_.WriteError() : takeInError_;
+  return view;
+}
+
+// What the log holds that the history lacks: a run cut short, another copy's
+// run, the runs of a log from before the history. An error is no reason for
+// a box at every start: the log keeps the runs, the next append tries again,
+// and Time per Day says what went wrong.
+void Program::TakeLogIntoHistory() {
+  try {
+    leftOut_ = ::TakeLogIntoHistory(log_, UserRegionalFormats(), SystemClock(), runStart_.moment,
+                                   historyPath_).leftOut;
+    takeInPending_ = false;
+    takeInError_.clear();
+  } catch (const Exception& e) {
+    takeInPending_ = true;
+    takeInError_ = e.Message();
+  }
+}
+
+// Before the computer sleeps the run is saved as a minute save would save
+// it, so a battery that dies in the sleep loses nothing; the sleep ends the
+// history's piece. XP resumes after a critical suspend with no suspend
+// notice before it.
+void Program::PowerEvent(WPARAM event) {
+  switch (event) {
+    case PBT_APMSUSPEND:
+      SaveProgress();
+      history_.Suspending(SystemClock().Now(), mainWindow_->counter.TotalSeconds());
+      elapsedClock_->Suspending();
+      break;
+    case PBT_APMRESUMECRITICAL:
+    case PBT_APMRESUMEAUTOMATIC:
+    case PBT_APMRESUMESUSPEND:
+      elapsedClock_->Resumed(event == PBT_APMRESUMECRITICAL);
+      CatchUp();
+      history_.Resumed(SystemClock().Now(), mainWindow_->counter.TotalSeconds());
+      break;
+  }
 }
 
 // The start's error boxes come in front of the main window.
@@ -158,11 +217,16 @@ void Program::WriteSettings() {
 }
 
 // The close trims by the limit as its box holds it, committed or not.
+// Once the log holds the run, so does the history: its last row, with how
+// it ended. Should that append fail, the next start takes the run in from
+// the log.
 void Program::RecordRun(const char* ended) {
   CatchUp();
   recorder_.Record(log_, options_.Limit(), runStart_, RunningTimeText(*mainWindow_),
                    mainWindow_->counter.TotalSeconds(), ended, SystemClock(),
                    [this] { WriteSettings(); });
+  if (takeInPending_) TakeLogIntoHistory();
+  history_.End(SystemClock().Now(), mainWindow_->counter.TotalSeconds(), ended);
 }
 
 // Log-off or shut-down: the run is recorded once, with no message box. The

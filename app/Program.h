@@ -4,13 +4,14 @@
 // carries each window's events to the state and to the other windows.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "core/Options.h"
+#include "core/RunHistory.h"
 #include "core/RunRecorder.h"
 #include "log/RunLog.h"
+#include "platform/Callback.h"
 #include "platform/ElapsedClock.h"
 #include "platform/win32/Application.h"
 #include "ui/MainWindow.h"
@@ -22,11 +23,11 @@ class Program {
  public:
   // What the program takes from the system; tests put in their own.
   struct Environment {
-    std::function<std::string()> windowsFolder;  // empty: the Windows directory
+    Callback<std::string()> windowsFolder;  // empty: the Windows directory
     // Where error boxes go; empty: the standard message box.
-    std::function<void(const std::string& text)> errorSink;
+    Callback<void(const std::string& text)> errorSink;
     // The running time's clock; empty: the system's.
-    std::function<ElapsedClock&()> elapsedClock;
+    Callback<ElapsedClock&()> elapsedClock;
   };
 
   // The program's entry: one copy per log-on session, then the start and
@@ -76,8 +77,12 @@ class Program {
   void RecordRun(const char* ended);
   void RecordAtSessionEnd(bool logOff);
   void SaveProgress();
-  // The present run as it stands at now, for the days' totals.
-  DayRun PresentRun(const LocalTime& now);
+  // The history with the present run as it stands now, for the days' totals.
+  HistoryView HistoryNow(const LocalTime& now);
+  // The log's runs that the history lacks, taken in at the start.
+  void TakeLogIntoHistory();
+  // A suspend or resume (WM_POWERBROADCAST's event).
+  void PowerEvent(WPARAM event);
   // The counter brought up to the running time now, so that a record is
   // what the window would show at this moment.
   void CatchUp() { mainWindow_->CatchUp(); }
@@ -90,6 +95,15 @@ class Program {
   RunStart runStart_;
   RunRecorder recorder_;
   SaveFailures saveFailures_;
+  ElapsedClock* elapsedClock_ = nullptr;
+  RunHistory history_;
+  std::string historyPath_;
+  // The start could not take the log into the history (held, or not
+  // writable): tried again with the run's next append, and its rows added
+  // to the days' totals meanwhile.
+  bool takeInPending_ = false;
+  std::string takeInError_;
+  size_t leftOut_ = 0;
   std::unique_ptr<MainWindow> mainWindow_;
   std::unique_ptr<OptionsWindow> optionsWindow_;
   std::unique_ptr<ProgramTrayIcon> trayIcon_;

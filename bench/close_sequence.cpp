@@ -65,6 +65,9 @@ class CountingFileSystem : public FileSystem {
   bool MoveToNew(const std::string& from, const std::string& to) override {
     return fs_.MoveToNew(from, to);
   }
+  std::unique_ptr<Stream> OpenAppend(const std::string& path) override {
+    return fs_.OpenAppend(path);
+  }
   int reads = 0;
 
  private:

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 
-#include "core/ExactRecord.h"
 #include "core/RunCounter.h"
 #include "platform/IntText.h"
 
@@ -64,40 +63,7 @@ bool StartsWithAt(const std::string& text, size_t at, const char* part) {
   return text.compare(at, std::char_traits<char>::length(part), part) == 0;
 }
 
-int64_t Clamp(int64_t value, int64_t low, int64_t high) {
-  return std::min(std::max(value, low), high);
-}
 }  // namespace
-
-int DayNumber(const CivilDate& date) { return DaysFromEpoch(date.year, date.month, date.day); }
-
-// After Howard Hinnant's civil_from_days.
-CivilDate DateOfDay(int dayNumber) {
-  const int z = dayNumber + 719468;
-  const int era = (z >= 0 ? z : z - 146096) / 146097;
-  const int doe = z - era * 146097;
-  const int yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const int doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const int mp = (5 * doy + 2) / 153;
-  const int day = doy - (153 * mp + 2) / 5 + 1;
-  const int month = mp < 10 ? mp + 3 : mp - 9;
-  return {yoe + era * 400 + (month <= 2 ? 1 : 0), month, day};
-}
-
-// 1970-01-01 was a Thursday.
-int Weekday(int dayNumber) { return ((dayNumber + 3) % 7 + 7) % 7; }
-
-DayRun RunOfInstants(int64_t localStart, int64_t utcStart, int64_t utcStop, int64_t running) {
-  // Longer than years would be a clock gone wrong; it stays within the count.
-  const int64_t span = Clamp(utcStop - utcStart, 0, INT32_MAX);
-  return {localStart, static_cast<int32_t>(span), static_cast<int32_t>(Clamp(running, 0, span))};
-}
-
-DayRun RunOfTimes(const LocalTime& start, const LocalTime& stop, int64_t running) {
-  int64_t utcStart = UtcSeconds(start);
-  return RunOfInstants(utcStart + int64_t{start.utcOffsetMinutes} * 60, utcStart,
-                       UtcSeconds(stop), running);
-}
 
 bool ParseDate(const std::string& text, const std::string& picture, CivilDate& date) {
   int day = 0, month = 0, year = -1;
@@ -195,147 +161,198 @@ std::string RunningTimeOfSeconds(int seconds) {
                          IntText(seconds % 60));
 }
 
-namespace {
-// An entry by its exact record; false without a whole one.
-bool RunOfExactRecord(const LogItem& item, DayRun& run) {
-  if (item.SubItems.size() <= kExactRecordSubItem) return false;
-  ExactRecord record;
-  if (!ParseExactRecord(item.SubItems[kExactRecordSubItem], record)) return false;
-  run = RunOfTimes(record.start, record.stop, record.runningSeconds);
-  return true;
+HistoryPiece PieceOfRow(const HistoryRow& row) {
+  const int64_t start = UtcSeconds(row.start);
+  const int64_t span = UtcSeconds(row.end) - start;
+  return {start, static_cast<int32_t>(span < 0 ? 0 : span), row.seconds,
+          row.start.utcOffsetMinutes,
+          UtcSeconds(row.run) * 4096 + (row.run.utcOffsetMinutes + 2048)};
 }
 
-// The user's formats, read once for a whole log.
-struct Formats {
-  std::string date, am, pm;
-};
-
-// An older entry by its texts: it ran its running time from its start on,
-// with no sleep that the texts could tell.
-bool RunOfTexts(const LogItem& item, const Formats& formats, DayRun& run) {
-  CivilDate date;
-  int running = 0;
-  if (item.SubItems.size() < 3 || !ParseDate(item.Caption, formats.date, date) ||
-      !ParseRunningTime(item.SubItems[2], running)) {
-    return false;
-  }
-  int started = 0;
-  if (!TimeOfDay(item.SubItems[0], formats.am, formats.pm, started)) started = 0;
-  run = {int64_t{DayNumber(date)} * kSecondsPerDay + started, running, running};
-  return true;
-}
-}  // namespace
-
-LogRuns RunsOfLog(const RunLog& log, const RegionalFormats& formats, int64_t from, int64_t to) {
-  LogRuns result;
-  const Formats user = {formats.ShortDatePicture(), formats.AmDesignator(),
-                        formats.PmDesignator()};
-  for (size_t i = 0; i < log.Count(); ++i) {
-    const LogItem& item = log.Item(i);
-    DayRun run;
-    if (!RunOfExactRecord(item, run) && !RunOfTexts(item, user, run)) {
-      ++result.leftOut;
-      continue;
-    }
-    if (run.counted > 0 && run.start < to && run.start + run.span > from) {
-      result.runs.push_back(run);
-    }
-  }
-  return result;
+int DayTotals::DaySeconds(int day) const {
+  if (day < firstDay || day > LastDay()) return 0;
+  return seconds[static_cast<size_t>(day - firstDay)];
 }
 
-int DayTotals::Today() const { return seconds.empty() ? 0 : seconds.back(); }
-
-int DayTotals::ThisWeek(int firstDayOfWeek) const {
-  const int today = firstDay + static_cast<int>(seconds.size()) - 1;
-  const size_t days = static_cast<size_t>((Weekday(today) - firstDayOfWeek + 7) % 7) + 1;
+int DayTotals::Sum(int fromDay, int toDay) const {
   int sum = 0;
-  for (size_t i = 0; i < days && i < seconds.size(); ++i) sum += seconds[seconds.size() - 1 - i];
+  for (int day = std::max(fromDay, firstDay); day <= toDay && day <= LastDay(); ++day) {
+    sum += seconds[static_cast<size_t>(day - firstDay)];
+  }
   return sum;
 }
 
-int DayTotals::DaysWithUse() const {
-  int days = 0;
-  for (int s : seconds) days += s > 0;
-  return days;
+int DayTotals::ThisWeek(int firstDayOfWeek) const {
+  const int today = LastDay();
+  return Sum(today - (Weekday(today) - firstDayOfWeek + 7) % 7, today);
 }
 
-int DayTotals::AverageOfDaysWithUse() const {
-  const int days = DaysWithUse();
-  int sum = 0;
-  for (int s : seconds) sum += s;
-  return days == 0 ? 0 : (sum + days / 2) / days;
+int DayTotals::ThisMonth() const {
+  const int today = LastDay();
+  return Sum(today - DateOfDay(today).day + 1, today);
 }
 
-// A sweep over the pieces between every start, stop and midnight: in each
-// piece the run that covers it with the most of its span run counts, in
-// proportion. So a run alone counts exactly its running time, and runs that
-// overlap count their common part once. In seconds from the first day's
-// midnight.
-DayTotals SumDays(const std::vector<DayRun>& runs, int today, int dayCount) {
+int DayTotals::DaysWithUse(int days) const {
+  int count = 0;
+  for (int day = LastDay() - days + 1; day <= LastDay(); ++day) count += DaySeconds(day) > 0;
+  return count;
+}
+
+int DayTotals::AverageOfDaysWithUse(int days) const {
+  const int count = DaysWithUse(days);
+  const int sum = Sum(LastDay() - days + 1, LastDay());
+  return count == 0 ? 0 : (sum + count / 2) / count;
+}
+
+namespace {
+// A piece within one local day, at its share of running per second.
+struct DayPiece {
+  int64_t start;
+  int64_t stop;
+  double share;
+  int day;
+};
+}  // namespace
+
+DayTotals SumDays(std::vector<HistoryPiece> pieces, int today) {
+  // Each run's pieces in order, laid so that none starts before the one
+  // before it ended, and none is shorter than its running.
+  std::sort(pieces.begin(), pieces.end(), [](const HistoryPiece& a, const HistoryPiece& b) {
+    return a.run != b.run ? a.run < b.run : a.start < b.start;
+  });
+  const int64_t rangeStart = int64_t{today - kMaxHistoryDays} * kSecondsPerDay;
+  std::vector<DayPiece> dayPieces;
+  dayPieces.reserve(pieces.size());
+  int firstDay = today;
+  int64_t laidUpTo = 0;  // where the run's pieces so far were laid
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    const HistoryPiece& piece = pieces[i];
+    if (i == 0 || pieces[i - 1].run != piece.run) laidUpTo = INT64_MIN;
+    if (piece.seconds <= 0) continue;
+    // More running than span (a clock put back, or the run's first second,
+    // which counts as begun): it ran up to its end, as far back as the run's
+    // piece before it allows, and on past its end only for the rest.
+    int64_t start = std::max(piece.start, laidUpTo);
+    int64_t stop = std::max(piece.start + piece.span, start);
+    if (stop - start < piece.seconds) start = std::max(laidUpTo, stop - piece.seconds);
+    if (stop - start < piece.seconds) stop = start + piece.seconds;
+    laidUpTo = stop;
+    const double share = static_cast<double>(piece.seconds) / static_cast<double>(stop - start);
+    // Split at the local midnights of the piece's own offset: a piece is
+    // within a day or two (a row is at most 25 hours long).
+    for (int64_t at = start; at < stop;) {
+      const int day = LocalDayAt(at, piece.offset);
+      const int64_t midnight = int64_t{day + 1} * kSecondsPerDay - int64_t{piece.offset} * 60;
+      const int64_t end = std::min(stop, midnight);
+      if (day <= today && at >= rangeStart) {
+        dayPieces.push_back({at, end, share, day});
+        firstDay = std::min(firstDay, day);
+      }
+      at = end;
+    }
+  }
   DayTotals totals;
-  totals.firstDay = today - dayCount + 1;
-  const int64_t from = int64_t{totals.firstDay} * kSecondsPerDay;
-  const int length = dayCount * kSecondsPerDay;
-  struct Piece {
-    int start;
-    int stop;
-    double share;
-  };
-  // Sized once, for the most they may hold: a sweep of the log's size
-  // allocates only here.
-  std::vector<Piece> pieces(runs.size());
-  // The pieces by their start (the start in the high 32 bits, the index in
-  // the low ones), and every cut: one kind of sort for both.
-  std::vector<int64_t> order(runs.size());
-  std::vector<int64_t> cuts(static_cast<size_t>(dayCount) + 1 + 2 * runs.size());
-  size_t count = 0;
-  for (int day = 0; day <= dayCount; ++day) cuts[static_cast<size_t>(day)] = day * kSecondsPerDay;
-  size_t cutCount = static_cast<size_t>(dayCount) + 1;
-  for (const DayRun& run : runs) {
-    const int64_t start = run.start - from;
-    if (run.counted <= 0 || start + run.span <= 0 || start >= length) continue;
-    Piece& piece = pieces[count];
-    piece = {static_cast<int>(Clamp(start, 0, length)),
-             static_cast<int>(Clamp(start + run.span, 0, length)),
-             static_cast<double>(run.counted) / run.span};
-    order[count] = int64_t{piece.start} << 32 | static_cast<int64_t>(count);
-    cuts[cutCount++] = piece.start;
-    cuts[cutCount++] = piece.stop;
-    ++count;
-  }
-  std::sort(order.begin(), order.begin() + static_cast<ptrdiff_t>(count));
-  std::sort(cuts.begin(), cuts.begin() + static_cast<ptrdiff_t>(cutCount));
-  cutCount = static_cast<size_t>(std::unique(cuts.begin(), cuts.begin() +
-                                             static_cast<ptrdiff_t>(cutCount)) - cuts.begin());
+  totals.firstDay = firstDay;
+  totals.seconds.assign(static_cast<size_t>(today - firstDay + 1), 0);
 
-  // The pieces covering the part, a heap with the most run on top; one that
-  // has ended goes when it comes to the top.
-  auto less = [](const Piece& a, const Piece& b) { return a.share < b.share; };
-  std::vector<Piece> covering(count);
-  auto top = covering.begin();
-  // Every midnight is a cut, so the parts come day after day: each day is
-  // summed, then rounded when the next begins.
-  totals.seconds.assign(static_cast<size_t>(dayCount), 0);
-  size_t day = 0;
-  double sum = 0;
-  size_t next = 0;
-  for (size_t i = 0; i + 1 < cutCount; ++i) {
-    const int start = static_cast<int>(cuts[i]), stop = static_cast<int>(cuts[i + 1]);
-    if (static_cast<size_t>(start / kSecondsPerDay) != day) {
-      totals.seconds[day] = static_cast<int>(sum + 0.5);
-      day = static_cast<size_t>(start / kSecondsPerDay);
-      sum = 0;
-    }
-    for (; next < count && (order[next] >> 32) <= start; ++next) {
-      *top++ = pieces[static_cast<size_t>(order[next] & 0xFFFFFFFF)];
-      std::push_heap(covering.begin(), top, less);
-    }
-    while (top != covering.begin() && covering.front().stop <= start) {
-      std::pop_heap(covering.begin(), top--, less);
-    }
-    if (top != covering.begin()) sum += (stop - start) * covering.front().share;
+  // A sweep over every start and stop: in each part the piece that covers it
+  // with the most of its span run counts, in proportion, on its own day. So
+  // a piece alone counts exactly its running, and pieces that overlap count
+  // their common part once.
+  std::vector<int64_t> cuts;
+  cuts.reserve(2 * dayPieces.size());
+  for (const DayPiece& piece : dayPieces) {
+    cuts.push_back(piece.start);
+    cuts.push_back(piece.stop);
   }
-  if (dayCount > 0) totals.seconds[day] = static_cast<int>(sum + 0.5);
+  std::sort(cuts.begin(), cuts.end());
+  cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+  std::sort(dayPieces.begin(), dayPieces.end(),
+            [](const DayPiece& a, const DayPiece& b) { return a.start < b.start; });
+  auto less = [](const DayPiece& a, const DayPiece& b) { return a.share < b.share; };
+  std::vector<DayPiece> covering;
+  std::vector<double> sums(totals.seconds.size(), 0.0);
+  size_t next = 0;
+  for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+    const int64_t start = cuts[i], stop = cuts[i + 1];
+    for (; next < dayPieces.size() && dayPieces[next].start <= start; ++next) {
+      covering.push_back(dayPieces[next]);
+      std::push_heap(covering.begin(), covering.end(), less);
+    }
+    while (!covering.empty() && covering.front().stop <= start) {
+      std::pop_heap(covering.begin(), covering.end(), less);
+      covering.pop_back();
+    }
+    if (!covering.empty()) {
+      const DayPiece& top = covering.front();
+      sums[static_cast<size_t>(top.day - firstDay)] +=
+          static_cast<double>(stop - start) * top.share;
+    }
+  }
+  for (size_t day = 0; day < sums.size(); ++day) {
+    totals.seconds[day] = static_cast<int>(std::min(sums[day], double{kMaxPieceSeconds}) + 0.5);
+  }
   return totals;
+}
+
+namespace {
+// The first day of the period that holds day.
+int PeriodStart(int day, Period period, int firstDayOfWeek) {
+  switch (period) {
+    case Period::Week:
+      return day - (Weekday(day) - firstDayOfWeek + 7) % 7;
+    case Period::Month:
+      return day - DateOfDay(day).day + 1;
+    default:
+      return day;
+  }
+}
+
+// The first day of the period after the one that starts at start.
+int NextPeriod(int start, Period period) {
+  switch (period) {
+    case Period::Week:
+      return start + 7;
+    case Period::Month: {
+      const CivilDate date = DateOfDay(start);
+      return start + DaysInMonth(date.year, date.month);
+    }
+    default:
+      return start + 1;
+  }
+}
+
+int PreviousPeriod(int start, Period period, int firstDayOfWeek) {
+  return PeriodStart(start - 1, period, firstDayOfWeek);
+}
+}  // namespace
+
+std::vector<Bar> Bars(const DayTotals& totals, Period period, int count, int back,
+                      int firstDayOfWeek) {
+  int start = PeriodStart(totals.LastDay(), period, firstDayOfWeek);
+  for (int i = 0; i < back + count - 1; ++i) start = PreviousPeriod(start, period, firstDayOfWeek);
+  std::vector<Bar> bars;
+  for (int i = 0; i < count; ++i) {
+    const int next = NextPeriod(start, period);
+    bars.push_back({start, next - start, totals.Sum(start, next - 1)});
+    start = next;
+  }
+  return bars;
+}
+
+int PeriodsBack(const DayTotals& totals, Period period, int firstDayOfWeek) {
+  int first = totals.firstDay;
+  for (int day = totals.firstDay; day <= totals.LastDay(); ++day) {
+    if (totals.DaySeconds(day) > 0) {
+      first = day;
+      break;
+    }
+  }
+  int periods = 0;
+  const int target = PeriodStart(first, period, firstDayOfWeek);
+  for (int start = PeriodStart(totals.LastDay(), period, firstDayOfWeek); start > target;
+       start = PreviousPeriod(start, period, firstDayOfWeek)) {
+    ++periods;
+  }
+  return periods;
 }

@@ -1,55 +1,36 @@
-// The computer's use day by day: the runs of the log and the present run,
-// added up per day of the local calendar.
+// The computer's use day by day, from the history's pieces of runs (and the
+// present run's, not yet written), added up per day of the local calendar.
 //
-// A run is placed on the local clock as it read at the run's start, and it
-// lasts its real span (from the UTC instants of its start and stop), so a
-// clock put back or a new time zone neither stretches it nor makes it count
-// twice. Of that span it counts its running time only (never more than the
-// span, never below zero); the rest the computer slept. The record does not
-// say when the sleep fell, so it is spread evenly over the span: a run
-// slept through the night gives each day its share, rather than giving the
-// whole sleep to one day. Runs that overlap (another user's copy, a run
-// whose close was tried again) count once: where they overlap, the one that
-// ran most of its span counts, so a day never holds more than 24 hours.
+// The sums are made in time: every piece is placed by its UTC instants and
+// counts on the local day of its own offset, so that runs in two zones
+// overlap only where they really do, and a change of zone or of daylight
+// saving time counts each second on the day it ran. Of one run the running
+// seconds are the truth: a piece that starts before the run's previous one
+// ended (its clock was put back) is laid after it, and one with more running
+// than its span is laid on from its start as long as its running. Pieces of
+// different runs that overlap (another user's copy) count once: where they
+// overlap, the one that ran most of its span counts. A day holds at most the
+// longest day's 25 hours.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "log/RunLog.h"
-#include "platform/Clock.h"
+#include "log/HistoryFile.h"
+#include "platform/Calendar.h"
 #include "platform/RegionalFormats.h"
 
-constexpr int kSecondsPerDay = 86400;
-
-struct CivilDate {
-  int year;
-  int month;
-  int day;
-};
-
-// Days since 1970-01-01 in the Gregorian calendar, and back.
-int DayNumber(const CivilDate& date);
-CivilDate DateOfDay(int dayNumber);
-// 0 Monday ... 6 Sunday, as the locale numbers the first day of the week.
-int Weekday(int dayNumber);
-
-// A run on the local timeline: its start as the local clock read it, in
-// seconds since 1970-01-01 00:00 of that clock; its real span; the part of
-// the span it ran (0 <= counted <= span).
-struct DayRun {
+// A piece as the sums take it: its start (UTC), its span and running
+// seconds, the offset of its local day, and the run it belongs to.
+struct HistoryPiece {
   int64_t start;
   int32_t span;
-  int32_t counted;
+  int32_t seconds;
+  int32_t offset;
+  int64_t run;
 };
-
-// A run from its start on the local clock, the UTC instants of its start
-// and stop, and its running seconds.
-DayRun RunOfInstants(int64_t localStart, int64_t utcStart, int64_t utcStop, int64_t running);
-// A run from its start and stop (or now, for the present run) as the local
-// clock read them with their offsets, and its running seconds.
-DayRun RunOfTimes(const LocalTime& start, const LocalTime& stop, int64_t running);
+HistoryPiece PieceOfRow(const HistoryRow& row);
 
 // Texts as the program wrote them: a date by the short date picture, a time
 // of day (seconds since midnight) in the long time format, a running time
@@ -60,27 +41,38 @@ bool ParseRunningTime(const std::string& text, int& seconds);
 // Seconds as "H Hrs : M Mins : SSec", the log's form of a running time.
 std::string RunningTimeOfSeconds(int seconds);
 
-// The runs of the log that reach into [from, to) on the local timeline; an
-// entry counts by its exact record, or, without one, by its Date, Time
-// Started and Time Running texts (no sleep known; a start time that does not
-// read starts it at midnight). Entries whose texts do not read are counted
-// in leftOut.
-struct LogRuns {
-  std::vector<DayRun> runs;
-  size_t leftOut = 0;
-};
-LogRuns RunsOfLog(const RunLog& log, const RegionalFormats& formats, int64_t from, int64_t to);
-
-// The totals of dayCount days up to and including today.
+// The totals of every day from the first with use up to today.
 struct DayTotals {
   int firstDay = 0;
   std::vector<int> seconds;  // one per day, oldest first, today last
 
-  int Today() const;
+  int Today() const { return DaySeconds(LastDay()); }
+  int LastDay() const { return firstDay + static_cast<int>(seconds.size()) - 1; }
+  // 0 for a day without use or out of range.
+  int DaySeconds(int day) const;
+  int Sum(int fromDay, int toDay) const;
   // From the last firstDayOfWeek (0 Monday ... 6 Sunday) up to today.
   int ThisWeek(int firstDayOfWeek) const;
-  int DaysWithUse() const;
-  // Of the days with use; 0 when there is none.
-  int AverageOfDaysWithUse() const;
+  int ThisMonth() const;
+  // Of the last `days` days up to today.
+  int DaysWithUse(int days) const;
+  // Of the days with use among them; 0 when there is none.
+  int AverageOfDaysWithUse(int days) const;
 };
-DayTotals SumDays(const std::vector<DayRun>& runs, int today, int dayCount);
+// The days of pieces up to today; days more than kMaxHistoryDays before it
+// are left out.
+constexpr int kMaxHistoryDays = 100 * 366;
+DayTotals SumDays(std::vector<HistoryPiece> pieces, int today);
+
+// The bars of a view: days, weeks (each from firstDayOfWeek) or calendar
+// months, count of them, the last `back` periods before the present one.
+enum class Period { Day, Week, Month };
+struct Bar {
+  int firstDay;
+  int days;
+  int seconds;
+};
+std::vector<Bar> Bars(const DayTotals& totals, Period period, int count, int back,
+                      int firstDayOfWeek);
+// How many periods back the first day with use lies (0: in the present one).
+int PeriodsBack(const DayTotals& totals, Period period, int firstDayOfWeek);

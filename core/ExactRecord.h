@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Clock.h"
+#include "platform/Calendar.h"
 
 // Where the two are kept among a log entry's sub-items, after the three
 // texts of the run (start, stop, running time).
@@ -34,9 +34,3 @@ std::string ExactRecordText(const ExactRecord& record);
 // seconds without sign or leading zero); false on anything else, with out
 // partly written.
 bool ParseExactRecord(const std::string& text, ExactRecord& out);
-// The Gregorian calendar: the days of a month, and the days from 1970-01-01
-// to a date.
-int DaysInMonth(int year, int month);
-int DaysFromEpoch(int year, int month, int day);
-// Seconds since 1970-01-01T00:00:00Z.
-int64_t UtcSeconds(const LocalTime& time);

@@ -58,13 +58,27 @@ bool SameRun(const LogItem& a, const LogItem& b) {
   return length == StartLength(recordB) && std::memcmp(recordA.data(), recordB.data(), length) == 0;
 }
 
-// The first of the replacement's names that holds a file, or "".
-std::string LoneTempPath(const std::string& path, FileSystem& fs) {
+// Of the replacement's names that hold a file, the one written last, or "":
+// where an earlier one could not be written (a read-only leftover) the saves
+// went through a later name, so the first name may hold an old log. On a tie
+// the later name wins, for the same reason. The others go to older.
+std::string NewestTempPath(const std::string& path, FileSystem& fs,
+                           std::vector<std::string>* older = nullptr) {
+  std::string newest;
+  FileStamp newestStamp;
   for (int which = 0; which < kReplacementTempNames; ++which) {
     std::string temp = ReplacementTempPath(path, which);
-    if (fs.FileExists(temp)) return temp;
+    FileStamp stamp = fs.Stamp(temp);
+    if (!stamp.exists) continue;
+    if (!newest.empty() && stamp.lastWrite < newestStamp.lastWrite) {
+      if (older) older->push_back(temp);
+      continue;
+    }
+    if (!newest.empty() && older) older->push_back(newest);
+    newest = temp;
+    newestStamp = stamp;
   }
-  return std::string();
+  return newest;
 }
 
 }  // namespace
@@ -85,12 +99,15 @@ void RunRecorder::LoadLog(RunLog& log, const std::string& path, FileSystem& fs) 
     inSync_ = true;
     return;
   }
-  const std::string temp = LoneTempPath(path, fs);
+  std::vector<std::string> older;
+  const std::string temp = NewestTempPath(path, fs, &older);
   if (temp.empty()) {
     known_ = stamp;
     inSync_ = true;  // a first run
     return;
   }
+  // Older versions of the log: kept aside before any save writes over them.
+  olderTemps_ = older;
   RunLog fresh;
   try {
     LoadLogFile(fresh, temp, fs);
@@ -151,6 +168,10 @@ void RunRecorder::ReadAsLog(RunLog& log, const std::string& file, const std::str
 
 void RunRecorder::Refresh(RunLog& log, const std::string& path, FileSystem& fs,
                           bool underGuard) {
+  while (!olderTemps_.empty()) {
+    if (fs.FileExists(olderTemps_.back())) KeepDamagedCopy(olderTemps_.back(), path, fs);
+    olderTemps_.pop_back();
+  }
   bool keptTemp = false;
   if (!damagedSource_.empty()) {
     // Gone by now (removed after its box, or by a cleaner): nothing is left
@@ -166,7 +187,7 @@ void RunRecorder::Refresh(RunLog& log, const std::string& path, FileSystem& fs,
     // save writes its own temporary file over it. Under the guard the
     // temporary file is this save's own.
     if (!underGuard && !keptTemp) {
-      const std::string temp = LoneTempPath(path, fs);
+      const std::string temp = NewestTempPath(path, fs);
       if (!temp.empty()) ReadAsLog(log, temp, path, fs);
     }
     // Otherwise gone: nothing left to write over; the list is the log.
@@ -211,7 +232,7 @@ void RunRecorder::CopyWithoutEntry(const RunLog& log, RunLog& copy) const {
 void RunRecorder::Record(RunLog& log, int32_t limit, const RunStart& start,
                          const std::string& runningTimeText, int64_t runningSeconds,
                          const char* ended, Clock& clock,
-                         const std::function<void()>& writeSettings, FileSystem& fs) {
+                         const Callback<void()>& writeSettings, FileSystem& fs) {
   // A retried close takes back the entry of its earlier attempt first, so
   // trimming counts the log as it was before this run.
   TakeBackEntry(log);

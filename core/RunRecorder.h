@@ -4,12 +4,13 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/RunStart.h"
 #include "log/RunLog.h"
+#include "platform/Callback.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 
@@ -34,7 +35,8 @@ class RunRecorder {
   // replace that was cut short (on FAT32 a replace is a delete and then a
   // rename): a whole one is taken as the log and renamed into its place; one
   // that is not whole is kept aside like a damaged log before the next save
-  // writes over it, and what could be read of it stays.
+  // writes over it, and what could be read of it stays. Of several, the one
+  // written last is the log, and the others are kept aside the same way.
   void LoadLog(RunLog& log, const std::string& path, FileSystem& fs = DefaultFileSystem());
 
   // The close sequence: trims the log to limit (the oldest first; the limit
@@ -46,7 +48,7 @@ class RunRecorder {
   void Record(RunLog& log, int32_t limit, const RunStart& start,
               const std::string& runningTimeText, int64_t runningSeconds, const char* ended,
               Clock& clock,
-              const std::function<void()>& writeSettings,
+              const Callback<void()>& writeSettings,
               FileSystem& fs = DefaultFileSystem());
 
   // Saves the log file as Record would save it now, so that a run the
@@ -92,6 +94,9 @@ class RunRecorder {
   bool inSync_ = false;
   // A damaged file that must be kept aside before the next save.
   std::string damagedSource_;
+  // Temporary files of earlier replaces, older than the one read at start,
+  // kept aside before the next save.
+  std::vector<std::string> olderTemps_;
   bool recorded_ = false;
 };
 

@@ -10,7 +10,7 @@ bool SameSecond(const LocalTime& a, const LocalTime& b) {
 }  // namespace
 
 void StartRun(MainWindowLook& window, Clock& clock,
-              const std::function<std::string()>& windowsFolder, RunStart& start) {
+              const Callback<std::string()>& windowsFolder, RunStart& start) {
   window.SetTransparencyLevel(kDefaultLevel);
   start.moment = ReadTimeTexts(clock, &start.date, start.time);
   start.logFolder = windowsFolder() + "\\";

@@ -2,10 +2,10 @@
 // the date and time its log entry begins with, and the folder of the log.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "core/MainWindowLook.h"
+#include "platform/Callback.h"
 #include "platform/Clock.h"
 
 struct RunStart {
@@ -19,7 +19,7 @@ struct RunStart {
 // and the log folder. When the Windows directory cannot be had, its error
 // propagates with the date and time already set and logFolder left empty.
 void StartRun(MainWindowLook& window, Clock& clock,
-              const std::function<std::string()>& windowsFolder, RunStart& start);
+              const Callback<std::string()>& windowsFolder, RunStart& start);
 
 // The clock's time as text in the user's long time format (and, given date,
 // the short date), and the moment the texts show. The clock is read again

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "platform/Exception.h"
 #include "platform/ZStreams.h"
@@ -53,12 +54,19 @@ size_t ReadUpTo(Stream& in, unsigned char* buffer, size_t count) {
 // Reads the records the header announces and every whole record after
 // them, to the end of the data: a count that disagrees with the file is
 // damage, and the records are worth more than the count. Nothing is sized by
-// a count from the file, so what is read is bounded by the data and by
-// kMaxLogEntries. Returns false when the data holds more records than
+// a count from the file, so what is read is bounded by the data, by
+// kMaxLogEntries, kMaxLogSubItems and kMaxLogTextMemory. Returns false when the data holds more records than
 // announced; the caller raises once it has checked the rest of the file.
 bool ReadRecords(RunLog& list, Stream& in, int32_t itemCount, size_t& added) {
   unsigned char record[kLogItemRecordSize];
   unsigned char field[kLogTextFieldSize];
+  size_t memory = 0;
+  // Counted before each text is kept: one past the bound is damage.
+  auto keep = [&memory](std::string text, std::string& into) {
+    memory += text.size() + kLogFieldOverhead;
+    if (memory > kMaxLogTextMemory) RaiseDamaged();
+    into = std::move(text);
+  };
   for (int64_t i = 0;; ++i) {
     // An announced item is added first, so damaged zlib data inside its
     // record leaves it there, empty.
@@ -88,11 +96,15 @@ bool ReadRecords(RunLog& list, Stream& in, int32_t itemCount, size_t& added) {
       item = list.Add();
       ++added;
     }
-    item->Caption = FieldText(record);
+    keep(FieldText(record), item->Caption);
     int32_t subItemCount = GetInt32(record + kLogTextFieldSize);
     for (int32_t j = 0; j < subItemCount; ++j) {
+      // The record keeps what was read of it, as at any damage within it.
+      if (j == kMaxLogSubItems) RaiseDamaged();
       in.ReadBuffer(field, sizeof field);
-      item->SubItems.push_back(FieldText(field));
+      std::string text;
+      keep(FieldText(field), text);
+      item->SubItems.push_back(std::move(text));
     }
   }
 }
@@ -131,8 +143,9 @@ void WriteRecords(const RunLog& list, Stream& out) {
 
 }  // namespace
 
-bool LoadLogStream(RunLog& list, Stream* stream) {
-  if (stream == nullptr) return false;
+namespace {
+
+bool LoadRecords(RunLog& list, Stream* stream) {
   list.Clear();
   if (stream->Position() + static_cast<int64_t>(kLogFileHeaderSize) > stream->Size()) return false;
   unsigned char header[kLogFileHeaderSize];
@@ -151,6 +164,19 @@ bool LoadLogStream(RunLog& list, Stream* stream) {
     if (!ReadRecords(list, *stream, itemCount)) RaiseDamaged();
   }
   return true;
+}
+
+}  // namespace
+
+bool LoadLogStream(RunLog& list, Stream* stream) {
+  if (stream == nullptr) return false;
+  try {
+    return LoadRecords(list, stream);
+  } catch (const std::bad_alloc&) {
+    // Memory that runs out while a log is read is damage too, so that the
+    // caller keeps the file aside: what was read stays in the list.
+    throw ReadError("Out of memory");
+  }
 }
 
 bool SaveLogStream(const RunLog& list, Stream* stream, bool compress) {

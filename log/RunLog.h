@@ -3,10 +3,11 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/Callback.h"
 
 struct LogItem {
   std::string Caption;
@@ -63,7 +64,7 @@ class RunLog {
   size_t IndexOf(const LogItem* item) const;
 
   // Called after every change, so a view can follow the list.
-  std::function<void()> OnChange;
+  Callback<void()> OnChange;
 
  private:
   struct Node {

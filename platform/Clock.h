@@ -17,6 +17,10 @@ class Clock {
   virtual std::string ShortDateText() = 0;  // the user's short date format
   virtual std::string LongTimeText() = 0;   // the user's long time format
   virtual LocalTime Now() = 0;
+  // How far local time was ahead of UTC when the local clock read time's
+  // date and time (its own offset is not read), by the zone's rules; the
+  // offset now where the system cannot tell.
+  virtual int UtcOffsetAt(const LocalTime& /*time*/) { return Now().utcOffsetMinutes; }
 };
 
 // The system clock with the user's regional formats.

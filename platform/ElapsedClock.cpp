@@ -11,6 +11,12 @@ void TickCountClock::Advance() {
 }
 
 int64_t TickCountClock::Milliseconds() {
+  if (suspended_ && static_cast<uint32_t>(tickCount_() - suspendedAt_) >= kAwakeAfterMs) {
+    // Awake, though no resume said so: the span since the suspend is left
+    // out as a resume would leave it out.
+    last_ = tickCount_();
+    suspended_ = false;
+  }
   if (!suspended_) Advance();
   return elapsed_;
 }
@@ -18,11 +24,12 @@ int64_t TickCountClock::Milliseconds() {
 void TickCountClock::Suspending() {
   if (suspended_) return;
   Advance();
+  suspendedAt_ = last_;
   suspended_ = true;
 }
 
-void TickCountClock::Resumed() {
-  if (!suspended_) return;
+void TickCountClock::Resumed(bool unannounced) {
+  if (!suspended_ && !unannounced) return;
   last_ = tickCount_();
   suspended_ = false;
 }

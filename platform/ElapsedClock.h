@@ -9,6 +9,11 @@ class ElapsedClock {
   virtual ~ElapsedClock() = default;
   // Milliseconds since a fixed moment before the first call; never goes back.
   virtual int64_t Milliseconds() = 0;
+  // The system's power notices, for a clock that must leave out the sleep
+  // itself. unannounced: a resume that came with no suspend before it
+  // (Windows XP's resume after a critical suspend, when the battery ran out).
+  virtual void Suspending() {}
+  virtual void Resumed(bool unannounced) { (void)unannounced; }
 };
 
 // A 32-bit millisecond tick count (wrapping after 49.7 days) made into an
@@ -20,16 +25,25 @@ class TickCountClock : public ElapsedClock {
  public:
   explicit TickCountClock(uint32_t (*tickCount)());
   int64_t Milliseconds() override;
-  // The system is about to suspend; the clock holds still until Resumed.
-  void Suspending();
-  // The system resumed; nothing if no suspend came before it.
-  void Resumed();
+  // The system is about to suspend; the clock holds still until it resumes,
+  // or until a reading finds it awake with no notice (kAwakeAfterMs later).
+  void Suspending() override;
+  // The system resumed. One with no suspend before it left out nothing yet:
+  // the span since the last reading, a second at most of running, was the
+  // sleep's.
+  void Resumed(bool unannounced) override;
+
+  // Windows gives a program at most 20 s to answer a suspend before the
+  // computer sleeps; a clock still held this long after it is being read by
+  // a computer that is awake again, and no resume notice came.
+  static constexpr uint32_t kAwakeAfterMs = 30000;
 
  private:
   void Advance();
 
   uint32_t (*tickCount_)();
   uint32_t last_;
+  uint32_t suspendedAt_ = 0;
   int64_t elapsed_ = 0;
   bool suspended_ = false;
 };

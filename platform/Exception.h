@@ -7,8 +7,13 @@
 class Exception {
  public:
   explicit Exception(std::string message) : message_(std::move(message)) {}
-  virtual ~Exception() = default;
   const std::string& Message() const { return message_; }
+
+ protected:
+  // Not virtual: an exception is destroyed as the type it was thrown as,
+  // never deleted through this base, and without a virtual function each
+  // kind needs no table of them. Protected, so that nothing can be.
+  ~Exception() = default;
 
  private:
   std::string message_;

@@ -57,6 +57,11 @@ class FileSystem {
   // false, touching nothing, when something of that name exists already.
   // Raises FileCreateError naming to.
   virtual bool MoveToNew(const std::string& from, const std::string& to) = 0;
+  // Opens path for reading and appending, made empty when missing. While it
+  // is open, others may read it but not write it; every write goes to the
+  // end of the file, wherever the position is. A file another program is
+  // writing is waited for a moment. Raises FileOpenError.
+  virtual std::unique_ptr<Stream> OpenAppend(const std::string& path) = 0;
 };
 
 // Where a replacement of path is written before it takes path's place. A

@@ -25,6 +25,8 @@ struct CompressionStream::State {
   unsigned char out[kBufferSize];
 
   State() {
+    // The log is written at level 9, the one level the Windows builds' zlib
+    // keeps (scripts/build-zlib).
     if (deflateInit(&z, Z_BEST_COMPRESSION) != Z_OK) RaiseZlibError();
     z.next_out = out;
     z.avail_out = kBufferSize;

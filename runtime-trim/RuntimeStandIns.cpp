@@ -75,7 +75,28 @@ extern "C" int _matherr(void*) { return 0; }
 
 #if defined(__i386__)
 // The shipped build's compilers, with the win32 thread model.
+#include <unwind.h>
 #include <windows.h>
+
+// The personality routines read a function's unwind table when an exception
+// passes through it. A function whose only work then is to run destructors
+// (no try, no noexcept) is given none when compiled, and the link-time
+// optimization gives it C's, as the assembler lets one program hold both:
+// the unwinder's C part comes in for it alone. Compiled without the link-time
+// optimization the same function takes the C++ routine, which reads the
+// same table the same way (its destructors run, nothing is caught), so C's
+// hands over to it. Kept and visible through the link-time optimization:
+// its callers' tables are made there, after it has seen who calls what.
+extern "C" {
+_Unwind_Reason_Code __gxx_personality_v0(int version, _Unwind_Action actions,
+                                         _Unwind_Exception_Class exceptionClass,
+                                         _Unwind_Exception* exception, _Unwind_Context* context);
+__attribute__((used, externally_visible)) _Unwind_Reason_Code __gcc_personality_v0(
+    int version, _Unwind_Action actions, _Unwind_Exception_Class exceptionClass,
+    _Unwind_Exception* exception, _Unwind_Context* context) {
+  return __gxx_personality_v0(version, actions, exceptionClass, exception, context);
+}
+}
 
 extern "C" {
 // The locks around the exception memory's reserve and the unwinder's list

@@ -15,7 +15,9 @@ MainWindow::MainWindow(Application& app, const Options& options, ElapsedClock& e
       secondsText(this, Handle(), MainWindowLayout::SecondsText),
       optionsButton(this, Handle(), MainWindowLayout::OptionsButton),
       runningTime(elapsed),
-      tickTimer(app, kFirstTickDelay),
+      // The counter, the minute saves and the days' totals hang on it: a
+      // refused aim at the next second must not stop them.
+      tickTimer(app, kFirstTickDelay, true),
       applicationEvents(app),
       options_(options) {
   tickTimer.OnTimer = [this] { Tick(); };

@@ -3,12 +3,12 @@
 // What its button and its close do, the program decides.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "core/MainWindowLook.h"
 #include "core/Options.h"
 #include "core/RunCounter.h"
+#include "platform/Callback.h"
 #include "platform/win32/Application.h"
 #include "platform/win32/Controls.h"
 #include "platform/win32/Form.h"
@@ -40,7 +40,7 @@ class MainWindow : public Form, public MainWindowLook, public CounterLabels {
   // The counter (Hours, Minutes, Seconds) as the labels show it.
   RunCounter counter;
   // Called at each minute the counter carries, once the labels show it.
-  std::function<void()> OnMinuteCarried;
+  Callback<void()> OnMinuteCarried;
 
   void Tick();
   // The counter and its labels brought to the running time now, so that a

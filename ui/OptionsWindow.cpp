@@ -117,18 +117,18 @@ void OptionsWindow::ShowOptions() {
   c.hideTaskbar.SetChecked(o.hideTaskbar);
   c.limitBox.SetText(o.limitText);
 
+  // Each reaction captures the window alone, as a Callback holds.
   // A radio button reports its own change only: the mode is read from all three.
-  auto readMode = [&c, &o] {
-    o.mode = c.modeAlways.Checked()         ? Transparency::Always
-             : c.modeWhenInactive.Checked() ? Transparency::WhenInactive
-             : c.modeNever.Checked()        ? Transparency::Never
-                                            : Transparency::None;
+  auto readMode = [this] {
+    const Controls& shown = *controls_;
+    options_.mode = shown.modeAlways.Checked()         ? Transparency::Always
+                    : shown.modeWhenInactive.Checked() ? Transparency::WhenInactive
+                    : shown.modeNever.Checked()        ? Transparency::Never
+                                                       : Transparency::None;
   };
   c.modeAlways.OnClick = readMode;
   c.modeWhenInactive.OnClick = readMode;
   c.modeNever.OnClick = readMode;
-  // These two capture the window alone: with the options and the controls
-  // as well, a function object would allocate for them.
   c.levelSlider.OnChange = [this] {
     options_.level = controls_->levelSlider.Position();
     if (OnLevelChange) OnLevelChange(options_.level);
@@ -137,20 +137,22 @@ void OptionsWindow::ShowOptions() {
     options_.startWithWindows = controls_->startWithWindows.Checked();
     if (OnStartWithWindowsChange) OnStartWithWindowsChange(options_.startWithWindows);
   };
-  auto readLook = [&c, &o] {
-    o.keepOnTop = c.keepOnTop.Checked();
-    o.hideTaskbar = c.hideTaskbar.Checked();
+  auto readLook = [this] {
+    options_.keepOnTop = controls_->keepOnTop.Checked();
+    options_.hideTaskbar = controls_->hideTaskbar.Checked();
   };
   c.keepOnTop.OnClick = readLook;
   c.hideTaskbar.OnClick = readLook;
-  c.limitBox.OnChange = [&c, &o] { o.limitText = c.limitBox.Text(); };
-  c.limitBox.OnStep = [&c, &o](int delta) {
-    o.StepLimit(delta);
-    c.limitBox.SetText(o.limitText);
+  c.limitBox.OnChange = [this] { options_.limitText = controls_->limitBox.Text(); };
+  c.limitBox.OnStep = [this](int delta) {
+    options_.StepLimit(delta);
+    controls_->limitBox.SetText(options_.limitText);
   };
-  c.limitBox.OnExit = [&c, &o] {
-    o.CommitLimit();
-    if (c.limitBox.Text() != o.limitText) c.limitBox.SetText(o.limitText);
+  c.limitBox.OnExit = [this] {
+    options_.CommitLimit();
+    if (controls_->limitBox.Text() != options_.limitText) {
+      controls_->limitBox.SetText(options_.limitText);
+    }
   };
 }
 

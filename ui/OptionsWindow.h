@@ -8,12 +8,12 @@
 // as they are then.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "core/Options.h"
 #include "log/RunLog.h"
+#include "platform/Callback.h"
 #include "platform/win32/Application.h"
 #include "platform/win32/Controls.h"
 #include "platform/win32/Form.h"
@@ -66,10 +66,10 @@ class OptionsWindow : public Form {
   // Called when the slider or "Load when Windows Starts" changes, by the
   // user or by the program. The second may raise the registry's error; the
   // box then keeps its new state.
-  std::function<void(int level)> OnLevelChange;
-  std::function<void(bool checked)> OnStartWithWindowsChange;
+  Callback<void(int level)> OnLevelChange;
+  Callback<void(bool checked)> OnStartWithWindowsChange;
   // The window's "Time per Day..." button.
-  std::function<void()> OnTimePerDay;
+  Callback<void()> OnTimePerDay;
 
  protected:
   void BeforeShow() override { MakeControls(); }

@@ -1,7 +1,9 @@
 #include "ui/TimePerDayWindow.h"
 
 #include <algorithm>
+#include <cstdint>
 
+#include "platform/Exception.h"
 #include "platform/IntText.h"
 #include "platform/TableText.h"
 #include "platform/win32/Clipboard.h"
@@ -54,37 +56,83 @@ int TextLength(HDC dc, const std::string& text) {
 }
 }  // namespace
 
-TimePerDayWindow::TimePerDayWindow(Application& app, const RunLog& log, Clock& clock,
-                                   const RegionalFormats& formats, PresentRun presentRun)
+TimePerDayWindow::TimePerDayWindow(Application& app, Clock& clock,
+                                   const RegionalFormats& formats, std::string historyPath,
+                                   HistoryNow historyNow)
     : Form(app, layout::Window, BorderStyle::ToolWindow),
       copyItem(menu.Add(layout::CopyItem)),
       totalsBox(this, Handle(), layout::Totals, false),
       chart(this, Handle(), layout::Chart, true),
-      log_(log),
+      daysView(this, Handle(), layout::DaysView),
+      weeksView(this, Handle(), layout::WeeksView),
+      monthsView(this, Handle(), layout::MonthsView),
+      earlierButton(this, Handle(), layout::Earlier),
+      laterButton(this, Handle(), layout::Later),
+      showFileButton(this, Handle(), layout::ShowFile),
       clock_(clock),
       formats_(formats),
-      presentRun_(std::move(presentRun)) {
+      historyPath_(std::move(historyPath)),
+      historyNow_(std::move(historyNow)) {
   copyItem.OnClick = [this] { CopyTable(); };
   totalsBox.OnPaint = [this](HDC dc, const RECT& area) { PaintTotals(dc, area); };
   chart.OnPaint = [this](HDC dc, const RECT& area) { PaintChart(dc, area); };
+  daysView.SetChecked(true);
+  daysView.OnClick = [this] {
+    if (daysView.Checked()) ShowPeriod(Period::Day);
+  };
+  weeksView.OnClick = [this] {
+    if (weeksView.Checked()) ShowPeriod(Period::Week);
+  };
+  monthsView.OnClick = [this] {
+    if (monthsView.Checked()) ShowPeriod(Period::Month);
+  };
+  earlierButton.OnClick = [this] { Page(back_ / BarCount() + 1); };
+  laterButton.OnClick = [this] { Page(back_ / BarCount() - 1); };
+  showFileButton.OnClick = [this] {
+    if (OnShowFile) OnShowFile(historyPath_);
+  };
   Form::SetStayOnTop(true);
 }
 
 TimePerDayWindow::~TimePerDayWindow() = default;
 
-void TimePerDayWindow::Refresh() {
-  LocalTime now = clock_.Now();
-  const int today = DayNumber({now.year, now.month, now.day});
-  LogRuns runs = RunsOfLog(log_, formats_, int64_t{today - layout::Days + 1} * kSecondsPerDay,
-                           int64_t{today + 1} * kSecondsPerDay);
-  if (presentRun_) runs.runs.push_back(presentRun_(now));
-  totals_ = SumDays(runs.runs, today, layout::Days);
-  firstDayOfWeek_ = formats_.FirstDayOfWeek();
+int TimePerDayWindow::BarCount() const {
+  return period_ == Period::Day    ? layout::Days
+         : period_ == Period::Week ? layout::Weeks
+                                   : layout::Months;
+}
 
-  dayLabels_.clear();
-  for (int i = 0; i < layout::Days; ++i) {
-    dayLabels_.push_back(DateText(totals_.firstDay + i, layout::DayLabelPicture));
+void TimePerDayWindow::ShowPeriod(Period period) {
+  period_ = period;
+  back_ = 0;
+  RadioButton& view = period == Period::Day    ? daysView
+                      : period == Period::Week ? weeksView
+                                               : monthsView;
+  view.SetChecked(true);
+  MakeBars();
+}
+
+void TimePerDayWindow::Page(int pagesBack) {
+  // From the page with the first use on it to the latest.
+  const int count = BarCount();
+  const int first = PeriodsBack(totals_, period_, firstDayOfWeek_);
+  const int lastPage = first >= count ? (first - count) / count + 1 : 0;
+  back_ = std::min(std::max(pagesBack, 0), lastPage) * count;
+  MakeBars();
+}
+
+void TimePerDayWindow::Refresh() {
+  const LocalTime now = clock_.Now();
+  const int today = DayNumber({now.year, now.month, now.day});
+  HistoryView view;
+  try {
+    view = historyNow_(now);
+  } catch (const Exception& e) {
+    // Held by another program for long: said, and tried again next minute.
+    view.writeError = e.Message();
   }
+  totals_ = SumDays(std::move(view.pieces), today);
+  firstDayOfWeek_ = formats_.FirstDayOfWeek();
 
   char weekday[80] = {};
   GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDAYNAME1 + static_cast<LCTYPE>(firstDayOfWeek_),
@@ -94,39 +142,67 @@ void TimePerDayWindow::Refresh() {
   AppendHoursAndMinutes(text, totals_.Today());
   text.append("\r\nThis week, since ").append(weekday).append(": ");
   AppendHoursAndMinutes(text, totals_.ThisWeek(firstDayOfWeek_));
-  const int days = totals_.DaysWithUse();
+  text.append("\r\nThis month: ");
+  AppendHoursAndMinutes(text, totals_.ThisMonth());
+  const int days = totals_.DaysWithUse(layout::Days);
   if (days == 0) {
     text.append("\r\nNo use in the last 31 days");
   } else {
     text.append("\r\nAverage of the ");
     AppendCount(text, days, " day", " days");
     text.append(" with use in the last 31: ");
-    AppendHoursAndMinutes(text, totals_.AverageOfDaysWithUse());
+    AppendHoursAndMinutes(text, totals_.AverageOfDaysWithUse(layout::Days));
   }
-  if (runs.leftOut > 0) {
+  if (view.leftOut > 0) {
     text.append("\r\nLeft out: ");
-    AppendCount(text, static_cast<int>(runs.leftOut), " entry", " entries");
+    AppendCount(text, static_cast<int>(view.leftOut), " entry", " entries");
     text.append(" of the log whose Date is not in the short date format set now");
+  }
+  if (view.skippedRows > 0) {
+    text.append("\r\nLeft out: ");
+    AppendCount(text, static_cast<int>(view.skippedRows), " line", " lines");
+    text.append(" of the history that are no row of it");
+  }
+  if (!view.writeError.empty()) {
+    text.append("\r\nThe history could not be written: ").append(view.writeError);
   }
   // The window's text is what a screen reader says of the box.
   totalsBox.SetText(totalsText_);
   totalsBox.Repaint();
+  MakeBars();
+}
+
+void TimePerDayWindow::MakeBars() {
+  bars_ = Bars(totals_, period_, BarCount(), back_, firstDayOfWeek_);
+  const char* picture = period_ == Period::Day    ? layout::DayLabelPicture
+                        : period_ == Period::Week ? layout::WeekLabelPicture
+                                                  : layout::MonthLabelPicture;
+  barLabels_.clear();
+  for (const Bar& bar : bars_) barLabels_.push_back(DateText(bar.firstDay, picture));
   chart.Repaint();
 }
 
 std::string TimePerDayWindow::TableText() const {
-  std::string cells[2] = {layout::DateCaption, layout::TimeRunningCaption};
+  std::string cells[2] = {period_ == Period::Day    ? layout::DateCaption
+                          : period_ == Period::Week ? layout::WeekCaption
+                                                    : layout::MonthCaption,
+                          layout::TimeRunningCaption};
   std::string text;
   AppendTableLine(text, cells, 2);
-  for (size_t i = 0; i < totals_.seconds.size(); ++i) {
-    cells[0] = DateText(totals_.firstDay + static_cast<int>(i), nullptr);
-    cells[1] = RunningTimeOfSeconds(totals_.seconds[i]);
+  for (const Bar& bar : bars_) {
+    cells[0] = period_ == Period::Month ? DateText(bar.firstDay, layout::MonthLabelPicture)
+                                        : DateText(bar.firstDay, nullptr);
+    cells[1] = RunningTimeOfSeconds(bar.seconds);
     AppendTableLine(text, cells, 2);
   }
   return text;
 }
 
-void TimePerDayWindow::CopyTable() { SetClipboardText(Handle(), TableText()); }
+// Added up again first, so that the present run counts to the second.
+void TimePerDayWindow::CopyTable() {
+  Refresh();
+  SetClipboardText(Handle(), TableText());
+}
 
 bool TimePerDayWindow::HandleKey(WPARAM key) {
   bool ctrl = GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0;
@@ -136,6 +212,12 @@ bool TimePerDayWindow::HandleKey(WPARAM key) {
   }
   if (key == VK_ESCAPE) {
     Close();
+    return true;
+  }
+  // A page of bars at a time, or the first and the latest.
+  const int page = back_ / BarCount();
+  if (key == VK_PRIOR || key == VK_NEXT || key == VK_HOME || key == VK_END) {
+    Page(key == VK_PRIOR ? page + 1 : key == VK_NEXT ? page - 1 : key == VK_HOME ? INT32_MAX : 0);
     return true;
   }
   return false;
@@ -185,10 +267,9 @@ HFONT TimePerDayWindow::LabelFont() {
   return labelFont_.get();
 }
 
-// A day's width each, today on the right: its bar rises from the base line
-// as high as its share of the longest day (an hour at least), its time above
-// it and its day below the line. A thin line before each first day of the
-// week.
+// A bar's width each, the latest on the right: its bar rises from the base
+// line as high as its share of the longest shown (an hour at least), its time
+// above it and its period below the line.
 void TimePerDayWindow::PaintChart(HDC dc, const RECT& area) {
   const int dpi = Dpi();
   const int margin = Scale(layout::ChartMargin, dpi);
@@ -199,30 +280,35 @@ void TimePerDayWindow::PaintChart(HDC dc, const RECT& area) {
   TEXTMETRICA metrics = {};
   GetTextMetricsA(dc, &metrics);
   int dayRoom = 0;
-  for (const std::string& label : dayLabels_) dayRoom = std::max(dayRoom, TextLength(dc, label));
-  const int timeRoom = TextLength(dc, "24:00");
+  for (const std::string& label : barLabels_) dayRoom = std::max(dayRoom, TextLength(dc, label));
+  const int timeRoom = TextLength(dc, period_ == Period::Day ? "24:00" : "744:00");
 
   const int left = area.left + margin;
   const int width = area.right - margin - left;
   const int base = area.bottom - margin - dayRoom - gap;
   const int top = area.top + margin + timeRoom + gap;
   const int height = std::max(base - top, 1);
-  int longest = kSecondsPerDay / 24;
-  for (int s : totals_.seconds) longest = std::max(longest, s);
+  int longest = 3600;
+  for (const Bar& bar : bars_) longest = std::max(longest, bar.seconds);
 
   FillBar(dc, left, base, left + width, base + 1, COLOR_WINDOWTEXT);
-  const int days = static_cast<int>(totals_.seconds.size());
-  for (int i = 0; i < days; ++i) {
-    const int slotLeft = left + MulDiv(i, width, days);
-    const int slotRight = left + MulDiv(i + 1, width, days);
-    if (i > 0 && Weekday(totals_.firstDay + i) == firstDayOfWeek_) {
+  const int count = static_cast<int>(bars_.size());
+  for (int i = 0; i < count; ++i) {
+    const Bar& shown = bars_[static_cast<size_t>(i)];
+    const int slotLeft = left + MulDiv(i, width, count);
+    const int slotRight = left + MulDiv(i + 1, width, count);
+    // A thin line before each first day of a week, and before each year.
+    const CivilDate date = DateOfDay(shown.firstDay);
+    const bool divides = period_ == Period::Day ? Weekday(shown.firstDay) == firstDayOfWeek_
+                                                : date.month == 1 && date.day <= 7;
+    if (i > 0 && divides) {
       FillBar(dc, slotLeft, area.top + margin, slotLeft + 1, area.bottom - margin,
               COLOR_GRAYTEXT);
     }
     const int center = (slotLeft + slotRight) / 2;
     const int bar = std::max((slotRight - slotLeft) * layout::BarTenths / 10, 1);
     const int barLeft = center - bar / 2;
-    const int barTop = base - MulDiv(totals_.seconds[static_cast<size_t>(i)], height, longest);
+    const int barTop = base - MulDiv(shown.seconds, height, longest);
     FillBar(dc, barLeft, barTop, barLeft + bar, base, COLOR_HIGHLIGHT);
 
     // The labels' face is turned a quarter to the left: a text runs upwards
@@ -230,13 +316,13 @@ void TimePerDayWindow::PaintChart(HDC dc, const RECT& area) {
     // A day without use has no bar and no time, which would crowd the days
     // that have one.
     const int textLeft = center - metrics.tmHeight / 2;
-    if (totals_.seconds[static_cast<size_t>(i)] > 0) {
-      std::string time = ClockText(totals_.seconds[static_cast<size_t>(i)]);
+    if (shown.seconds > 0) {
+      std::string time = ClockText(shown.seconds);
       SetTextAlign(dc, TA_LEFT | TA_TOP);
       TextOutA(dc, textLeft, barTop - gap, time.c_str(), static_cast<int>(time.size()));
     }
-    if (static_cast<size_t>(i) < dayLabels_.size()) {
-      const std::string& day = dayLabels_[static_cast<size_t>(i)];
+    if (static_cast<size_t>(i) < barLabels_.size()) {
+      const std::string& day = barLabels_[static_cast<size_t>(i)];
       SetTextAlign(dc, TA_RIGHT | TA_TOP);
       TextOutA(dc, textLeft, base + gap, day.c_str(), static_cast<int>(day.size()));
     }

@@ -235,6 +235,14 @@ class PosixFileSystem : public FileSystem {
     ::unlink(from.c_str());
     return true;
   }
+
+  std::unique_ptr<Stream> OpenAppend(const std::string& path) override {
+    auto stream = std::make_unique<FdStream>();
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd < 0) throw FileOpenError(FOpenErrorText(path, ErrnoText(errno)));
+    stream->Adopt(fd);
+    return stream;
+  }
 };
 
 }  // namespace

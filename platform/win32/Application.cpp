@@ -9,7 +9,6 @@
 #include "platform/win32/Dpi.h"
 #include "platform/win32/Form.h"
 #include "platform/win32/SingleInstance.h"
-#include "platform/win32/SystemElapsedClock.h"
 #include "platform/win32/Timer.h"
 
 Application::Application() : Window(*this) {}
@@ -241,7 +240,7 @@ void Application::AppActivationChanged(bool active) {
   }
   std::vector<ActivationEvents*> events = events_;
   for (ActivationEvents* e : events) {
-    const std::function<void()>& handler = active ? e->OnActivate : e->OnDeactivate;
+    const Callback<void()>& handler = active ? e->OnActivate : e->OnDeactivate;
     if (handler) Guard(handler);
   }
 }
@@ -279,6 +278,10 @@ void Application::RemoveTimer(Timer* timer) {
 
 void Application::Tick(UINT_PTR id) {
   for (Timer* timer : timers_) {
+    if (timer->KeeperId() == id) {
+      timer->KeeperTick();
+      return;
+    }
     if (timer->Id() != id) continue;
     if (timer->OnTimer) timer->OnTimer();
     return;
@@ -321,7 +324,7 @@ LRESULT Application::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       Tick(wParam);
       return 0;
     case WM_POWERBROADCAST:
-      SystemElapsedClockPowerBroadcast(wParam);
+      if (OnPowerEvent) Guard([this, wParam] { OnPowerEvent(wParam); });
       return TRUE;
   }
   UINT showRequest = SingleInstance::ShowRequestMessage();

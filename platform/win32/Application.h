@@ -8,10 +8,10 @@
 
 #include <windows.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/Callback.h"
 #include "platform/Exception.h"
 #include "platform/win32/ProgramIcons.h"
 #include "platform/win32/Window.h"
@@ -74,9 +74,8 @@ class Application : public Window {
   // boundary of ours. Never throws.
   void ReportCurrentException();
   // Runs fn and shows any exception that leaves it. Returns false when fn
-  // failed. A template, so a lambda is called as it is, never copied into a
-  // function object (which allocates for captures of more than a pointer's
-  // size).
+  // failed. A template, so a lambda is called as it is, whatever it
+  // captures (a Callback holds one pointer's worth).
   template <typename Fn>
   bool Guard(Fn&& fn) {
     try {
@@ -88,7 +87,7 @@ class Application : public Window {
     return false;
   }
   // Where error boxes go; tests replace it to capture messages.
-  std::function<void(const std::string& text)> ErrorSink;
+  Callback<void(const std::string& text)> ErrorSink;
   // While set, errors are dropped instead of shown: a session that is ending
   // has nobody left to answer a message box.
   bool SuppressErrors = false;
@@ -105,11 +104,15 @@ class Application : public Window {
   // Log-off and shut-down: every top-level window of ours sends them here.
   // OnEndSession's argument: whether the session ends for a log-off (else a
   // shut-down or restart).
-  std::function<void(bool logOff)> OnEndSession;
+  Callback<void(bool logOff)> OnEndSession;
   LRESULT HandleSessionMessage(UINT msg, WPARAM wParam, LPARAM lParam);
 
+  // WM_POWERBROADCAST's event (PBT_APMSUSPEND, the resumes), which every
+  // top-level window hears; the application window passes it on.
+  Callback<void(WPARAM event)> OnPowerEvent;
+
   // Runs after each minimize of the whole application.
-  std::function<void()> OnMinimize;
+  Callback<void()> OnMinimize;
 
   // ActivationEvents hear of each change of the whole application's
   // activation, which only the application window's WM_ACTIVATEAPP tells.
@@ -167,8 +170,8 @@ class ActivationEvents {
   ~ActivationEvents();
   ActivationEvents(const ActivationEvents&) = delete;
   ActivationEvents& operator=(const ActivationEvents&) = delete;
-  std::function<void()> OnActivate;
-  std::function<void()> OnDeactivate;
+  Callback<void()> OnActivate;
+  Callback<void()> OnDeactivate;
 
  private:
   Application& app_;

@@ -1,5 +1,5 @@
 // The controls the windows use: thin wrappers over the system's controls
-// with std::function events. Each control's window carries a comctl32
+// with Callback events. Each control's window carries a comctl32
 // subclass of ours from its creation on, whose reference data is the control,
 // as a window of ours carries its object (Window.h): the subclass gives the
 // control the window's messages ahead of the class, and says which control
@@ -8,10 +8,10 @@
 
 #include <windows.h>
 
-#include <functional>
 #include <initializer_list>
 #include <string>
 
+#include "platform/Callback.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/Layout.h"
 
@@ -144,7 +144,7 @@ class Label : public Control {
 class Button : public Control {
  public:
   Button(Form* form, HWND parent, const ControlLayout& layout);
-  std::function<void()> OnClick;
+  Callback<void()> OnClick;
   void Click();
   void HandleCommand(WORD code) override;
 };

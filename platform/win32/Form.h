@@ -6,10 +6,10 @@
 
 #include <windows.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/Callback.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/Layout.h"
 #include "platform/win32/Window.h"
@@ -57,8 +57,8 @@ class Form : public Window {
   // While suspended a stay-on-top form sits among the normal windows.
   void SetTopMostSuspended(bool suspended);
 
-  std::function<void()> OnActivate;
-  std::function<void()> OnClose;
+  Callback<void()> OnActivate;
+  Callback<void()> OnClose;
 
   // A key of this window offered to its controls ahead of the system's
   // dialog keys, which do the rest (Tab, the arrows); true when one took it.

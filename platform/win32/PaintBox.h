@@ -5,8 +5,7 @@
 
 #include <windows.h>
 
-#include <functional>
-
+#include "platform/Callback.h"
 #include "platform/win32/Controls.h"
 
 class PaintBox : public Control {
@@ -16,7 +15,7 @@ class PaintBox : public Control {
   PaintBox(Form* form, HWND parent, const ControlLayout& layout, bool sunken);
   // Paints the client area; the background is filled and the focus
   // rectangle drawn around it.
-  std::function<void(HDC dc, const RECT& area)> OnPaint;
+  Callback<void(HDC dc, const RECT& area)> OnPaint;
   void Repaint();
 
  protected:

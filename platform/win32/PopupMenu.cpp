@@ -9,7 +9,7 @@ UINT CommandOf(std::size_t index) { return static_cast<UINT>(index + 1); }
 
 }  // namespace
 
-MenuItem& PopupMenu::Add(const std::string& caption, std::function<void()> onClick) {
+MenuItem& PopupMenu::Add(const std::string& caption, Callback<void()> onClick) {
   items_.push_back(std::make_unique<MenuItem>(MenuItem{caption, std::move(onClick)}));
   return *items_.back();
 }
@@ -38,6 +38,6 @@ void PopupMenu::Popup(int x, int y, HWND owner) {
 
   if (chosen == 0 || chosen > items_.size()) return;
   // A copy: the handler may free this menu, e.g. by closing the program.
-  std::function<void()> handler = items_[chosen - 1]->OnClick;
+  Callback<void()> handler = items_[chosen - 1]->OnClick;
   if (handler) handler();
 }

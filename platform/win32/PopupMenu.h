@@ -4,14 +4,15 @@
 
 #include <windows.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/Callback.h"
+
 struct MenuItem {
   std::string Caption;
-  std::function<void()> OnClick;
+  Callback<void()> OnClick;
   // A disabled item shows greyed and cannot be chosen.
   bool Enabled = true;
 };
@@ -24,7 +25,7 @@ class PopupMenu {
 
   // Items keep their address while the menu lives, so callers may hold on
   // to the returned reference.
-  MenuItem& Add(const std::string& caption, std::function<void()> onClick = {});
+  MenuItem& Add(const std::string& caption, Callback<void()> onClick = {});
 
   // Opens the menu at the screen point and waits until it closes; the chosen
   // item's OnClick runs afterwards, and an error of it leaves through the
@@ -34,7 +35,7 @@ class PopupMenu {
   // already open or has no items.
   void Popup(int x, int y, HWND owner);
   // Runs just before the menu opens, to set its items for the moment.
-  std::function<void()> OnPopup;
+  Callback<void()> OnPopup;
 
  private:
   std::vector<std::unique_ptr<MenuItem>> items_;

@@ -5,13 +5,13 @@
 
 #include <windows.h>
 
-#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/Callback.h"
 #include "platform/win32/Controls.h"
 #include "platform/win32/Timer.h"
 #include "platform/win32/Window.h"
@@ -22,7 +22,7 @@ class CheckBox : public Control {
   bool Checked() const { return checked_; }
   // OnClick runs on every change of state, by the user or by program.
   void SetChecked(bool checked);
-  std::function<void()> OnClick;
+  Callback<void()> OnClick;
   void HandleCommand(WORD code) override;
 
  private:
@@ -43,7 +43,7 @@ class RadioButton : public Control {
   void SetChecked(bool checked);
   // Runs when the user checks the button or SetChecked changes it (not when
   // checking another clears it).
-  std::function<void()> OnClick;
+  Callback<void()> OnClick;
   void HandleCommand(WORD code) override;
   RadioButton* AsRadioButton() override { return this; }
 
@@ -63,7 +63,7 @@ class TrackBar : public Control {
   int Position() const { return position_; }
   // Held to the range; a change fires OnChange.
   void SetPosition(int position);
-  std::function<void()> OnChange;
+  Callback<void()> OnChange;
   void HandleScroll(WPARAM wParam) override;
 
  private:
@@ -127,13 +127,13 @@ class NumberBox : public Control {
   NumberBox(Form* form, HWND parent, const ControlLayout& layout);
   ~NumberBox() override;
   // Called on every change of the text, typed or set.
-  std::function<void()> OnChange;
+  Callback<void()> OnChange;
   // Called for a step of the buttons or the arrow keys (+1 / -1).
-  std::function<void(int delta)> OnStep;
+  Callback<void(int delta)> OnStep;
   // Called when the focus leaves the edit box.
-  std::function<void()> OnExit;
+  Callback<void()> OnExit;
   // Whether a typed character is taken; refused ones beep.
-  std::function<bool(char c)> AcceptChar;
+  Callback<bool(char c)> AcceptChar;
   HWND UpDown() const { return buttons_.Handle(); }
   void HandleCommand(WORD code) override;
   void ApplyDpi() override;

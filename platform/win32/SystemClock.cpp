@@ -46,6 +46,27 @@ class Win32Clock : public Clock {
     return LocalTime{local.wYear,   local.wMonth,  local.wDay,        local.wHour,
                      local.wMinute, local.wSecond, static_cast<int>(-bias)};
   }
+  int UtcOffsetAt(const LocalTime& time) override {
+    SYSTEMTIME local = {}, utc = {};
+    local.wYear = static_cast<WORD>(time.year);
+    local.wMonth = static_cast<WORD>(time.month);
+    local.wDay = static_cast<WORD>(time.day);
+    local.wHour = static_cast<WORD>(time.hour);
+    local.wMinute = static_cast<WORD>(time.minute);
+    local.wSecond = static_cast<WORD>(time.second);
+    FILETIME localFile, utcFile;
+    if (!TzSpecificLocalTimeToSystemTime(nullptr, &local, &utc) ||
+        !SystemTimeToFileTime(&local, &localFile) || !SystemTimeToFileTime(&utc, &utcFile)) {
+      return Now().utcOffsetMinutes;
+    }
+    // Both are whole seconds apart: 60 * 10,000,000 units a minute, which
+    // the difference's high part divides without a 64-bit division.
+    const LONGLONG units = static_cast<LONGLONG>(
+        (static_cast<ULONGLONG>(localFile.dwHighDateTime) << 32 | localFile.dwLowDateTime) -
+        (static_cast<ULONGLONG>(utcFile.dwHighDateTime) << 32 | utcFile.dwLowDateTime));
+    const double minutes = static_cast<double>(units) / 600000000.0;
+    return static_cast<int>(minutes < 0 ? minutes - 0.5 : minutes + 0.5);
+  }
 };
 }  // namespace
 

@@ -1,6 +1,7 @@
 // The system's elapsed clock, chosen once: the unbiased interrupt time where
-// the system has it, the tick count less the suspended spans where not.
-#include "platform/win32/SystemElapsedClock.h"
+// the system has it, the tick count less the suspended spans where not (the
+// program passes the power notices on to it).
+#include "platform/ElapsedClock.h"
 
 #include <windows.h>
 
@@ -32,8 +33,6 @@ QueryUnbiasedInterruptTimeFunction FindUnbiasedInterruptTime() {
       reinterpret_cast<void*>(GetProcAddress(kernel, "QueryUnbiasedInterruptTime")));
 }
 
-TickCountClock* tickCountClock = nullptr;
-
 uint32_t TickCount() { return GetTickCount(); }
 
 }  // namespace
@@ -45,22 +44,7 @@ ElapsedClock& SystemElapsedClock() {
       return &unbiased;
     }
     static TickCountClock ticks(&TickCount);
-    tickCountClock = &ticks;
     return &ticks;
   }();
   return *clock;
-}
-
-void SystemElapsedClockPowerBroadcast(WPARAM event) {
-  SystemElapsedClock();
-  if (tickCountClock == nullptr) return;
-  switch (event) {
-    case PBT_APMSUSPEND:
-      tickCountClock->Suspending();
-      break;
-    case PBT_APMRESUMEAUTOMATIC:
-    case PBT_APMRESUMESUSPEND:
-      tickCountClock->Resumed();
-      break;
-  }
 }

@@ -6,9 +6,9 @@
 
 #include <windows.h>
 
-#include <functional>
 #include <string>
 
+#include "platform/Callback.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/Window.h"
 
@@ -63,5 +63,5 @@ class TrayIcon : public Window {
   bool visible_ = false;
   bool minimizeToTray_ = false;
   bool hooked_ = false;
-  std::function<void()> previousOnMinimize_;
+  Callback<void()> previousOnMinimize_;
 };

@@ -191,6 +191,27 @@ class Win32FileSystem : public FileSystem {
     if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return false;
     RaiseCreateError(to, error);
   }
+
+  std::unique_ptr<Stream> OpenAppend(const std::string& path) override {
+    // Append access alone makes every write go to the end of the file. The
+    // share mode keeps a second writer (another user's copy) out until this
+    // one is done, so rows never mix; it is waited for a moment, as it
+    // holds the file for one append only.
+    for (int attempt = 1;; ++attempt) {
+      std::unique_ptr<FileStream> file =
+          FileStream::Open(path, GENERIC_READ | FILE_APPEND_DATA, FILE_SHARE_READ, OPEN_ALWAYS);
+      if (file) return file;
+      const DWORD error = GetLastError();
+      if (error != ERROR_SHARING_VIOLATION || attempt == kAppendAttempts) {
+        throw FileOpenError(FOpenErrorText(path, SystemErrorText(error)));
+      }
+      Sleep(kAppendWaitMs);
+    }
+  }
+
+ private:
+  static constexpr int kAppendAttempts = 10;
+  static constexpr DWORD kAppendWaitMs = 20;
 };
 
 }  // namespace

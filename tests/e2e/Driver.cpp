@@ -72,6 +72,11 @@ std::string WindowsLogPath() {
   return std::string(buffer, n < MAX_PATH ? n : 0) + "\\timelg.tlf";
 }
 
+std::string WindowsHistoryPath() {
+  const std::string log = WindowsLogPath();
+  return log.substr(0, log.size() - 3) + "csv";
+}
+
 std::string ShortDateAt(const SYSTEMTIME& at) {
   char buffer[128];
   int n = GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &at, nullptr, buffer,
@@ -199,6 +204,15 @@ LogFileGuard::LogFileGuard() : path_(WindowsLogPath()), backup_(path_ + ".e2e-ba
   if (hadLog_) MoveFileExA(path_.c_str(), backup_.c_str(), MOVEFILE_REPLACE_EXISTING);
   DeleteFileA((path_ + ".tmp").c_str());
   for (int n = 0; n < kDamagedCopiesCleaned; ++n) hadDamagedCopy_[n] = FileExists(DamagedCopyPath(n));
+  // The history too: a journey starts with none, and leaves none behind.
+  const std::string history = WindowsHistoryPath();
+  if (FileExists(history + ".e2e-backup")) {
+    MoveFileExA((history + ".e2e-backup").c_str(), history.c_str(), MOVEFILE_REPLACE_EXISTING);
+  }
+  hadHistory_ = FileExists(history);
+  if (hadHistory_) {
+    MoveFileExA(history.c_str(), (history + ".e2e-backup").c_str(), MOVEFILE_REPLACE_EXISTING);
+  }
 }
 
 LogFileGuard::~LogFileGuard() {
@@ -208,6 +222,11 @@ LogFileGuard::~LogFileGuard() {
     if (!hadDamagedCopy_[n]) DeleteFileA(DamagedCopyPath(n).c_str());
   }
   if (hadLog_) MoveFileExA(backup_.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING);
+  const std::string history = WindowsHistoryPath();
+  DeleteFileA(history.c_str());
+  if (hadHistory_) {
+    MoveFileExA((history + ".e2e-backup").c_str(), history.c_str(), MOVEFILE_REPLACE_EXISTING);
+  }
 }
 
 std::string LogFileGuard::DamagedCopyPath(int number) {

@@ -17,6 +17,8 @@ bool WaitFor(const std::function<bool()>& cond, DWORD timeoutMs);
 
 // C:\windows\timelg.tlf as the program finds it.
 std::string WindowsLogPath();
+// The history of runs beside it.
+std::string WindowsHistoryPath();
 // A moment in the user's short date format, as the program writes it.
 std::string ShortDateAt(const SYSTEMTIME& at);
 // Every second from one moment to a later one in the user's long time
@@ -44,9 +46,9 @@ HWND ChildWithText(HWND parent, const char* text);
 HWND FocusIn(HWND window);
 bool Contains(const std::vector<std::string>& texts, const std::string& text);
 
-// Moves an existing Windows log aside and puts it back afterwards, so a test
-// starts with no log and whatever it writes is removed, damaged logs kept
-// aside by the program included.
+// Moves an existing Windows log and history aside and puts them back
+// afterwards, so a test starts with neither and whatever it writes is
+// removed, damaged logs kept aside by the program included.
 class LogFileGuard {
  public:
   LogFileGuard();
@@ -62,6 +64,7 @@ class LogFileGuard {
   std::string path_;
   std::string backup_;
   bool hadLog_ = false;
+  bool hadHistory_ = false;
   bool hadDamagedCopy_[kDamagedCopiesCleaned] = {};
 };
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/Exception.h"
 #include "platform/Stream.h"
 #include "platform/ZStreams.h"
+#include "platform/win32/FileStream.h"
 #include "Driver.h"
 #include "JourneySteps.h"
 #include "../support/WindowsTestKit.h"
@@ -581,6 +583,66 @@ TEST_F(RunTest, LogHoldingMoreRecordsThanItsCountIsKeptAsideAndAllAreKept) {
   ASSERT_NO_FATAL_FAILURE(EndRun(program, times));
   EXPECT_EQ(testkit::FileBytes(e2e::LogFileGuard::DamagedCopyPath(0)), damaged) << "byte for byte";
   ExpectTheRunAfter(old, times, times.secondsShown);
+}
+
+// A small compressed log whose last record claims, and holds, a million
+// sub-items (a quarter of a gigabyte once read): damage, refused at the
+// bound, so the window shows and ticks at once, the file is kept aside
+// whole, and the close records the run after what was read.
+TEST_F(RunTest, LogRecordClaimingAMillionSubItemsIsKeptAsideAndTheRunRecorded) {
+  const std::string path = e2e::WindowsLogPath();
+  const std::vector<Entry> old = OldRuns(3);
+  ASSERT_NO_FATAL_FAILURE(SeedLog(old));
+  {
+    RunLog list;
+    ASSERT_NO_THROW(LoadLogFile(list, path));
+    std::unique_ptr<FileStream> file = FileStream::Create(path);
+    unsigned char header[kLogFileHeaderSize] = {1, 4, 0, 0, 0};
+    file->WriteBuffer(header, sizeof header);
+    CompressionStream records(*file);
+    unsigned char field[kLogTextFieldSize + 4] = {};
+    for (const LogItem* item : list.AgeOrder()) {
+      std::memset(field, 0, sizeof field);
+      std::memcpy(field, item->Caption.data(), item->Caption.size());
+      field[kLogTextFieldSize] = static_cast<unsigned char>(item->SubItems.size());
+      records.WriteBuffer(field, kLogItemRecordSize);
+      for (const std::string& text : item->SubItems) {
+        std::memset(field, 0, sizeof field);
+        std::memcpy(field, text.data(), text.size());
+        records.WriteBuffer(field, kLogTextFieldSize);
+      }
+    }
+    constexpr int32_t kClaimed = 1000000;
+    std::memset(field, 0, sizeof field);
+    std::memcpy(field, "1/1/2001", 8);
+    std::memcpy(field + kLogTextFieldSize, &kClaimed, 4);
+    records.WriteBuffer(field, kLogItemRecordSize);
+    std::memset(field, 0, sizeof field);
+    field[0] = 's';
+    for (int32_t i = 0; i < kClaimed; ++i) records.WriteBuffer(field, kLogTextFieldSize);
+    records.Finish();
+  }
+  const std::string damaged = testkit::FileBytes(path);
+  std::printf("a log of %zu bytes claims %d sub-items in its last record\n", damaged.size(), 1000000);
+  const std::vector<Entry> read = e2e::ReadUpToTheDamage(path);
+  ASSERT_EQ(read.size(), old.size() + 1);
+
+  Program program;
+  RunTimes times;
+  HWND box = nullptr;
+  const DWORD launched = GetTickCount();
+  ASSERT_NO_FATAL_FAILURE(LaunchToErrorBox(program, times, "the damaged log", box));
+  EXPECT_EQ(Program::ErrorBoxText(box), "Stream read error.");
+  ASSERT_NO_FATAL_FAILURE(AnswerAndCount(program, times, box));
+  const DWORD started = GetTickCount() - launched;
+  std::printf("launch to the first tick: %lu ms\n", static_cast<unsigned long>(started));
+  EXPECT_LT(started, 20000u) << "the damaged log held up the start";
+  EXPECT_TRUE(TicksOn(program));
+  EXPECT_EQ(testkit::FileBytes(path), damaged) << "nothing is written before the close";
+
+  ASSERT_NO_FATAL_FAILURE(EndRun(program, times));
+  EXPECT_EQ(testkit::FileBytes(e2e::LogFileGuard::DamagedCopyPath(0)), damaged) << "byte for byte";
+  ExpectTheRunAfter(read, times, times.secondsShown);
 }
 
 // A second start in the same session, from another folder: the running copy

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -149,7 +150,7 @@ TEST(TimePerDayJourney, TotalsAndTableOfALogOfKnownRuns) {
   HWND window = TimePerDayWindow(program);
   ASSERT_NE(window, nullptr) << "the tray menu's \"Time per Day\" opens it";
   EXPECT_EQ(ClientOf(window).right, scaled(496));
-  EXPECT_EQ(ClientOf(window).bottom, scaled(304));
+  EXPECT_EQ(ClientOf(window).bottom, scaled(341));
   HWND totals = FindWindowExA(window, nullptr, "Static", nullptr);
   ASSERT_NE(totals, nullptr);
   HWND chart = FindWindowExA(window, totals, "Static", nullptr);
@@ -168,6 +169,7 @@ TEST(TimePerDayJourney, TotalsAndTableOfALogOfKnownRuns) {
   const int weekday = (now.wDayOfWeek + 6) % 7;  // 0 Monday
   const int daysOfWeek = (weekday - std::atoi(firstDay) + 7) % 7 + 1;
   const int weekMinutes = 60 + (daysOfWeek >= 2 ? 180 : 0) + (daysOfWeek >= 4 ? 90 : 0);
+  const int monthMinutes = 60 + (now.wDay >= 2 ? 180 : 0) + (now.wDay >= 4 ? 90 : 0);
   char dayName[80] = {};
   GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDAYNAME1 + std::atoi(firstDay), dayName,
                  sizeof(dayName));
@@ -178,7 +180,7 @@ TEST(TimePerDayJourney, TotalsAndTableOfALogOfKnownRuns) {
   };
   const std::string text = TextOf(totals);
   EXPECT_EQ(text, "Today: 1 hour 0 minutes\r\nThis week, since " + std::string(dayName) + ": " +
-                      words(weekMinutes) +
+                      words(weekMinutes) + "\r\nThis month: " + words(monthMinutes) +
                       "\r\nAverage of the 3 days with use in the last 31: 1 hour 50 minutes"
                       "\r\nLeft out: 1 entry of the log whose Date is not in the short date "
                       "format set now");
@@ -234,6 +236,133 @@ TEST(TimePerDayJourney, TotalsAndTableOfALogOfKnownRuns) {
   EXPECT_EQ(again.left, place.left);
   EXPECT_EQ(again.top, place.top);
   ASSERT_TRUE(program.CloseAndWaitForExit(10000));
+}
+
+// The history's rows as the program wrote them, the header first.
+std::vector<std::string> HistoryLines() {
+  std::string text;
+  HANDLE file = CreateFileA(WindowsHistoryPath().c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  char buffer[65536];
+  DWORD got = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) text.append(buffer, got);
+  CloseHandle(file);
+  std::vector<std::string> lines = Lines(text);
+  if (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields;
+  size_t at = 0;
+  for (;;) {
+    size_t comma = line.find(',', at);
+    fields.push_back(line.substr(at, comma == std::string::npos ? std::string::npos : comma - at));
+    if (comma == std::string::npos) return fields;
+    at = comma + 1;
+  }
+}
+
+// The running seconds the history holds of each run, by the run's start.
+std::vector<std::pair<std::string, int>> SecondsByRun(const std::vector<std::string>& lines) {
+  std::vector<std::pair<std::string, int>> runs;
+  for (size_t i = 1; i < lines.size(); ++i) {
+    std::vector<std::string> f = Fields(lines[i]);
+    if (f.size() < 6) continue;
+    auto found = std::find_if(runs.begin(), runs.end(), [&](const auto& r) { return r.first == f[4]; });
+    if (found == runs.end()) {
+      runs.push_back({f[4], 0});
+      found = runs.end() - 1;
+    }
+    found->second += std::atoi(f[3].c_str());
+  }
+  return runs;
+}
+
+int CounterOf(const Program& program) {
+  return std::atoi(program.LabelText(3).c_str()) * 3600 + std::atoi(program.LabelText(5).c_str()) * 60 +
+         std::atoi(program.LabelText(7).c_str());
+}
+
+// A log of more daily runs than its limit: the first start takes them into
+// the history (a header, then a row a run), the close trims the log to 20,
+// and the next start's Time per Day still has every one of the last 30
+// days' hour, and today's total to the second of the present run. Neither
+// start takes a run in twice.
+TEST(TimePerDayJourney, EveryDayKeepsItsTimeAfterTheLogIsTrimmed) {
+  LogFileGuard guard;
+  {
+    RunLog log;
+    for (int back = 1; back <= 35; ++back) {
+      AddRun(log, LocalAt(back, 10 * 3600), 3600, "1 Hrs : 0 Mins : 0Sec");
+    }
+    ASSERT_NO_FATAL_FAILURE(SeedLog(log));
+  }
+  const WORD day = Now().wDay;
+  std::string firstRun;
+  int firstSeconds = 0;
+  {
+    Program program;
+    ASSERT_TRUE(program.Start());
+    ASSERT_TRUE(program.WaitForLabel(7, "3", 20000));
+    ASSERT_TRUE(program.CloseAndWaitForExit(10000));
+    std::vector<std::string> lines = HistoryLines();
+    ASSERT_GE(lines.size(), 37u);
+    EXPECT_EQ(lines[0], "Date,Start,End,Seconds,Run,Ended");
+    std::vector<std::pair<std::string, int>> runs = SecondsByRun(lines);
+    ASSERT_EQ(runs.size(), 36u) << "the log's 35 runs and this one";
+    for (size_t i = 0; i < 35; ++i) EXPECT_EQ(runs[i].second, 3600) << lines[i + 1];
+    firstRun = runs.back().first;
+    firstSeconds = runs.back().second;
+    EXPECT_GE(firstSeconds, 3);
+    EXPECT_EQ(Fields(lines.back()).back(), "Closed");
+    EXPECT_EQ(ReadLog().size(), 20u) << "trimmed to its limit";
+  }
+
+  Program program;
+  ASSERT_TRUE(program.Start());
+  ASSERT_TRUE(program.WaitForLabel(7, "2", 20000));
+  ChooseFromTrayMenu(program, 2, kShortMs);
+  HWND window = TimePerDayWindow(program);
+  ASSERT_NE(window, nullptr);
+  OpenClipboard(nullptr);
+  EmptyClipboard();
+  CloseClipboard();
+  // Seconds after the window added the days up: the copy counts them too.
+  Sleep(2500);
+  const int before = CounterOf(program);
+  PressKey('C', {VK_CONTROL});
+  std::vector<std::string> lines;
+  WaitFor(
+      [&] {
+        lines = Lines(ClipboardText());
+        return lines.size() == 32;
+      },
+      kShortMs);
+  const int after = CounterOf(program);
+  ASSERT_EQ(lines.size(), 32u) << ClipboardText();
+  for (int back = 30; back >= 1; --back) {
+    EXPECT_EQ(lines[static_cast<size_t>(31 - back)],
+              ShortDateAt(LocalAt(back, 0)) + "\t1 Hrs : 0 Mins : 0Sec");
+  }
+  if (Now().wDay == day) {
+    // Both runs today: the first's seconds and the present run's, to the
+    // second, when the table was copied.
+    int running = 0;
+    const std::string today = lines[31].substr(lines[31].find('\t') + 1);
+    int h = 0, m = 0, sec = 0;
+    ASSERT_EQ(std::sscanf(today.c_str(), "%d Hrs : %d Mins : %dSec", &h, &m, &sec), 3) << today;
+    running = h * 3600 + m * 60 + sec;
+    EXPECT_GE(running, firstSeconds + before);
+    EXPECT_LE(running, firstSeconds + after + 1);
+  }
+  ASSERT_TRUE(program.CloseAndWaitForExit(10000));
+  std::vector<std::pair<std::string, int>> runs = SecondsByRun(HistoryLines());
+  ASSERT_EQ(runs.size(), 37u) << "no run taken in twice";
+  for (size_t i = 0; i < 35; ++i) EXPECT_EQ(runs[i].second, 3600);
+  EXPECT_EQ(runs[35].first, firstRun);
+  EXPECT_EQ(runs[35].second, firstSeconds);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The log reader on arbitrary bytes, compressed or plain: it must stop at
 // the end of the data, never read past it, and allocate nothing by a count
-// taken from the file (the run uses -malloc_limit_mb). Whatever it read
-// must save and read back the same.
+// taken from the file (the run uses -malloc_limit_mb); whatever a record
+// claims, no record keeps more than kMaxLogSubItems and the texts kept stay
+// within kMaxLogTextMemory. Whatever it read must save and read back the
+// same.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,13 +20,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const Exception&) {
     // Damaged input: what was read stays and must still be sound.
   }
+  size_t memory = 0;
   for (size_t i = 0; i < list.Count(); ++i) {
     const LogItem& item = list.Item(i);
     if (item.Caption.size() > kLogTextFieldSize) std::abort();
+    if (item.SubItems.size() > static_cast<size_t>(kMaxLogSubItems)) std::abort();
+    memory += item.Caption.size() + kLogFieldOverhead;
     for (const std::string& s : item.SubItems) {
       if (s.size() > kLogTextFieldSize) std::abort();
+      memory += s.size() + kLogFieldOverhead;
     }
   }
+  if (memory > kMaxLogTextMemory) std::abort();
   for (bool compress : {false, true}) {
     MemoryStream out;
     SaveLogStream(list, &out, compress);

@@ -1,8 +1,11 @@
-// The per-day totals: runs from the log's entries and the present run,
-// added up by the days of the local calendar.
+// The per-day totals: the log's runs as the start takes them into the
+// history, and the present run's pieces, added up by the days of the local
+// calendar.
 #include "core/DayTotals.h"
 
 #include "core/ExactRecord.h"
+#include "core/RunHistory.h"
+#include "MemoryFileSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -65,10 +68,46 @@ LocalTime At(int month, int day, int hour, int minute, int offsetMinutes = 60) {
 const int kToday = DayNumber({2026, 12, 17});
 constexpr int H = 3600;
 
-struct Present {
-  LocalTime start, now;
-  int64_t running;
+// The zone's offset, +01:00, for the older entries' texts.
+struct ZoneClock : Clock {
+  std::string ShortDateText() override { return ""; }
+  std::string LongTimeText() override { return ""; }
+  LocalTime Now() override { return At(12, 17, 12, 0); }
 };
+
+// The present run: its start, and the checks a minute carry makes, then the
+// moment it is added up at. A check's running seconds; 's' a suspend, 'r' a
+// resume.
+struct Step {
+  LocalTime at;
+  int64_t running;
+  char what = 'c';
+};
+struct Present {
+  LocalTime start;
+  std::vector<Step> steps;
+};
+
+std::vector<HistoryPiece> PiecesOfPresent(const Present& present, MemoryFileSystem& fs) {
+  RunHistory history;
+  history.Begin("timelg.csv", present.start);
+  LocalTime now = present.start;
+  int64_t running = 0;
+  for (const Step& step : present.steps) {
+    now = step.at;
+    running = step.running;
+    if (step.what == 's') history.Suspending(now, running, fs);
+    if (step.what == 'r') history.Resumed(now, running);
+    if (step.what == 'c') history.Check(now, running, fs);
+  }
+  std::vector<HistoryPiece> pieces;
+  for (const HistoryRow& row : history.UnwrittenRows(now, running)) pieces.push_back(PieceOfRow(row));
+  MemoryStream file(fs.files["timelg.csv"]);
+  HistoryReader reader(file);
+  HistoryRow row;
+  while (reader.Next(row)) pieces.push_back(PieceOfRow(row));
+  return pieces;
+}
 
 struct Case {
   const char* name;
@@ -79,6 +118,8 @@ struct Case {
   Formats formats = Formats();
 };
 
+// The log's entries as the start takes them into the history, and the
+// present run as it appended its pieces, added up by day.
 TEST(DayTotals, RunsAgainstTheirDays) {
   const Case cases[] = {
       {"one run in a day",
@@ -88,26 +129,24 @@ TEST(DayTotals, RunsAgainstTheirDays) {
       {"across two midnights",
        {Exact("2026-12-15T22:00:00+01:00 2026-12-17T02:00:00+01:00 100800")}, {}, 2 * H,
        24 * H, 2 * H, 0},
-      {"slept through the night: the sleep spread over the span",
-       {Exact("2026-12-16T20:00:00+01:00 2026-12-17T08:00:00+01:00 21600")}, {}, 0, 2 * H,
-       4 * H, 0},
-      {"clock put back an hour: never more than the span",
-       {Exact("2026-12-17T10:00:00+01:00 2026-12-17T10:30:00+01:00 5400")}, {}, 0, 0, H / 2,
-       0},
-      {"clock put back past the start: nothing, not below zero",
+      {"a run cut short, known by its log alone: what ran placed before its stop",
+       {Exact("2026-12-16T20:00:00+01:00 2026-12-17T08:00:00+01:00 21600")}, {}, 0, 0,
+       6 * H, 0},
+      {"clock put back an hour: the running time, laid on from the start",
+       {Exact("2026-12-17T10:00:00+01:00 2026-12-17T10:30:00+01:00 5400")}, {}, 0, 0,
+       5400, 0},
+      {"clock put back past the start: still its running time",
        {Exact("2026-12-17T10:00:00+01:00 2026-12-17T09:30:00+01:00 1800"),
         Exact("2026-12-17T12:00:00+01:00 2026-12-17T13:00:00+01:00 3600")},
-       {}, 0, 0, H, 0},
-      {"a new time zone: the real span, on the start's clock",
-       {Exact("2026-12-16T23:00:00+01:00 2026-12-17T01:00:00+02:00 3600")}, {}, 0, H, 0, 0},
+       {}, 0, 0, H + H / 2, 0},
+      {"two runs of one day in two zones, apart in time",
+       {Exact("2026-12-17T08:00:00+01:00 2026-12-17T10:00:00+01:00 7200"),
+        Exact("2026-12-17T09:00:00-05:00 2026-12-17T12:00:00-05:00 10800")},
+       {}, 0, 0, 5 * H, 0},
       {"two overlapping runs count their common hour once",
        {Exact("2026-12-17T09:00:00+01:00 2026-12-17T11:00:00+01:00 7200"),
         Exact("2026-12-17T10:00:00+01:00 2026-12-17T12:00:00+01:00 7200")},
        {}, 0, 0, 3 * H, 0},
-      {"overlapping runs, one asleep part of the time: the one that ran counts",
-       {Exact("2026-12-17T08:00:00+01:00 2026-12-17T12:00:00+01:00 14400"),
-        Exact("2026-12-17T10:00:00+01:00 2026-12-17T14:00:00+01:00 7200")},
-       {}, 0, 0, 4 * H + H, 0},
       {"a day never holds more than 24 hours",
        {Exact("2026-12-15T12:00:00+01:00 2026-12-17T12:00:00+01:00 172800"),
         Exact("2026-12-15T18:00:00+01:00 2026-12-17T06:00:00+01:00 129600")},
@@ -126,52 +165,117 @@ TEST(DayTotals, RunsAgainstTheirDays) {
       {"an exact record that does not read: the entry counts by its texts",
        {{"17.12.2026", "09:00:00", "10:00:00", "1 Hrs : 0 Mins : 0Sec", "2026-12-17T09:00"}},
        {}, 0, 0, H, 0},
-      {"a run before the days shown",
-       {Exact("2026-12-01T09:00:00+01:00 2026-12-01T17:00:00+01:00 28800")}, {}, 0, 0, 0, 0},
       {"the present run",
        {},
-       {{At(12, 17, 8, 0), At(12, 17, 10, 0), 7000}}, 0, 0, 7000, 0},
+       {{At(12, 17, 8, 0), {{At(12, 17, 10, 0), 7000}}}}, 0, 0, 7000, 0},
       {"the present run across midnight, beside a finished one",
        {Exact("2026-12-16T20:00:00+01:00 2026-12-16T22:00:00+01:00 7200")},
-       {{At(12, 16, 23, 0), At(12, 17, 1, 0), 7200}}, 0, 3 * H, H, 0},
-      {"the present run and its own entry of a close that failed count once",
+       {{At(12, 16, 23, 0), {{At(12, 16, 23, 59), 3540}, {{2026, 12, 17, 0, 0, 30, 60}, 3600 + 30},
+                              {At(12, 17, 1, 0), 7200}}}},
+       0, 3 * H, H, 0},
+      {"the present run's own entry, of a close that failed, counts once",
        {Exact("2026-12-17T08:00:00+01:00 2026-12-17T09:00:00+01:00 3600")},
-       {{At(12, 17, 8, 0), At(12, 17, 9, 30), 5400}}, 0, 0, 5400, 0},
+       {{At(12, 17, 8, 0), {{At(12, 17, 9, 30), 5400}}}}, 0, 0, 5400, 0},
+      {"a sleep within the present run, placed where it fell",
+       {},
+       {{At(12, 16, 20, 0), {{At(12, 16, 22, 0), 2 * H, 's'}, {At(12, 17, 7, 0), 2 * H, 'r'},
+                              {At(12, 17, 9, 0), 4 * H}}}},
+       0, 2 * H, 2 * H, 0},
+      {"the present run's clock put back an hour: the running seconds kept",
+       {},
+       {{At(12, 17, 9, 0), {{At(12, 17, 10, 0), H}, {At(12, 17, 9, 1), H + 60},
+                             {At(12, 17, 11, 0), 3 * H}}}},
+       0, 0, 3 * H, 0},
+      {"a sleep no notice told of, within the present run",
+       {},
+       {{At(12, 16, 22, 0), {{At(12, 16, 23, 0), H}, {At(12, 17, 6, 0), H + 60},
+                              {At(12, 17, 7, 0), 2 * H + 60}}}},
+       0, H, H + 60, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RunLog log;
     Fill(log, c.entries);
-    const int64_t from = int64_t{kToday - 2} * kSecondsPerDay;
-    const int64_t to = int64_t{kToday + 1} * kSecondsPerDay;
-    LogRuns runs = RunsOfLog(log, c.formats, from, to);
-    for (const Present& p : c.present) runs.runs.push_back(RunOfTimes(p.start, p.now, p.running));
-    DayTotals totals = SumDays(runs.runs, kToday, 3);
-    EXPECT_EQ(totals.firstDay, kToday - 2);
-    EXPECT_EQ(totals.seconds, (std::vector<int>{c.dec15, c.dec16, c.dec17}));
-    EXPECT_EQ(runs.leftOut, c.leftOut);
+    ZoneClock clock;
+    MemoryFileSystem fs;
+    const LocalTime presentStart = c.present.empty() ? At(1, 1, 0, 0) : c.present[0].start;
+    LogRowsLacking lacking = RowsTheHistoryLacks(log, c.formats, clock, nullptr, presentStart);
+    std::vector<HistoryPiece> pieces;
+    for (const HistoryRow& row : lacking.rows) pieces.push_back(PieceOfRow(row));
+    for (const Present& p : c.present) {
+      for (const HistoryPiece& piece : PiecesOfPresent(p, fs)) pieces.push_back(piece);
+    }
+    DayTotals totals = SumDays(pieces, kToday);
+    EXPECT_EQ(totals.LastDay(), kToday);
+    EXPECT_EQ((std::vector<int>{totals.DaySeconds(kToday - 2), totals.DaySeconds(kToday - 1),
+                                totals.DaySeconds(kToday)}),
+              (std::vector<int>{c.dec15, c.dec16, c.dec17}));
+    EXPECT_EQ(lacking.leftOut, c.leftOut);
   }
 }
 
-TEST(DayTotals, WeekFromTheLocalesFirstDayAndTheAverageOfDaysWithUse) {
-  // 2026-12-17 is a Thursday; the days from Thursday 10 December on.
-  ASSERT_EQ(Weekday(kToday), 3);
-  DayTotals totals;
-  totals.firstDay = kToday - 7;
-  totals.seconds = {100, 1, 2, 5, 20, 0, 300, 4000};  // Thu 10 ... Thu 17
-  struct {
-    int firstDayOfWeek;
-    int week;
-  } weeks[] = {{0, 4320}, {1, 4300}, {2, 4300}, {3, 4000}, {4, 4328}, {5, 4327}, {6, 4325}};
-  for (const auto& w : weeks) {
-    SCOPED_TRACE(w.firstDayOfWeek);
-    EXPECT_EQ(totals.ThisWeek(w.firstDayOfWeek), w.week);
+// A night over the end of daylight saving time (Central Europe, 25 October
+// 2026: 03:00 +02:00 is 02:00 +01:00), checked each minute as the program
+// does: the day after holds its share, none lost at the change.
+TEST(DayTotals, ANightOverTheEndOfDaylightSavingTime) {
+  MemoryFileSystem fs;
+  RunHistory history;
+  const LocalTime start{2026, 10, 24, 22, 0, 0, 120};
+  history.Begin("timelg.csv", start);
+  const int64_t from = UtcSeconds(start);
+  const int64_t change = UtcSeconds({2026, 10, 25, 1, 0, 0, 0});
+  int64_t running = 0;
+  for (int64_t t = from + 60; t <= from + 11 * H; t += 60) {
+    running += 60;
+    history.Check(LocalTimeAt(t, t < change ? 120 : 60), running, fs);
   }
-  EXPECT_EQ(totals.Today(), 4000);
-  EXPECT_EQ(totals.DaysWithUse(), 7);
-  EXPECT_EQ(totals.AverageOfDaysWithUse(), 633);
-  totals.seconds.assign(8, 0);
-  EXPECT_EQ(totals.AverageOfDaysWithUse(), 0);
+  history.End(LocalTimeAt(from + 11 * H, 60), running, "Closed", fs);
+  MemoryStream file(fs.files["timelg.csv"]);
+  HistoryReader reader(file);
+  std::vector<HistoryPiece> pieces;
+  HistoryRow row;
+  int rows = 0;
+  while (reader.Next(row)) pieces.push_back(PieceOfRow(row)), ++rows;
+  EXPECT_EQ(rows, 3) << "split at midnight and at the change";
+  EXPECT_EQ(row.ended, "Closed");
+  const int oct25 = DayNumber({2026, 10, 25});
+  DayTotals totals = SumDays(pieces, oct25);
+  EXPECT_EQ(totals.DaySeconds(oct25 - 1), 2 * H);
+  EXPECT_EQ(totals.DaySeconds(oct25), 9 * H) << "00:00 to 08:00 on a 25-hour day";
+}
+
+// Weeks from the locale's first day and calendar months, a page back and the
+// first page with use, on a year of an hour a day.
+TEST(DayTotals, WeeksAndMonthsOfAYear) {
+  std::vector<HistoryPiece> pieces;
+  const int first = DayNumber({2026, 1, 1});
+  for (int day = first; day <= kToday; ++day) {
+    const int64_t start = int64_t{day} * kSecondsPerDay + 9 * H - 3600;
+    pieces.push_back({start, H, H, 60, start * 4096});
+  }
+  DayTotals totals = SumDays(pieces, kToday);
+  ASSERT_EQ(Weekday(kToday), 3);  // a Thursday
+  EXPECT_EQ(totals.ThisWeek(0), 4 * H);
+  EXPECT_EQ(totals.ThisWeek(6), 5 * H);
+  EXPECT_EQ(totals.ThisMonth(), 17 * H);
+  std::vector<Bar> weeks = Bars(totals, Period::Week, 52, 0, 0);
+  ASSERT_EQ(weeks.size(), 52u);
+  EXPECT_EQ(weeks.back().firstDay, kToday - 3);
+  EXPECT_EQ(weeks.back().seconds, 4 * H);
+  EXPECT_EQ(weeks[50].seconds, 7 * H);
+  std::vector<Bar> months = Bars(totals, Period::Month, 24, 0, 0);
+  EXPECT_EQ(months.back().seconds, 17 * H);
+  EXPECT_EQ(months[22].seconds, 30 * H) << "November";
+  EXPECT_EQ(months[21].days, 31) << "October";
+  EXPECT_EQ(months[12].seconds, 31 * H) << "January 2026";
+  EXPECT_EQ(months[11].seconds, 0) << "December 2025, before the history";
+  EXPECT_EQ(PeriodsBack(totals, Period::Month, 0), 11);
+  EXPECT_EQ(PeriodsBack(totals, Period::Day, 0), kToday - first);
+  std::vector<Bar> earlier = Bars(totals, Period::Day, 31, 31, 0);
+  EXPECT_EQ(earlier.back().firstDay, kToday - 31);
+  EXPECT_EQ(earlier.back().seconds, H);
+  EXPECT_EQ(totals.DaysWithUse(31), 31);
+  EXPECT_EQ(totals.AverageOfDaysWithUse(31), H);
 }
 
 TEST(DayTotals, DaysOfTheCalendar) {

@@ -468,6 +468,114 @@ TEST(LogFile, HugeCountsAllocateOnlyWhatIsThere) {
   }
 }
 
+// A record that claims more sub-items than any copy writes is damage: the
+// records before it stay, and it keeps no more than the bound, however many
+// follow in the file (a zlib stream packs a claim of millions into little).
+TEST(LogFile, RecordClaimingMoreSubItemsThanTheBoundIsDamage) {
+  const struct {
+    const char* what;
+    int32_t claimed;
+    int32_t present;
+    bool damaged;
+    size_t kept;
+  } cases[] = {
+      {"as many as the bound", kMaxLogSubItems, kMaxLogSubItems, false, kMaxLogSubItems},
+      {"one more, all there", kMaxLogSubItems + 1, kMaxLogSubItems + 1, true, kMaxLogSubItems},
+      {"millions claimed, a thousand there", 7000000, 1000, true, kMaxLogSubItems},
+  };
+  for (const auto& c : cases) {
+    for (bool compressed : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (compressed ? ", compressed" : ", plain"));
+      Bytes area = Records({{"before", {"1", "2", "3"}}});
+      PutField(area, "claims");
+      PutInt32(area, c.claimed);
+      for (int32_t i = 0; i < c.present; ++i) PutField(area, "s");
+      RunLog list(&std::strcmp);
+      const Bytes file = FileOf(compressed, 2, compressed ? Deflate(area) : area);
+      if (c.damaged) {
+        EXPECT_THROW(Load(list, file), ReadError);
+      } else {
+        EXPECT_NO_THROW(Load(list, file));
+      }
+      const Entries shown = Shown(list);
+      ASSERT_EQ(shown.size(), 2u);
+      EXPECT_EQ(shown[0], (Entry{"before", {"1", "2", "3"}}));
+      EXPECT_EQ(shown[1].caption, "claims");
+      EXPECT_EQ(shown[1].subItems.size(), c.kept);
+    }
+  }
+}
+
+// A compressed log of full records, count of them, each record made of
+// fields full texts, deflated as it is made so the test holds little.
+Bytes CompressedFullRecords(int32_t count, int32_t subItems) {
+  Bytes record;
+  PutField(record, std::string(256, 'c'));
+  PutInt32(record, subItems);
+  for (int32_t i = 0; i < subItems; ++i) PutField(record, std::string(256, 's'));
+  Bytes out = FileOf(true, count, {});
+  z_stream z = {};
+  EXPECT_EQ(deflateInit(&z, 1), Z_OK);
+  unsigned char piece[65536];
+  for (int32_t i = 0; i <= count; ++i) {
+    z.next_in = i < count ? record.data() : nullptr;
+    z.avail_in = i < count ? static_cast<uInt>(record.size()) : 0;
+    const int flush = i < count ? Z_NO_FLUSH : Z_FINISH;
+    do {
+      z.next_out = piece;
+      z.avail_out = sizeof piece;
+      deflate(&z, flush);
+      out.insert(out.end(), piece, piece + (sizeof piece - z.avail_out));
+    } while (z.avail_out == 0);
+  }
+  deflateEnd(&z);
+  return out;
+}
+
+// Records within every bound that together hold more text than a log may
+// take: reading stops at the bound, what was read stays, and the file is
+// damage. The program's own entries are far below it.
+TEST(LogFile, TextsPastWhatALogMayTakeAreDamage) {
+  const int32_t count = 30000;
+  const size_t perRecord = (1 + kMaxLogSubItems) * (256 + kLogFieldOverhead);
+  ASSERT_GT(count * perRecord, kMaxLogTextMemory);
+  RunLog list(&std::strcmp);
+  EXPECT_THROW(Load(list, CompressedFullRecords(count, kMaxLogSubItems)), ReadError);
+  size_t memory = 0;
+  for (size_t i = 0; i < list.Count(); ++i) {
+    memory += list.Item(i).Caption.size() + kLogFieldOverhead;
+    for (const std::string& s : list.Item(i).SubItems) memory += s.size() + kLogFieldOverhead;
+  }
+  EXPECT_LE(memory, kMaxLogTextMemory);
+  EXPECT_GT(list.Count(), 0u);
+  EXPECT_LT(list.Count(), static_cast<size_t>(count));
+}
+
+// Memory that runs out while the log is read: damage as well, with what was
+// read before it kept.
+TEST(LogFile, MemoryRunningOutWhileReadingIsDamage) {
+  struct RunsOutOfMemory : MemoryStream {
+    using MemoryStream::MemoryStream;
+    size_t left = 0;
+    size_t Read(void* buffer, size_t count) override {
+      if (count > left) throw std::bad_alloc();
+      left -= count;
+      return MemoryStream::Read(buffer, count);
+    }
+  };
+  const Bytes file = PlainFile({{"first", {"a"}}, {"second", {"b"}}});
+  RunsOutOfMemory in(file);
+  in.left = kLogFileHeaderSize + kLogItemRecordSize + kLogTextFieldSize;
+  RunLog list(&std::strcmp);
+  try {
+    LoadLogStream(list, &in);
+    ADD_FAILURE() << "no error";
+  } catch (const ReadError& e) {
+    EXPECT_EQ(e.Message(), "Out of memory");
+  }
+  EXPECT_EQ(Shown(list), (Entries{{"first", {"a"}}, {"", {}}}));
+}
+
 template <typename T>
 std::vector<T> Cat(std::vector<T> a, const std::vector<T>& b) {
   a.insert(a.end(), b.begin(), b.end());

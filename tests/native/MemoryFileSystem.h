@@ -42,8 +42,9 @@ class MemoryFileSystem : public FileSystem {
     files[to] = files[from];
     return true;
   }
-  // Every write of a file gives it a new time.
+  // Every write of a file gives it a new time, later than any before.
   std::map<std::string, uint64_t> written;
+  uint64_t clock = 0;
   FileStamp Stamp(const std::string& path) override {
     FileStamp stamp;
     if (files.count(path) == 0) return stamp;
@@ -61,10 +62,11 @@ class MemoryFileSystem : public FileSystem {
     written[to] = written[from];
     return true;
   }
+  std::unique_ptr<Stream> OpenAppend(const std::string& path) override;
   // Another program writing the file.
   void Put(const std::string& path, std::vector<uint8_t> bytes) {
     files[path] = std::move(bytes);
-    ++written[path];
+    written[path] = ++clock;
   }
 };
 
@@ -86,7 +88,7 @@ class MemoryReplacement : public ReplacementFile {
   FileStamp Commit() override {
     if (fs_.failCommit) throw FileCreateError(FCreateErrorText(path_, "refused"));
     fs_.files[path_] = bytes_.Bytes();
-    ++fs_.written[path_];
+    fs_.written[path_] = ++fs_.clock;
     FileStamp stamp = fs_.Stamp(path_);
     // Another program writing the log right after the rename.
     if (fs_.afterCommit) fs_.afterCommit();
@@ -105,4 +107,39 @@ inline std::unique_ptr<ReplacementFile> MemoryFileSystem::CreateReplacement(
   if (held.count(path) != 0) throw FileCreateError(FCreateErrorText(path, "in use"));
   if (onReplacement) onReplacement();
   return std::unique_ptr<ReplacementFile>(new MemoryReplacement(*this, path));
+}
+
+// Writes go to the end of the file in the map, as they are made.
+class MemoryAppendFile : public Stream {
+ public:
+  MemoryAppendFile(MemoryFileSystem& fs, std::string path) : fs_(fs), path_(std::move(path)) {}
+  size_t Read(void* b, size_t n) override {
+    MemoryStream view(fs_.files[path_]);
+    view.SetPosition(position_);
+    size_t got = view.Read(b, n);
+    position_ += static_cast<int64_t>(got);
+    return got;
+  }
+  size_t Write(const void* b, size_t n) override {
+    std::vector<uint8_t>& bytes = fs_.files[path_];
+    size_t take = std::min(n, fs_.room - std::min(fs_.room, bytes.size()));
+    bytes.insert(bytes.end(), static_cast<const uint8_t*>(b), static_cast<const uint8_t*>(b) + take);
+    ++fs_.written[path_];
+    position_ = static_cast<int64_t>(bytes.size());
+    return take;
+  }
+  int64_t Position() const override { return position_; }
+  void SetPosition(int64_t p) override { position_ = p < 0 ? 0 : p; }
+  int64_t Size() const override { return static_cast<int64_t>(fs_.files[path_].size()); }
+
+ private:
+  MemoryFileSystem& fs_;
+  std::string path_;
+  int64_t position_ = 0;
+};
+
+inline std::unique_ptr<Stream> MemoryFileSystem::OpenAppend(const std::string& path) {
+  if (held.count(path) != 0) throw FileOpenError(FOpenErrorText(path, "in use"));
+  files[path];
+  return std::unique_ptr<Stream>(new MemoryAppendFile(*this, path));
 }

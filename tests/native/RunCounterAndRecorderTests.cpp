@@ -135,6 +135,9 @@ class Folder : public FileSystem {
   bool MoveToNew(const std::string& from, const std::string& to) override {
     return DefaultFileSystem().MoveToNew(from, to);
   }
+  std::unique_ptr<Stream> OpenAppend(const std::string& p) override {
+    return DefaultFileSystem().OpenAppend(p);
+  }
 
  private:
   std::string path_;
@@ -508,9 +511,9 @@ uint32_t FakeTickCount() { return fakeTickCount; }
 // resume after it left out whether the tick count went on meanwhile or not.
 TEST(TickCountClock, WrapsAndLeavesOutSuspendedSpans) {
   struct Step {
-    char what;  // 'a' advance the tick count, 's' suspend, 'r' resume
+    char what;  // 'a' advance the tick count, 's' suspend, 'r' resume, 'c' a resume unannounced
     uint32_t by;
-    int64_t expected;  // the clock's reading after the step
+    int64_t expected;  // the clock's reading after the step; -1: not read
   };
   struct Case {
     const char* what;
@@ -529,6 +532,11 @@ TEST(TickCountClock, WrapsAndLeavesOutSuspendedSpans) {
         {'r', 0, 140}, {'a', 60, 200}}},
       {"a resume without a suspend leaves nothing out", 10,
        {{'a', 100, 100}, {'r', 0, 100}, {'a', 100, 200}}},
+      {"a critical resume, with no suspend before it, leaves out the sleep", 10,
+       {{'a', 100, 100}, {'a', 3600000, -1}, {'c', 0, 100}, {'a', 1000, 1100}}},
+      {"a suspend no resume follows ends once a reading finds the computer awake", 10,
+       {{'a', 100, 100}, {'s', 0, 100}, {'a', 1000, 100},
+        {'a', TickCountClock::kAwakeAfterMs, 100}, {'a', 500, 600}}},
       {"a sleep across the wrap", 0xFFFFFF00u,
        {{'a', 0x80, 0x80}, {'s', 0, 0x80}, {'a', 0x1000, 0x80}, {'r', 0, 0x80},
         {'a', 0x20, 0xA0}}},
@@ -542,8 +550,8 @@ TEST(TickCountClock, WrapsAndLeavesOutSuspendedSpans) {
       ++step;
       if (s.what == 'a') fakeTickCount += s.by;
       if (s.what == 's') clock.Suspending();
-      if (s.what == 'r') clock.Resumed();
-      EXPECT_EQ(clock.Milliseconds(), s.expected) << c.what << ", step " << step;
+      if (s.what == 'r' || s.what == 'c') clock.Resumed(s.what == 'c');
+      if (s.expected >= 0) EXPECT_EQ(clock.Milliseconds(), s.expected) << c.what << ", step " << step;
     }
   }
 }
@@ -779,6 +787,32 @@ TEST_F(UnreadLogFixture, LoneTemporaryLogIsTakenAtStart) {
   fs.files[temp] = OldLog(6);
   recorder.LoadLog(log, path, fs);
   EXPECT_EQ(log.Count(), 2u);
+}
+
+// A read-only leftover at the first temporary name sent the saves through
+// the second, and a replace was then cut short: of the two, the one written
+// last is the log, whichever name it has, and the other is kept aside before
+// a save could write over it.
+TEST_F(UnreadLogFixture, OfSeveralLoneTemporaryLogsTheNewestIsTakenAndTheOtherKeptAside) {
+  for (int newer : {1, 0}) {
+    SCOPED_TRACE(newer == 1 ? "the second name newer" : "the first name newer");
+    fs.files.clear();
+    log.Clear();
+    recorder = RunRecorder();
+    const std::string older = ReplacementTempPath(path, 1 - newer);
+    const std::string newest = ReplacementTempPath(path, newer);
+    fs.Put(older, OldLog(2));
+    fs.Put(newest, OldLog(6));
+    EXPECT_NO_THROW(recorder.LoadLog(log, path, fs));
+    EXPECT_EQ(log.Count(), 6u) << "the newest is the log";
+    EXPECT_EQ(fs.files.count(newest), 0u) << "renamed into the log's place";
+    EXPECT_EQ(SavedRuns(path), Runs(0, 6));
+    recorder.SaveProgress(log, kMinLimit, run, "1 min", 60, clock, fs);
+    EXPECT_EQ(fs.files.at(path + ".damaged"), OldLog(2)) << "the older one kept aside";
+    Close("17:00:00");
+    EXPECT_EQ(SavedRuns(path), Plus(Runs(0, 6)));
+    EXPECT_EQ(fs.files.count(path + ".damaged.1"), 0u) << "kept once";
+  }
 }
 
 TEST_F(UnreadLogFixture, LoneTemporaryLogThatIsNotWholeIsKeptAside) {

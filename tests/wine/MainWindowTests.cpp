@@ -238,14 +238,17 @@ TEST(MainWindowTick, ShowsTheTimeTheClockMeasured) {
     program.clock.Step(0);
     program.Start(false);
     MainWindow& w = *program.mainWindow;
-    std::vector<int> carries;
-    int tick = 0;
-    w.OnMinuteCarried = [&] { carries.push_back(tick); };
+    struct {
+      std::vector<int> carries;
+      int tick = 0;
+    } seen;
+    w.OnMinuteCarried = [&seen] { seen.carries.push_back(seen.tick); };
     for (int64_t gap : c.gaps) {
       program.clock.Step(gap);
-      ++tick;
+      ++seen.tick;
       w.Tick();
     }
+    const std::vector<int>& carries = seen.carries;
     EXPECT_EQ(w.hoursText.Caption(), c.h) << c.what;
     EXPECT_EQ(w.minutesText.Caption(), c.m) << c.what;
     EXPECT_EQ(w.secondsText.Caption(), c.s) << c.what;

@@ -261,11 +261,14 @@ TEST_F(OptionsWindowShown, LimitBoxArrowHeldDownRepeats) {
   // Held down: one step at once, the next after 400 ms, then one per 100 ms.
   // Timed by the steps themselves: a busy machine delays what the test sees
   // of the press and the release, not the program's own timer.
-  std::vector<DWORD> stepTimes;
-  auto step = controls->limitBox.OnStep;
-  controls->limitBox.OnStep = [&](int delta) {
-    stepTimes.push_back(GetTickCount());
-    step(delta);
+  struct {
+    Callback<void(int delta)> step;
+    std::vector<DWORD> times;
+  } steps{controls->limitBox.OnStep, {}};
+  std::vector<DWORD>& stepTimes = steps.times;
+  controls->limitBox.OnStep = [&steps](int delta) {
+    steps.times.push_back(GetTickCount());
+    steps.step(delta);
   };
   controls->limitBox.SetText("20");
   PressSpin(true, 150);

@@ -59,7 +59,7 @@ TEST(Program, ErrorInAHandlerIsShownAndTheProgramCarriesOn) {
   // takes first.
   struct HookedButton : Button {
     using Button::Button;
-    std::function<void()> fail;
+    Callback<void()> fail;
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override {
       if (msg == BM_CLICK) fail();
       return Button::HandleMessage(msg, wParam, lParam);
@@ -68,12 +68,12 @@ TEST(Program, ErrorInAHandlerIsShownAndTheProgramCarriesOn) {
   const struct {
     const char* boundary;
     HWND button;
-    std::function<void()>& fail;
+    Callback<void()>& fail;
   } boundaries[] = {{"window procedure", main.optionsButton.Handle(), main.optionsButton.OnClick},
                     {"subclass", hooked.Handle(), hooked.fail}};
   const struct {
     const char* kind;
-    std::function<void()> fail;
+    Callback<void()> fail;
     const char* shown;
   } errors[] = {
       {"ours", [] { throw WriteError("Stream write error"); }, "Stream write error."},
@@ -101,9 +101,9 @@ TEST(Program, ErrorAtTheEntryIsShownAndEndsTheProgram) {
   std::vector<std::string> shown;
   Program::Environment environment;
   environment.errorSink = [&](const std::string& text) { shown.push_back(text); };
-  Timer::RefuseNextStart = true;
+  Timer::RefusedStarts = 1;
   EXPECT_EQ(Program::Main(environment), 1);
-  Timer::RefuseNextStart = false;
+  Timer::RefusedStarts = 0;
   EXPECT_EQ(shown, std::vector<std::string>{"Not enough timers available."});
   EXPECT_EQ(GetFileAttributesA(program.logPath.c_str()), INVALID_FILE_ATTRIBUTES);
   EXPECT_EQ(GetFileAttributesA(program.settingsPath.c_str()), INVALID_FILE_ATTRIBUTES);
@@ -138,7 +138,7 @@ TEST(Timer, SameIntervalLeavesItRunningAndARefusalIsReported) {
   timer.SetInterval(300);  // no restart: the tick still comes on time
   ASSERT_TRUE(PumpUntil([&] { return ticks == 1; }, 250));
 
-  Timer::RefuseNextStart = true;
+  Timer::RefusedStarts = 1;
   EXPECT_THROW(
       {
         try {
@@ -154,28 +154,47 @@ TEST(Timer, SameIntervalLeavesItRunningAndARefusalIsReported) {
   EXPECT_EQ(ticks, 1) << "a refused timer stays stopped";
 }
 
-TEST(Program, RefusedTimerOnTheFirstTickStopsTheCounter) {
+// The tick aims at the next second, so its timer is set again about once a
+// second: a refusal (the desktop heap used up by another program for a
+// moment) is shown once, the timer is tried again each second meanwhile, and
+// the counter, the minute saves and the close go on.
+TEST(Program, RefusedTimerIsShownOnceTriedAgainAndTheRunGoesOn) {
   ProgramFixture program;
   program.clock.Step(0);  // the time goes on only as the test steps it
-  Timer::RefuseNextStart = false;
+  Timer::RefusedStarts = 0;
   program.Start();
-  Timer::RefuseNextStart = true;  // the first tick's change of interval is refused
+  MainWindow& main = *program.mainWindow;
+  Timer::RefusedStarts = 3;  // the first tick's aim, and the next two tries
   Pump(600);
   EXPECT_EQ(program.errors, std::vector<std::string>{"Not enough timers available."});
-  EXPECT_EQ(program.mainWindow->secondsText.Caption(), "00");
-  EXPECT_EQ(program.mainWindow->clockLine.Caption().rfind("Current time: ", 0), 0u);
-  Pump(1200);
-  EXPECT_EQ(program.mainWindow->secondsText.Caption(), "00") << "no further ticks";
+  EXPECT_EQ(main.clockLine.Caption().rfind("Current time: ", 0), 0u);
+  ASSERT_TRUE(PumpUntil([&] { return Timer::RefusedStarts == 0 && main.tickTimer.Running(); }, 6000))
+      << "not tried again";
+  EXPECT_EQ(main.secondsText.Caption(), "1");
 
-  // The close still records the time the run has been going, counted from
-  // its one tick.
   program.clock.Step(65000);
-  SendMessageA(program.mainWindow->Handle(), WM_CLOSE, 0, 0);
+  ASSERT_TRUE(PumpUntil([&] { return main.minutesText.Caption() == "1"; }, 3000))
+      << "the counter stopped";
+  EXPECT_EQ(main.secondsText.Caption(), "6");
+  RunLog saved;
+  ASSERT_TRUE(LoadLogFile(saved, program.logPath)) << "no minute save";
+  ASSERT_EQ(saved.Count(), 1u);
+  EXPECT_EQ(saved.Item(0).SubItems[2], "00 Hrs : 1 Mins : 6Sec");
+  EXPECT_EQ(saved.Item(0).SubItems[kEndedSubItem], kEndedCutShort);
+
+  // Refused again later: tried again at once, and nothing more is shown.
+  Timer::RefusedStarts = 1;
+  program.clock.Step(1500);  // a new aim within the second
+  ASSERT_TRUE(PumpUntil([&] { return main.secondsText.Caption() == "7"; }, 4000));
+  ASSERT_TRUE(PumpUntil([&] { return Timer::RefusedStarts == 0 && main.tickTimer.Running(); }, 4000));
+  EXPECT_EQ(program.errors.size(), 1u) << "shown once";
+
+  SendMessageA(main.Handle(), WM_CLOSE, 0, 0);
   ASSERT_TRUE(program.app->Terminated());
   RunLog log;
   ASSERT_TRUE(LoadLogFile(log, program.logPath));
   ASSERT_EQ(log.Count(), 1u);
-  EXPECT_EQ(log.Item(0).SubItems[2], "00 Hrs : 1 Mins : 6Sec");
+  EXPECT_EQ(log.Item(0).SubItems[2], "00 Hrs : 1 Mins : 7Sec");
 }
 
 TEST(Regional, TextsFollowTheUserFormatWhenMade) {

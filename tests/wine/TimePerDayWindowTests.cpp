@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/ExactRecord.h"
+#include "core/RunHistory.h"
 #include "platform/win32/Dpi.h"
 #include "resources/OptionsWindowLayout.h"
 #include "resources/TimePerDayWindowLayout.h"
@@ -67,11 +68,19 @@ struct TimePerDayInUse : ::testing::Test {
                        "2026-12-16T23:00:00+01:00 2026-12-17T01:00:00+01:00 7200"});
     Add("14.12.2026", {"08:00:00", "08:30:00", "0 Hrs : 30 Mins : 0Sec"});
     Add("12/15/2026", {"08:00:00", "08:30:00", "0 Hrs : 30 Mins : 0Sec"});
-    // The present run since 9:00, all of it running.
+    // The log's runs as the start takes them into the history, and the
+    // present run since 9:00, all of it running.
     window = std::make_unique<TimePerDayWindow>(
-        *program.app, log, clock, formats, [](const LocalTime& now) {
-          return RunOfTimes({2026, 12, 17, 9, 0, 0, 60}, now,
-                            (now.hour - 9) * 3600 + now.minute * 60 + now.second);
+        *program.app, clock, formats, "C:\\timelg.csv", [this](const LocalTime& now) {
+          const LocalTime start = {2026, 12, 17, 9, 0, 0, 60};
+          LogRowsLacking lacking = RowsTheHistoryLacks(log, formats, clock, nullptr, start);
+          std::vector<HistoryRow> rows = lacking.rows;
+          PlaceRows(start, now, (now.hour - 9) * 3600 + now.minute * 60 + now.second, "",
+                    rows);
+          HistoryView view;
+          for (const HistoryRow& row : rows) view.pieces.push_back(PieceOfRow(row));
+          view.leftOut = lacking.leftOut;
+          return view;
         });
   }
   void TearDown() override {
@@ -100,6 +109,7 @@ TEST_F(TimePerDayInUse, TotalsAndTableOfTheDays) {
   EXPECT_EQ(window->TotalsText(),
             "Today: 2 hours 0 minutes\r\n"
             "This week, since Monday: 3 hours 30 minutes\r\n"
+            "This month: 3 hours 30 minutes\r\n"
             "Average of the 3 days with use in the last 31: 1 hour 10 minutes\r\n"
             "Left out: 1 entry of the log whose Date is not in the short date format set now");
   EXPECT_EQ(window->totalsBox.Text(), window->TotalsText()) << "what a screen reader reads";
@@ -120,13 +130,16 @@ TEST_F(TimePerDayInUse, TotalsAndTableOfTheDays) {
   EXPECT_EQ(window->TotalsText().substr(0, 25), "Today: 2 hours 1 minute\r\n");
 }
 
-// Tab goes round the totals and the chart; Ctrl+C copies the table from
-// either, and so does the menu of a right click; Esc closes the window,
-// which opens again where it was.
+// Tab goes round the totals, the chart, the view and the buttons; Ctrl+C
+// copies the table from the boxes, and so does the menu of a right click;
+// the weeks' view copies its weeks; Esc closes the window, which opens again
+// where it was.
 TEST_F(TimePerDayInUse, KeysAndMenu) {
   Show();
   window->totalsBox.SetFocus();
-  for (HWND want : {window->chart.Handle(), window->totalsBox.Handle(), window->chart.Handle()}) {
+  for (HWND want : {window->chart.Handle(), window->daysView.Handle(),
+                    window->earlierButton.Handle(), window->laterButton.Handle(),
+                    window->showFileButton.Handle(), window->totalsBox.Handle()}) {
     PressKey(VK_TAB);
     EXPECT_TRUE(Until([&] { return GetFocus() == want; })) << "Tab";
   }
@@ -153,6 +166,19 @@ TEST_F(TimePerDayInUse, KeysAndMenu) {
     EXPECT_EQ(watch.lastCaptions, std::vector<std::string>{"Copy"});
   }
   testkit::ScreenCapture::Of(window->Handle()).Save("time-per-day");
+
+  // The weeks: a year of them, this one (from Monday 14 December) last.
+  window->daysView.SetFocus();
+  PressKey(VK_DOWN);
+  EXPECT_TRUE(Until([&] { return window->ShownPeriod() == Period::Week; })) << "the arrow key";
+  const std::string weeks = window->TableText();
+  EXPECT_EQ(weeks.substr(0, 19), "Week\tTime Running\r\n");
+  const std::string thisWeek = ShortDate(2026, 12, 14) + "\t3 Hrs : 30 Mins : 0Sec\r\n";
+  ASSERT_GE(weeks.size(), thisWeek.size());
+  EXPECT_EQ(weeks.substr(weeks.size() - thisWeek.size()), thisWeek);
+  EXPECT_EQ(window->ShownBars().size(), 52u);
+  testkit::ScreenCapture::Of(window->Handle()).Save("time-per-day-weeks");
+  window->ShowPeriod(Period::Day);
 
   SetWindowPos(window->Handle(), nullptr, 30, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   PressKey(VK_ESCAPE);

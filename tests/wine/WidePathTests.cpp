@@ -261,7 +261,7 @@ TEST(CyrillicFolder, ProgramKeepsItsLogThere) {
   WriteBytes(dir.Wide("timelg.tlf"), damaged);
   ProgramFixture program;
   const std::string windows = dir.Path();
-  program.environment.windowsFolder = [windows] { return windows; };
+  program.environment.windowsFolder = [&windows] { return windows; };
   program.Start();
   EXPECT_EQ(program.errors, std::vector<std::string>{"Error."});
   SendMessageA(program.mainWindow->Handle(), WM_CLOSE, 0, 0);

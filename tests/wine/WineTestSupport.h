@@ -14,7 +14,7 @@
 #include "app/Program.h"
 #include "platform/win32/Application.h"
 #include "platform/win32/Dpi.h"
-#include "platform/win32/SystemElapsedClock.h"
+#include "platform/ElapsedClock.h"
 #include "resources/MainWindowLayout.h"
 #include "ui/MainWindow.h"
 #include "ui/OptionsWindow.h"

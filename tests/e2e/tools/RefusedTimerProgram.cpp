@@ -8,6 +8,6 @@
 #include "platform/win32/Timer.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  Timer::RefuseNextStart = true;
+  Timer::RefusedStarts = 1;
   return Program::Main();
 }
