@@ -13,6 +13,8 @@
 
 #include "core/ExactRecord.h"
 #include "log/LogFile.h"
+#include "platform/Exception.h"
+#include "platform/Stream.h"
 #include "platform/ZStreams.h"
 #include "platform/win32/FileStream.h"
 #include "Driver.h"
@@ -910,6 +912,95 @@ TEST_F(RunTest, MinuteSaveKeepsAnotherCopysEntryAndIgnoresAHalfTypedLimit) {
   std::vector<Entry> log = ReadLog();
   ASSERT_NO_FATAL_FAILURE(ExpectEntriesThenTheRun(log, std::vector<Entry>(old.end() - 24, old.end())));
   EXPECT_GE(RunningSeconds(log.back().subItems.at(2)), 60 + times.secondsShown - 1);
+}
+
+// A text field as another writer may leave it: the text, its terminator
+// when it is shorter than the field, then what that writer had after it.
+std::string WrittenField(const std::string& text, const std::string& after = std::string()) {
+  std::string field = text;
+  if (field.size() < kLogTextFieldSize) field += '\0';
+  field += after;
+  field.resize(kLogTextFieldSize, '\0');
+  return field;
+}
+
+std::string Int32Bytes(int32_t value) {
+  std::string bytes(4, '\0');
+  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>((static_cast<uint32_t>(value) >> (8 * i)) & 0xFF);
+  return bytes;
+}
+
+// The Windows log's record area as it is on disk, inflated when the file
+// says it is compressed; count gets the header's count. Empty when the file
+// is shorter than its header or does not inflate.
+std::string RecordArea(int32_t& count) {
+  const std::string file = testkit::FileBytes(e2e::WindowsLogPath());
+  count = -1;
+  if (file.size() < kLogFileHeaderSize) return std::string();
+  count = static_cast<int32_t>(static_cast<uint8_t>(file[1]) | static_cast<uint8_t>(file[2]) << 8 |
+                               static_cast<uint8_t>(file[3]) << 16 |
+                               static_cast<uint32_t>(static_cast<uint8_t>(file[4])) << 24);
+  if (file[0] == 0) return file.substr(kLogFileHeaderSize);
+  MemoryStream source(std::vector<uint8_t>(file.begin() + kLogFileHeaderSize, file.end()));
+  std::string area;
+  try {
+    DecompressionStream inflated(source);
+    char buffer[4096];
+    for (size_t n; (n = inflated.Read(buffer, sizeof buffer)) > 0;) area.append(buffer, n);
+  } catch (const Exception&) {
+    return std::string();
+  }
+  return area;
+}
+
+// An older log written by another writer, with its fields as that writer
+// left them: the program writes its records back as they were, byte for
+// byte, at each minute save and at the close, with the run's record after
+// them.
+TEST_F(RunTest, MinuteSaveAndCloseWriteAnOlderLogsRecordsBackByteForByte) {
+  // Each record below: its caption, its count and three texts.
+  constexpr size_t kLogRecordBytes = kLogItemRecordSize + 3 * kLogTextFieldSize;
+  const std::string widest(kLogTextFieldSize, '7');
+  const std::vector<std::vector<std::string>> records = {
+      // As this program pads its fields.
+      {WrittenField("1/2/2001"), WrittenField("9:00:00 AM"), WrittenField("9:30:00 AM"),
+       WrittenField("00 Hrs : 30 Mins : 0Sec")},
+      // Fields of the whole width, with no terminator.
+      {WrittenField(widest), WrittenField("10:00:00 AM"), WrittenField(widest),
+       WrittenField("1 Hrs : 0 Mins : 0Sec")},
+  };
+  std::string area;
+  for (const std::vector<std::string>& fields : records) {
+    area += fields[0] + Int32Bytes(static_cast<int32_t>(fields.size() - 1));
+    for (size_t i = 1; i < fields.size(); ++i) area += fields[i];
+  }
+  // Not compressed, as a writer may leave it: the program writes it
+  // compressed, the records inflated the same.
+  ASSERT_TRUE(testkit::WriteFileBytes(
+      e2e::WindowsLogPath(),
+      std::string(1, '\0') + Int32Bytes(static_cast<int32_t>(records.size())) + area));
+  auto expectOlderRecordsAsTheyWere = [&](const char* when) {
+    int32_t count = 0;
+    const std::string written = RecordArea(count);
+    EXPECT_EQ(count, static_cast<int32_t>(records.size()) + 1) << when;
+    ASSERT_GE(written.size(), area.size()) << when;
+    for (size_t at = 0; at < area.size(); ++at) {
+      ASSERT_EQ(static_cast<int>(static_cast<uint8_t>(written[at])),
+                static_cast<int>(static_cast<uint8_t>(area[at])))
+          << when << ": byte " << at % kLogRecordBytes << " of older record "
+          << at / kLogRecordBytes;
+    }
+  };
+
+  Program program;
+  RunTimes times;
+  ASSERT_NO_FATAL_FAILURE(StartAndCount(program, times, 1));
+  ASSERT_TRUE(program.WaitForLabel(5, "1", 90000)) << "no minute carry";
+  ASSERT_EQ(LogOnceItHolds(records.size() + 1, 20000).size(), records.size() + 1)
+      << "no minute save";
+  ASSERT_NO_FATAL_FAILURE(expectOlderRecordsAsTheyWere("after the minute save"));
+  ASSERT_NO_FATAL_FAILURE(EndRun(program, times));
+  ASSERT_NO_FATAL_FAILURE(expectOlderRecordsAsTheyWere("after the close"));
 }
 
 // Minute saves that keep failing (the log's place is a folder): the second

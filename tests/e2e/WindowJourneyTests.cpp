@@ -125,6 +125,63 @@ TEST(WindowJourney, ShowProgramLeavesTheTaskbarButtonHiddenWhileTheOptionHidesIt
   ASSERT_TRUE(program.CloseAndWaitForExit(10000));
 }
 
+// Tab and Shift+Tab from the keyboard, as the system's input brings a
+// user's keys to the window in front: each page's stops (the tab strip, the
+// page's controls, Close, "Time per Day...") round twice each way, the
+// focus staying where each key put it: nothing takes a Tab away or gives
+// the focus back.
+TEST(WindowJourney, TabWalksEachPagesStopsRoundTwiceEachWay) {
+  LogFileGuard guard;
+  Program program;
+  ASSERT_TRUE(program.Start());
+  HWND options = program.OpenOptionsWindow();
+  ASSERT_NE(options, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == options; }, kShortMs));
+  auto button = [&](const char* text) { return FindWindowExA(options, nullptr, "Button", text); };
+  HWND strip = ChildOfClass(options, "SysTabControl32");
+  HWND list = ChildOfClass(options, "SysListView32");
+  const std::vector<HWND> pages[] = {
+      {strip, button("Load when Windows Starts"), ChildOfClass(options, "Edit"),
+       button("When not 'active'"), ChildOfClass(options, "msctls_trackbar32"),
+       button("Keep program ontop"), button("Don't show on task bar"), button("Close"),
+       button("Time per Day...")},
+      {strip, list, button("Close"), button("Time per Day...")}};
+  // Presses the key and waits for the focus on want, then a moment more to
+  // see that it stays.
+  auto focusAfter = [&](WORD key, const std::vector<WORD>& modifiers, HWND want) {
+    PressKey(key, modifiers);
+    if (!WaitFor([&] { return FocusIn(options) == want; }, kShortMs)) return false;
+    Sleep(150);
+    return FocusIn(options) == want;
+  };
+  for (int page = 0; page < 2; ++page) {
+    SCOPED_TRACE(page == 0 ? "the options page" : "the log page");
+    const std::vector<HWND>& stops = pages[page];
+    for (HWND stop : stops) ASSERT_NE(stop, nullptr);
+    if ((IsWindowVisible(list) != FALSE) != (page == 1)) PressKey(VK_TAB, {VK_CONTROL});
+    ASSERT_TRUE(WaitFor([&] { return (IsWindowVisible(list) != FALSE) == (page == 1); }, kShortMs));
+    // To the strip first, from wherever the focus was.
+    for (size_t i = 0; i <= stops.size() && FocusIn(options) != strip; ++i) {
+      PressKey(VK_TAB);
+      WaitFor([&] { return FocusIn(options) == strip; }, 1000);
+    }
+    ASSERT_EQ(FocusIn(options), strip) << "at " << Describe(FocusIn(options));
+    const size_t n = stops.size();
+    for (size_t i = 1; i <= 2 * n; ++i) {
+      HWND want = stops[i % n];
+      ASSERT_TRUE(focusAfter(VK_TAB, {}, want))
+          << "Tab " << i << ": wanted " << Describe(want) << ", at " << Describe(FocusIn(options));
+    }
+    for (size_t i = 1; i <= 2 * n; ++i) {
+      HWND want = stops[(n - i % n) % n];
+      ASSERT_TRUE(focusAfter(VK_TAB, {VK_SHIFT}, want))
+          << "Shift+Tab " << i << ": wanted " << Describe(want) << ", at "
+          << Describe(FocusIn(options));
+    }
+  }
+  ASSERT_TRUE(program.CloseAndWaitForExit(10000));
+}
+
 // At the screen's DPI (the driver's, which shares the program's display),
 // the windows have their layouts' client sizes scaled, the main window's
 // texts have grown with it and stay apart, its button shows whole while it
