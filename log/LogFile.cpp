@@ -209,6 +209,6 @@ bool SaveLogFile(const RunLog& list, const std::string& path, bool compress, Fil
   std::unique_ptr<ReplacementFile> file = fs.CreateReplacement(path);
   file->SetPosition(0);
   SaveLogStream(list, file.get(), compress);
-  file->Commit();
+  file->Commit(true);
   return true;
 }
