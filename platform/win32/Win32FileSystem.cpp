@@ -12,8 +12,11 @@
 
 namespace {
 
-[[noreturn]] void RaiseCreateError(const std::string& path, DWORD code) {
-  throw FileCreateError(FCreateErrorText(path, SystemErrorText(code)));
+// changed: the log was written while a save waited (TargetChangedError).
+[[noreturn]] void RaiseCreateError(const std::string& path, DWORD code, bool changed = false) {
+  std::string text = FCreateErrorText(path, SystemErrorText(code));
+  if (changed) throw TargetChangedError(std::move(text));
+  throw FileCreateError(std::move(text));
 }
 
 FileStamp StampOf(const std::wstring& path) {
@@ -105,16 +108,8 @@ class Win32ReplacementFile : public ReplacementFile {
     // this copy wrote.
     FILETIME now;
     GetSystemTimeAsFileTime(&now);
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!SetFileTime(file, nullptr, nullptr, &now) || !GetFileInformationByHandle(file, &info)) {
-      RaiseCreateError(path_, GetLastError());
-    }
-    FileStamp stamp;
-    stamp.exists = true;
-    stamp.size = static_cast<int64_t>(static_cast<uint64_t>(info.nFileSizeHigh) << 32 |
-                                      info.nFileSizeLow);
-    stamp.lastWrite = static_cast<uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32 |
-                      info.ftLastWriteTime.dwLowDateTime;
+    if (!SetFileTime(file, nullptr, nullptr, &now)) RaiseCreateError(path_, GetLastError());
+    const FileStamp stamp = StampOf(wideTempPath_);
     // Windows (and Wine) refuse to replace a file that is open, even one
     // shared for deletion, so the guard goes just before the move. A reader
     // that holds the log for a moment (a backup, a virus scanner, another
@@ -131,9 +126,7 @@ class Win32ReplacementFile : public ReplacementFile {
         // Taken again, the guard shows that nobody writes the log now.
         const bool guarded = OpenGuard();
         error = GetLastError();
-        if (StampOf(widePath_) != logStamp_) {
-          throw TargetChangedError(FCreateErrorText(path_, SystemErrorText(ERROR_SHARING_VIOLATION)));
-        }
+        if (StampOf(widePath_) != logStamp_) RaiseCreateError(path_, ERROR_SHARING_VIOLATION, true);
         if (!guarded && error != ERROR_FILE_NOT_FOUND) {
           if (attempt == attempts) RaiseCreateError(path_, error);
           continue;
