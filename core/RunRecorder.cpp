@@ -243,15 +243,28 @@ void RunRecorder::Record(RunLog& log, int32_t limit, const RunStart& start,
   // list and is appended once more.
   std::string stopped;
   const LocalTime stop = ReadTimeTexts(clock, nullptr, stopped);
-  std::unique_ptr<ReplacementFile> file;
-  do {
-    TrimLog(log, limit);
-    entry_ = AppendRunEntry(log, start, stopped, stop, runningTimeText, runningSeconds, ended);
-    if (!file) file = OpenSave(log, path, fs);
-  } while (entry_ == nullptr);
+  for (int tries = 1;; ++tries) {
+    std::unique_ptr<ReplacementFile> file;
+    do {
+      TrimLog(log, limit);
+      entry_ = AppendRunEntry(log, start, stopped, stop, runningTimeText, runningSeconds, ended);
+      if (!file) file = OpenSave(log, path, fs);
+    } while (entry_ == nullptr);
 
-  SaveLogStream(log, file.get(), true);
-  Wrote(entry_, file->Commit());
+    SaveLogStream(log, file.get(), true);
+    try {
+      // The close may wait a moment for a reader: the window is going.
+      Wrote(entry_, file->Commit(true));
+      break;
+    } catch (const TargetChangedError&) {
+      // Written while the save waited (a backup put back, another copy's
+      // save): read again, and the save made anew from it, once more.
+      if (tries == 2) throw;
+    }
+    file.reset();
+    TakeBackEntry(log);
+    Refresh(log, path, fs, false);
+  }
   if (writeSettings) writeSettings();
   recorded_ = true;
 }
@@ -273,7 +286,9 @@ void RunRecorder::SaveProgress(RunLog& log, int32_t limit, const RunStart& start
   const LogItem* entry = AppendRunEntry(copy, start, stopped, stop, runningTimeText,
                                         runningSeconds, kEndedCutShort);
   SaveLogStream(copy, file.get(), true);
-  Wrote(entry, file->Commit());
+  // No waiting for a reader: the save runs on the window's thread, and the
+  // next minute's save tries again.
+  Wrote(entry, file->Commit(false));
 }
 
 bool SaveFailures::Failed() {

@@ -24,11 +24,14 @@ void PutInt32(unsigned char* p, int32_t value) {
 }
 
 // A field's text ends at its first zero byte; a full field has none.
-std::string FieldText(const unsigned char* field) {
+size_t FieldLength(const unsigned char* field) {
   const void* zero = std::memchr(field, 0, kLogTextFieldSize);
-  size_t length = zero != nullptr ? static_cast<size_t>(static_cast<const unsigned char*>(zero) - field)
-                                  : kLogTextFieldSize;
-  return std::string(reinterpret_cast<const char*>(field), length);
+  return zero != nullptr ? static_cast<size_t>(static_cast<const unsigned char*>(zero) - field)
+                         : kLogTextFieldSize;
+}
+
+std::string FieldText(const unsigned char* field) {
+  return std::string(reinterpret_cast<const char*>(field), FieldLength(field));
 }
 
 // The field is zero-filled first; a longer text is cut to the field so
@@ -62,10 +65,9 @@ bool ReadRecords(RunLog& list, Stream& in, int32_t itemCount, size_t& added) {
   unsigned char field[kLogTextFieldSize];
   size_t memory = 0;
   // Counted before each text is kept: one past the bound is damage.
-  auto keep = [&memory](std::string text, std::string& into) {
-    memory += text.size() + kLogFieldOverhead;
+  auto fits = [&memory](const unsigned char* field) {
+    memory += FieldLength(field) + kLogFieldOverhead;
     if (memory > kMaxLogTextMemory) RaiseDamaged();
-    into = std::move(text);
   };
   for (int64_t i = 0;; ++i) {
     // An announced item is added first, so damaged zlib data inside its
@@ -96,15 +98,15 @@ bool ReadRecords(RunLog& list, Stream& in, int32_t itemCount, size_t& added) {
       item = list.Add();
       ++added;
     }
-    keep(FieldText(record), item->Caption);
+    fits(record);
+    item->Caption = FieldText(record);
     int32_t subItemCount = GetInt32(record + kLogTextFieldSize);
     for (int32_t j = 0; j < subItemCount; ++j) {
       // The record keeps what was read of it, as at any damage within it.
       if (j == kMaxLogSubItems) RaiseDamaged();
       in.ReadBuffer(field, sizeof field);
-      std::string text;
-      keep(FieldText(field), text);
-      item->SubItems.push_back(std::move(text));
+      fits(field);
+      item->SubItems.push_back(FieldText(field));
     }
   }
 }
@@ -209,6 +211,6 @@ bool SaveLogFile(const RunLog& list, const std::string& path, bool compress, Fil
   std::unique_ptr<ReplacementFile> file = fs.CreateReplacement(path);
   file->SetPosition(0);
   SaveLogStream(list, file.get(), compress);
-  file->Commit();
+  file->Commit(true);
   return true;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/Exception.h"
 #include "platform/Stream.h"
 
 // What tells a save whether a file changed since this copy last read or
@@ -31,8 +32,19 @@ class ReplacementFile : public Stream {
   // Flushes the new file to disk and moves it over the target in one step.
   // Raises FileCreateError (naming the target) or WriteError on failure.
   // Returns the stamp of the file it put in place, taken before any other
-  // program could write the target again.
-  virtual FileStamp Commit() = 0;
+  // program could write the target again. A reader that holds the target
+  // for a moment is waited for when waitForReaders is set (a little, on the
+  // caller's thread); else one that holds it fails the commit at once.
+  // Between tries the target may be written: the wait then gives up with
+  // TargetChangedError, nothing moved, so that it is read again first.
+  virtual FileStamp Commit(bool waitForReaders) = 0;
+};
+
+// The target of a replacement was written while the replacement waited for
+// a reader to let go of it.
+class TargetChangedError : public FileCreateError {
+ public:
+  using FileCreateError::FileCreateError;
 };
 
 class FileSystem {
@@ -67,7 +79,8 @@ class FileSystem {
 // Where a replacement of path is written before it takes path's place. A
 // replace cut short (on FAT32 it is a delete and then a rename) can leave
 // only this file. The second name is taken when something the program cannot
-// write (a folder, a read-only file) stands at the first.
+// write (a folder, a read-only file) stands at the first, or when another
+// copy's save holds it.
 constexpr int kReplacementTempNames = 2;
 std::string ReplacementTempPath(const std::string& path, int which = 0);
 

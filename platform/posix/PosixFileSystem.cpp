@@ -135,7 +135,8 @@ class PosixReplacementFile : public ReplacementFile {
   void SetPosition(int64_t position) override { file_.SetPosition(position); }
   int64_t Size() const override { return file_.Size(); }
 
-  FileStamp Commit() override {
+  // Nothing on POSIX keeps a file from being renamed over: no waiting.
+  FileStamp Commit(bool) override {
     if (committed_) return committedStamp_;
     // A file that did not reach the disk must not replace one that did.
     int error = ::fsync(file_.Fd()) != 0 ? errno : 0;

@@ -16,6 +16,8 @@ bool StartTimer(HWND window, UINT_PTR id, UINT interval) {
   }
   return SetTimer(window, id, interval, nullptr) != 0;
 }
+
+[[noreturn]] void RaiseRefused() { throw OutOfResources("Not enough timers available"); }
 }  // namespace
 
 Timer::Timer(Application& app, UINT interval, bool keepsTrying)
@@ -23,9 +25,7 @@ Timer::Timer(Application& app, UINT interval, bool keepsTrying)
   app_.AddTimer(this);
   try {
     Update();
-    if (keepsTrying_ && !StartTimer(app_.Handle(), KeeperId(), kKeeperInterval)) {
-      throw OutOfResources("Not enough timers available");
-    }
+    if (keepsTrying_ && !StartTimer(app_.Handle(), KeeperId(), kKeeperInterval)) RaiseRefused();
   } catch (...) {
     if (running_) KillTimer(app_.Handle(), Id());
     app_.RemoveTimer(this);
@@ -70,5 +70,5 @@ void Timer::Update() {
   running_ = false;
   if (keepsTrying_ && refusalShown_) return;
   refusalShown_ = true;
-  throw OutOfResources("Not enough timers available");
+  RaiseRefused();
 }

@@ -27,7 +27,8 @@ class Timer {
   UINT Interval() const { return interval_; }
   void SetInterval(UINT interval);
   // The ids of its WM_TIMERs on the application window: its own, and the
-  // one that keeps it going.
+  // one that keeps it going (no other timer's object starts a byte after
+  // this one's).
   UINT_PTR Id() const { return reinterpret_cast<UINT_PTR>(this); }
   UINT_PTR KeeperId() const { return Id() + 1; }
   bool Running() const { return running_; }

@@ -12,8 +12,11 @@
 
 namespace {
 
-[[noreturn]] void RaiseCreateError(const std::string& path, DWORD code) {
-  throw FileCreateError(FCreateErrorText(path, SystemErrorText(code)));
+// changed: the log was written while a save waited (TargetChangedError).
+[[noreturn]] void RaiseCreateError(const std::string& path, DWORD code, bool changed = false) {
+  std::string text = FCreateErrorText(path, SystemErrorText(code));
+  if (changed) throw TargetChangedError(std::move(text));
+  throw FileCreateError(std::move(text));
 }
 
 FileStamp StampOf(const std::wstring& path) {
@@ -31,9 +34,16 @@ FileStamp StampOf(const std::wstring& path) {
   return stamp;
 }
 
+bool ReadOnly(const std::wstring& path) {
+  DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
 // The new log is written to ReplacementTempPath in the log's folder; one fixed
 // name, so a save that died leaves at most one stale file, and the next
-// save overwrites it.
+// save overwrites it. The file is held open until it is in place, shared
+// only for the move: another copy's save cannot empty it, and takes the
+// second name instead.
 class Win32ReplacementFile : public ReplacementFile {
  public:
   explicit Win32ReplacementFile(const std::string& path)
@@ -55,20 +65,27 @@ class Win32ReplacementFile : public ReplacementFile {
       // No log yet, or no folder: creating the new file tells which.
       if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) RaiseCreateError(path_, error);
     }
-    // A leftover the program cannot write (a folder, a read-only file) must
-    // not stop every save: the second name is taken instead. The error names
-    // the file that could not be made, not the log, which is fine.
+    // What this copy read; the log cannot change while the guard is held.
+    logStamp_ = StampOf(widePath_);
+    // A read-only log is the user's choice: Windows refuses to replace it,
+    // and no wait changes that.
+    if (logStamp_.exists && ReadOnly(widePath_)) RaiseCreateError(path_, ERROR_ACCESS_DENIED);
+    // A leftover the program cannot write (a folder, a read-only file), or
+    // another copy's save that holds the first name, must not stop every
+    // save: the second name is taken instead. The error names the file that
+    // could not be made, not the log, which is fine.
     DWORD firstError = ERROR_SUCCESS;
     for (int which = 0; which < kReplacementTempNames; ++which) {
       const std::string tempPath = ReplacementTempPath(path_, which);
-      temp_ = FileStream::Open(tempPath, GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS);
+      temp_ = FileStream::Open(tempPath, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE,
+                               CREATE_ALWAYS);
       if (temp_) {
         wideTempPath_ = WideFromUtf8(tempPath);
         return;
       }
       DWORD error = GetLastError();
       if (which == 0) firstError = error;
-      if (error != ERROR_ACCESS_DENIED) break;
+      if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) break;
     }
     // No folder: it is the log that cannot be made there.
     RaiseCreateError(firstError == ERROR_PATH_NOT_FOUND ? path_ : ReplacementTempPath(path_),
@@ -81,30 +98,51 @@ class Win32ReplacementFile : public ReplacementFile {
   void SetPosition(int64_t position) override { temp_->SetPosition(position); }
   int64_t Size() const override { return temp_->Size(); }
 
-  FileStamp Commit() override {
+  FileStamp Commit(bool waitForReaders) override {
     if (committed_) return committedStamp_;
-    if (!temp_->FlushAndClose()) RaiseCreateError(path_, GetLastError());
-    // The rename keeps the size and the last-write time, and until it the
-    // guard keeps others from writing the log: this is what this copy wrote.
-    FileStamp stamp = StampOf(wideTempPath_);
+    const HANDLE file = temp_->Handle();
+    if (!FlushFileBuffers(file)) RaiseCreateError(path_, GetLastError());
+    // Its last-write time set by hand, so that closing it after the move
+    // does not change it again: the rename keeps the size and the time, and
+    // until the file is closed nobody else may write it, so this is what
+    // this copy wrote.
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    if (!SetFileTime(file, nullptr, nullptr, &now)) RaiseCreateError(path_, GetLastError());
+    const FileStamp stamp = StampOf(wideTempPath_);
     // Windows (and Wine) refuse to replace a file that is open, even one
     // shared for deletion, so the guard goes just before the move. A reader
     // that holds the log for a moment (a backup, a virus scanner, another
-    // copy reading it) is waited for, with the guard back on meanwhile so
-    // that nobody writes the log; one that keeps it fails the save and the
-    // old log stays whole.
+    // copy reading it) is waited for where the caller can wait; the log is
+    // not guarded meanwhile, so another copy's save is not held up by this
+    // one, and before each further try the log must still be what this copy
+    // read, or a backup put back or another copy's save would be written
+    // over unread. One that keeps it fails the save and the old log stays.
+    const int attempts = waitForReaders ? kReplaceAttempts : 1;
     for (int attempt = 1;; ++attempt) {
+      DWORD error;
+      if (attempt > 1) {
+        Sleep(kReplaceWaitMs);
+        // Taken again, the guard shows that nobody writes the log now.
+        const bool guarded = OpenGuard();
+        error = GetLastError();
+        if (StampOf(widePath_) != logStamp_) RaiseCreateError(path_, ERROR_SHARING_VIOLATION, true);
+        if (!guarded && error != ERROR_FILE_NOT_FOUND) {
+          if (attempt == attempts) RaiseCreateError(path_, error);
+          continue;
+        }
+      }
       guard_.Close();
       if (MoveFileExW(wideTempPath_.c_str(), widePath_.c_str(),
                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         break;
       }
-      DWORD error = GetLastError();
-      bool held = error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION;
-      if (!held || attempt == kReplaceAttempts) RaiseCreateError(path_, error);
-      OpenGuard();
-      Sleep(kReplaceWaitMs);
+      error = GetLastError();
+      const bool held = (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) &&
+                        !ReadOnly(widePath_);
+      if (!held || attempt == attempts) RaiseCreateError(path_, error);
     }
+    temp_->Close();
     committed_ = true;
     committedStamp_ = stamp;
     return stamp;
@@ -126,6 +164,7 @@ class Win32ReplacementFile : public ReplacementFile {
   std::wstring widePath_;
   std::wstring wideTempPath_;
   FileHandle guard_;
+  FileStamp logStamp_;
   std::unique_ptr<FileStream> temp_;
   bool committed_ = false;
   FileStamp committedStamp_;

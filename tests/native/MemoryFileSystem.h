@@ -24,6 +24,9 @@ class MemoryFileSystem : public FileSystem {
   std::function<void()> afterCommit;
   std::function<void()> beforeMove;
   std::function<void()> onReplacement;  // another program's save landing meanwhile
+  // A reader holding the log when a save that may wait moves its file: this
+  // runs while it waits (once), and a change of the log meanwhile gives up.
+  std::function<void()> whileWaiting;
   int open = 0;  // replacements alive
   int reads = 0;  // files opened for reading
 
@@ -72,7 +75,8 @@ class MemoryFileSystem : public FileSystem {
 
 class MemoryReplacement : public ReplacementFile {
  public:
-  MemoryReplacement(MemoryFileSystem& fs, std::string path) : fs_(fs), path_(std::move(path)) {
+  MemoryReplacement(MemoryFileSystem& fs, std::string path)
+      : fs_(fs), path_(std::move(path)), logStamp_(fs.Stamp(path_)) {
     ++fs_.open;
   }
   ~MemoryReplacement() override { --fs_.open; }
@@ -85,8 +89,15 @@ class MemoryReplacement : public ReplacementFile {
   int64_t Position() const override { return bytes_.Position(); }
   void SetPosition(int64_t p) override { bytes_.SetPosition(p); }
   int64_t Size() const override { return bytes_.Size(); }
-  FileStamp Commit() override {
+  FileStamp Commit(bool waitForReaders) override {
     if (fs_.failCommit) throw FileCreateError(FCreateErrorText(path_, "refused"));
+    if (fs_.whileWaiting) {
+      if (!waitForReaders) throw FileCreateError(FCreateErrorText(path_, "in use"));
+      std::function<void()> wait = std::move(fs_.whileWaiting);
+      fs_.whileWaiting = nullptr;
+      wait();
+      if (fs_.Stamp(path_) != logStamp_) throw TargetChangedError(FCreateErrorText(path_, "changed"));
+    }
     fs_.files[path_] = bytes_.Bytes();
     fs_.written[path_] = ++fs_.clock;
     FileStamp stamp = fs_.Stamp(path_);
@@ -100,6 +111,7 @@ class MemoryReplacement : public ReplacementFile {
   std::string path_;
   MemoryStream bytes_;
   size_t taken_ = 0;
+  FileStamp logStamp_;
 };
 
 inline std::unique_ptr<ReplacementFile> MemoryFileSystem::CreateReplacement(

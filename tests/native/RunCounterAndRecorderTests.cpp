@@ -714,6 +714,19 @@ TEST_F(UnreadLogFixture, UnchangedLogIsNotReadAgainAndAChangedOneIs) {
   EXPECT_EQ(fs.files.size(), 1u) << "nothing kept aside";
 }
 
+// A backup put back over the log while the close waits for a reader to let
+// go of it: the close gives up its file, reads the log again and saves from
+// it, so the backup's entries are kept and the run has one entry.
+TEST_F(UnreadLogFixture, LogPutBackWhileTheCloseWaitsForAReaderIsReadAndKept) {
+  fs.Put(path, OldLog(3));
+  Start();
+  recorder.SaveProgress(log, kMinLimit, run, "1 min", 60, clock, fs);
+  fs.whileWaiting = [&] { fs.Put(path, OldLog(5)); };
+  EXPECT_NO_THROW(Close("17:00:00"));
+  EXPECT_EQ(SavedRuns(path), Plus(Runs(0, 5)));
+  EXPECT_EQ(log.Count(), 6u);
+}
+
 // Another copy (a second user logged on at once) saves into the same log
 // while this run goes on: its entries are read before every save and never
 // written over; this run's entry stays one.

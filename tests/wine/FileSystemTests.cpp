@@ -221,6 +221,145 @@ TEST(Win32Files, SaveWaitsForAReaderThatLetsGoOfTheLog) {
   EXPECT_FALSE(Exists(log + ".tmp"));
 }
 
+// Another copy's save, or another program, holds the first temporary name:
+// the save goes through the second, as past a read-only leftover. A read-only
+// log is the user's: it is refused at once, not waited for, and stays as it is.
+TEST(Win32Files, HeldTemporaryNameTakesTheSecondAndAReadOnlyLogIsRefusedAtOnce) {
+  TempFolder dir;
+  RunLog list;
+  SampleList(list);
+  MemoryStream wanted;
+  SaveLogStream(list, &wanted, true);
+  const std::string log = dir / "run.log";
+  WriteAll(log, "old log");
+  WriteAll(log + ".tmp", "another save's file");
+  {
+    OtherHandle holder(log + ".tmp", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE);
+    ASSERT_TRUE(holder.Valid());
+    EXPECT_NO_THROW(SaveLogFile(list, log, true));
+  }
+  EXPECT_EQ(ReadAll(log), wanted.Bytes());
+  const std::string theirs = "another save's file";
+  EXPECT_EQ(ReadAll(log + ".tmp"), Bytes(theirs.begin(), theirs.end())) << "not emptied";
+  EXPECT_FALSE(Exists(log + ".tmp.1"));
+
+  WriteAll(log, "old log");
+  ASSERT_TRUE(SetFileAttributesA(log.c_str(), FILE_ATTRIBUTE_READONLY));
+  try {
+    SaveLogFile(list, log, true);
+    ADD_FAILURE() << "replaced a read-only log";
+  } catch (const FileCreateError& e) {
+    ExpectErrorText(e.Message(), "Cannot create file \"" + log + "\". ", ERROR_ACCESS_DENIED);
+  }
+  EXPECT_EQ(ReadAll(log), (Bytes{'o', 'l', 'd', ' ', 'l', 'o', 'g'}));
+  EXPECT_NE(GetFileAttributesA(log.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+  EXPECT_FALSE(Exists(log + ".tmp.1"));
+  SetFileAttributesA(log.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// A save that waits for a reader, on a thread of its own: what its commit
+// ended with.
+struct WaitingCommit {
+  ReplacementFile* file;
+  enum { Moved, Changed, Failed } result = Failed;
+  HANDLE thread = nullptr;
+  static DWORD WINAPI Run(void* self) {
+    WaitingCommit& c = *static_cast<WaitingCommit*>(self);
+    try {
+      c.file->Commit(true);
+      c.result = Moved;
+    } catch (const TargetChangedError&) {
+      c.result = Changed;
+    } catch (const Exception&) {
+      c.result = Failed;
+    }
+    return 0;
+  }
+  void Start() { thread = CreateThread(nullptr, 0, Run, this, 0, nullptr); }
+  void Join() {
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+  }
+};
+
+// A backup put back over the log while a save waits for a reader: the save
+// gives up (for the log to be read again), and the backup stays.
+TEST(Win32Files, WaitingSaveGivesUpWhenTheLogIsWrittenMeanwhile) {
+  TempFolder dir;
+  const std::string log = dir / "run.log";
+  WriteAll(log, "old log");
+  HANDLE reader = CreateFileA(log.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+  std::unique_ptr<ReplacementFile> save = DefaultFileSystem().CreateReplacement(log);
+  save->WriteBuffer("this copy's log", 15);
+  WaitingCommit commit{save.get()};
+  commit.Start();
+  Sleep(120);
+  const std::string backup = "the backup put back";
+  bool written = false;
+  for (int i = 0; i < 100 && !written; ++i) {
+    HANDLE writer = CreateFileA(log.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (writer == INVALID_HANDLE_VALUE) {
+      Sleep(2);  // the save's guard, for a moment
+      continue;
+    }
+    DWORD put = 0;
+    written = WriteFile(writer, backup.data(), static_cast<DWORD>(backup.size()), &put, nullptr) &&
+              put == backup.size();
+    CloseHandle(writer);
+  }
+  EXPECT_TRUE(written);
+  CloseHandle(reader);
+  commit.Join();
+  EXPECT_EQ(commit.result, WaitingCommit::Changed);
+  EXPECT_EQ(ReadAll(log), Bytes(backup.begin(), backup.end()));
+  save.reset();
+  EXPECT_FALSE(Exists(log + ".tmp"));
+}
+
+// Two copies saving into one log at once (two users' sessions at shut-down)
+// while a reader holds it: the second takes the other temporary name, so
+// neither empties the other's file; one puts its whole file in place and the
+// other gives up to read that first.
+TEST(Win32Files, TwoWaitingSavesNeitherEmptiesTheOthersFile) {
+  TempFolder dir;
+  const std::string log = dir / "run.log";
+  WriteAll(log, "old log");
+  HANDLE reader = CreateFileA(log.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+  const std::string first = "the first copy's log", second = "the second copy's log, longer";
+  std::unique_ptr<ReplacementFile> a = DefaultFileSystem().CreateReplacement(log);
+  a->WriteBuffer(first.data(), first.size());
+  WaitingCommit commitA{a.get()};
+  commitA.Start();
+  Sleep(60);
+  std::unique_ptr<ReplacementFile> b = DefaultFileSystem().CreateReplacement(log);
+  EXPECT_TRUE(Exists(log + ".tmp.1")) << "the second copy took the first's name";
+  b->WriteBuffer(second.data(), second.size());
+  WaitingCommit commitB{b.get()};
+  commitB.Start();
+  Sleep(100);
+  CloseHandle(reader);
+  commitA.Join();
+  commitB.Join();
+  const Bytes now = ReadAll(log);
+  if (commitA.result == WaitingCommit::Moved) {
+    EXPECT_EQ(commitB.result, WaitingCommit::Changed);
+    EXPECT_EQ(now, Bytes(first.begin(), first.end()));
+  } else {
+    EXPECT_EQ(commitA.result, WaitingCommit::Changed);
+    EXPECT_EQ(commitB.result, WaitingCommit::Moved);
+    EXPECT_EQ(now, Bytes(second.begin(), second.end()));
+  }
+  a.reset();
+  b.reset();
+  EXPECT_FALSE(Exists(log + ".tmp"));
+  EXPECT_FALSE(Exists(log + ".tmp.1"));
+}
+
 TEST(Win32Files, LogIsGuardedWhileTheReplacementIsWritten) {
   TempFolder dir;
   const std::string log = dir / "run.log";

@@ -264,6 +264,30 @@ TEST(Program, ClosingRecordsTheRunAndEndsTheLoop) {
   EXPECT_EQ(log.Item(0).SubItems[2], "00 Hrs : 00 Mins : 1Sec");
 }
 
+// A reader holding the log (a backup, a scanner) at a minute save: the save
+// runs on the window's thread, so it does not wait for the reader; it fails
+// quietly and the next minute's save puts the run in the log.
+TEST(Program, MinuteSaveDoesNotWaitForAReaderOfTheLog) {
+  ProgramFixture program;
+  program.Start();
+  program.TickSeconds(60);
+  HANDLE reader = CreateFileA(program.logPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+  program.TickSeconds(59);
+  const DWORD before = GetTickCount();
+  program.TickSeconds(1);  // the carry and its save
+  const DWORD took = GetTickCount() - before;
+  CloseHandle(reader);
+  EXPECT_LT(took, 250u) << "the window stood still while the save waited";
+  EXPECT_TRUE(program.errors.empty());
+  program.TickSeconds(60);
+  RunLog log;
+  ASSERT_TRUE(LoadLogFile(log, program.logPath));
+  ASSERT_EQ(log.Count(), 1u);
+  EXPECT_EQ(log.Item(0).SubItems[2], "00 Hrs : 3 Mins : 0Sec");
+}
+
 TEST(Program, MinuteCarrySavesTheRunWithoutTouchingListOrSettings) {
   ProgramFixture program;
   program.Start();
