@@ -125,11 +125,12 @@ void TimePerDayWindow::Refresh() {
   const LocalTime now = clock_.Now();
   const int today = DayNumber({now.year, now.month, now.day});
   HistoryView view;
+  std::string readError;
   try {
     view = historyNow_(now);
   } catch (const Exception& e) {
-    // Held by another program for long: said, and tried again next minute.
-    view.writeError = e.Message();
+    // Held by another program for long: said, and read again next minute.
+    readError = e.Message();
   }
   totals_ = SumDays(std::move(view.pieces), today);
   firstDayOfWeek_ = formats_.FirstDayOfWeek();
@@ -166,6 +167,7 @@ void TimePerDayWindow::Refresh() {
   if (!view.writeError.empty()) {
     text.append("\r\nThe history could not be written: ").append(view.writeError);
   }
+  if (!readError.empty()) text.append("\r\nThe history could not be read: ").append(readError);
   // The window's text is what a screen reader says of the box.
   totalsBox.SetText(totalsText_);
   totalsBox.Repaint();
