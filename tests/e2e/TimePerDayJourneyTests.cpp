@@ -446,7 +446,7 @@ TEST(TimePerDayJourney, EveryDayKeepsItsTimeAfterTheLogIsTrimmed) {
   EmptyClipboard();
   CloseClipboard();
   // Seconds after the window added the days up: the copy counts them too.
-  Sleep(2500);
+  Sleep(4000);
   const int before = CounterOf(program);
   PressKey('C', {VK_CONTROL});
   std::vector<std::string> lines;
@@ -463,14 +463,17 @@ TEST(TimePerDayJourney, EveryDayKeepsItsTimeAfterTheLogIsTrimmed) {
               ShortDateAt(LocalAt(back, 0)) + "\t1 Hrs : 0 Mins : 0Sec");
   }
   if (Now().wDay == day) {
-    // Both runs today: the first's seconds and the present run's, to the
-    // second, when the table was copied.
+    // Both runs today: the first's seconds and the present run's when the
+    // table was copied, to the second (less the seconds the two may share:
+    // each counts its first second as begun and is placed by whole seconds
+    // of the clock, and the second started within a second or two of the
+    // first's end; time shared counts once).
     int running = 0;
     const std::string today = lines[31].substr(lines[31].find('\t') + 1);
     int h = 0, m = 0, sec = 0;
     ASSERT_EQ(std::sscanf(today.c_str(), "%d Hrs : %d Mins : %dSec", &h, &m, &sec), 3) << today;
     running = h * 3600 + m * 60 + sec;
-    EXPECT_GE(running, firstSeconds + before);
+    EXPECT_GE(running, firstSeconds + before - 2);
     EXPECT_LE(running, firstSeconds + after + 1);
   }
   ASSERT_TRUE(program.CloseAndWaitForExit(10000));
