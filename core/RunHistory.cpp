@@ -40,9 +40,9 @@ HeldOfRun HeldOf(Stream& history, const LocalTime& run) {
 }  // namespace
 
 void PlaceRows(const LocalTime& run, const LocalTime& to, int64_t seconds,
-               const std::string& ended, std::vector<HistoryRow>& rows) {
+               const char* ended, std::vector<HistoryRow>& rows) {
   if (seconds <= 0) {
-    if (!ended.empty()) rows.push_back({to, to, 0, run, ended});
+    if (*ended != '\0') rows.push_back({to, to, 0, run, ended});
     return;
   }
   const int offset = to.utcOffsetMinutes;
@@ -57,7 +57,7 @@ void PlaceRows(const LocalTime& run, const LocalTime& to, int64_t seconds,
     const int64_t end = std::min(stop, midnight);
     const bool last = end == stop;
     rows.push_back({LocalTimeAt(start, offset), LocalTimeAt(end, offset),
-                    static_cast<int32_t>(end - start), run, last ? ended : std::string()});
+                    static_cast<int32_t>(end - start), run, last ? ended : ""});
     start = end;
   }
 }
@@ -174,7 +174,7 @@ void RunHistory::Write(FileSystem& fs) {
         HistoryRow row = rows[i];
         if (row.seconds > lacking) row.seconds = static_cast<int32_t>(lacking);
         lacking -= row.seconds;
-        if (row.seconds > 0 || !row.ended.empty()) kept.insert(kept.begin(), row);
+        if (row.seconds > 0 || *row.ended != '\0') kept.insert(kept.begin(), row);
       }
       rows.swap(kept);
     }
@@ -206,7 +206,7 @@ struct LogRun {
   LocalTime start;
   LocalTime stop;
   int64_t running;
-  std::string ended;
+  const char* ended;
 };
 
 // The user's formats, read once for a whole log.
@@ -216,7 +216,13 @@ struct Formats {
 
 bool RunOfEntry(const LogItem& item, const Formats& formats, Clock& clock,
                 const RegionalFormats& regional, LogRun& run) {
-  run.ended = item.SubItems.size() > kEndedSubItem ? item.SubItems[kEndedSubItem] : "";
+  // The rows outlive the log's texts; an ending this version does not
+  // know would not read back from the history either.
+  run.ended = "";
+  if (item.SubItems.size() > kEndedSubItem) {
+    const std::string& ended = item.SubItems[kEndedSubItem];
+    run.ended = KnownEnding(ended.data(), ended.size());
+  }
   ExactRecord record;
   if (item.SubItems.size() > kExactRecordSubItem &&
       ParseExactRecord(item.SubItems[kExactRecordSubItem], record)) {

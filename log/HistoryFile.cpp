@@ -37,6 +37,16 @@ size_t SplitFields(const std::string& line, size_t* begins, size_t* ends, size_t
 constexpr size_t kMaxColumns = 32;
 }  // namespace
 
+const char* KnownEnding(const char* text, size_t length) {
+  for (const char* known : kEndings) {
+    if (std::char_traits<char>::length(known) == length &&
+        std::char_traits<char>::compare(known, text, length) == 0) {
+      return known;
+    }
+  }
+  return "";
+}
+
 void AppendHistoryLine(std::string& out, const HistoryRow& row) {
   AppendDate(out, row.start);
   out += ',';
@@ -138,13 +148,8 @@ bool HistoryReader::ParseRow(const std::string& line, HistoryRow& row) const {
   const int64_t span = UtcSeconds(row.end) - UtcSeconds(row.start);
   if (span < 0 || span > kMaxPieceSeconds) return false;
   row.seconds = seconds;
-  row.ended.clear();
-  if (ended_ >= 0) {
-    const std::string ended = line.substr(begins[ended_], ends[ended_] - begins[ended_]);
-    for (const char* known : kEndings) {
-      if (ended == known) row.ended = ended;
-    }
-  }
+  row.ended = ended_ >= 0 ? KnownEnding(line.data() + begins[ended_], ends[ended_] - begins[ended_])
+                         : "";
   return true;
 }
 
