@@ -269,22 +269,33 @@ LogRowsLacking RowsTheHistoryLacks(const RunLog& log, const RegionalFormats& for
   if (runs.empty()) return result;
   // One run per start: of two entries of one run (two copies that lost
   // track of each other), the one that ran longer.
-  std::sort(runs.begin(), runs.end(), [](const LogRun& a, const LogRun& b) {
-    return a.key != b.key ? a.key < b.key : a.running > b.running;
-  });
-  runs.erase(std::unique(runs.begin(), runs.end(),
-                         [](const LogRun& a, const LogRun& b) { return a.key == b.key; }),
-             runs.end());
+  std::vector<int64_t> keys(runs.size());
+  std::vector<int> order(runs.size());
+  for (size_t i = 0; i < runs.size(); ++i) {
+    keys[i] = runs[i].key;
+    order[i] = static_cast<int>(i);
+  }
+  std::vector<LogRun> unique;
+  for (int i : StableOrder(keys, order)) {
+    const LogRun& run = runs[static_cast<size_t>(i)];
+    if (unique.empty() || unique.back().key != run.key) {
+      unique.push_back(run);
+    } else if (run.running > unique.back().running) {
+      unique.back() = run;
+    }
+  }
+  runs.swap(unique);
+  keys.clear();
+  for (const LogRun& run : runs) keys.push_back(run.key);
   std::vector<HeldOfRun> held(runs.size());
   if (history != nullptr) {
     HistoryReader reader(*history);
     HistoryRow row;
     while (reader.Next(row)) {
       const int64_t key = RunKey(row.run);
-      auto found = std::lower_bound(runs.begin(), runs.end(), key,
-                                    [](const LogRun& run, int64_t k) { return run.key < k; });
-      if (found != runs.end() && found->key == key) {
-        Hold(held[static_cast<size_t>(found - runs.begin())], row);
+      auto found = std::lower_bound(keys.begin(), keys.end(), key);
+      if (found != keys.end() && *found == key) {
+        Hold(held[static_cast<size_t>(found - keys.begin())], row);
       }
     }
   }
