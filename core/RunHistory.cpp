@@ -209,12 +209,8 @@ struct LogRun {
   const char* ended;
 };
 
-// The user's formats, read once for a whole log.
-struct Formats {
-  std::string date, am, pm;
-};
-
-bool RunOfEntry(const LogItem& item, const Formats& formats, Clock& clock,
+// datePicture: the user's short date picture, read once for a whole log.
+bool RunOfEntry(const LogItem& item, const std::string& datePicture, Clock& clock,
                 const RegionalFormats& regional, LogRun& run) {
   // The rows outlive the log's texts; an ending this version does not
   // know would not read back from the history either.
@@ -234,7 +230,7 @@ bool RunOfEntry(const LogItem& item, const Formats& formats, Clock& clock,
     // on, with no sleep that the texts could tell.
     CivilDate date;
     int running = 0, started = 0;
-    if (item.SubItems.size() < 3 || !ParseDate(item.Caption, formats.date, date) ||
+    if (item.SubItems.size() < 3 || !ParseDate(item.Caption, datePicture, date) ||
         !ParseRunningTime(item.SubItems[2], running)) {
       return false;
     }
@@ -255,12 +251,11 @@ bool RunOfEntry(const LogItem& item, const Formats& formats, Clock& clock,
 LogRowsLacking RowsTheHistoryLacks(const RunLog& log, const RegionalFormats& formats,
                                    Clock& clock, Stream* history, const LocalTime& presentRun) {
   LogRowsLacking result;
-  const Formats user = {formats.ShortDatePicture(), formats.AmDesignator(),
-                        formats.PmDesignator()};
+  const std::string datePicture = formats.ShortDatePicture();
   std::vector<LogRun> runs;
   for (size_t i = 0; i < log.Count(); ++i) {
     LogRun run;
-    if (RunOfEntry(log.Item(i), user, clock, formats, run)) {
+    if (RunOfEntry(log.Item(i), datePicture, clock, formats, run)) {
       if (run.key != RunKey(presentRun)) runs.push_back(std::move(run));
     } else {
       ++result.leftOut;
