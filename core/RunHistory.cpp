@@ -169,14 +169,16 @@ void RunHistory::Write(FileSystem& fs) {
     if (held.seconds != inFile_) {
       // The newest pieces are kept, up to what the history lacks.
       int64_t lacking = std::max<int64_t>(total - held.seconds, 0);
-      std::vector<HistoryRow> kept;
       for (size_t i = rows.size(); i-- > 0;) {
-        HistoryRow row = rows[i];
+        HistoryRow& row = rows[i];
         if (row.seconds > lacking) row.seconds = static_cast<int32_t>(lacking);
         lacking -= row.seconds;
-        if (row.seconds > 0 || *row.ended != '\0') kept.insert(kept.begin(), row);
       }
-      rows.swap(kept);
+      size_t kept = 0;
+      for (const HistoryRow& row : rows) {
+        if (row.seconds > 0 || *row.ended != '\0') rows[kept++] = row;
+      }
+      rows.erase(rows.begin() + static_cast<ptrdiff_t>(kept), rows.end());
     }
     AppendHistoryRows(*file, rows);
     int64_t appended = 0;
