@@ -105,13 +105,15 @@ bool HistoryReader::ReadHeader(const std::string& line) {
   if (count > kMaxColumns) return false;
   int start = -1, end = -1, seconds = -1, run = -1, ended = -1;
   for (size_t i = 0; i < count; ++i) {
-    const std::string caption = line.substr(begins[i], ends[i] - begins[i]);
-    int* column = caption == "Start"     ? &start
-                  : caption == "End"     ? &end
-                  : caption == "Seconds" ? &seconds
-                  : caption == "Run"     ? &run
-                  : caption == "Ended"   ? &ended
-                                         : nullptr;
+    // Compared where it stands in the line, without a string of its own.
+    const size_t at = begins[i], length = ends[i] - begins[i];
+    auto is = [&](const char* caption) { return line.compare(at, length, caption) == 0; };
+    int* column = is("Start")     ? &start
+                  : is("End")     ? &end
+                  : is("Seconds") ? &seconds
+                  : is("Run")     ? &run
+                  : is("Ended")   ? &ended
+                                  : nullptr;
     if (column != nullptr && *column < 0) *column = static_cast<int>(i);
   }
   if (start < 0 || end < 0 || seconds < 0 || run < 0) return false;
