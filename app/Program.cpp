@@ -134,7 +134,8 @@ HistoryView Program::HistoryNow(const LocalTime& now) {
       history_.UnwrittenRows(now, mainWindow_->counter.TotalSeconds());
   if (takeInPending_) {
     LogRowsLacking lacking = RowsTheHistoryLacks(log_, UserRegionalFormats(), SystemClock(), nullptr, runStart_.moment);
-    notInFile.insert(notInFile.end(), lacking.rows.begin(), lacking.rows.end());
+    // One row at a time: the vector's range insert would be code of its own.
+    for (const HistoryRow& row : lacking.rows) notInFile.push_back(row);
   }
   HistoryView view = ReadHistoryView(historyPath_, notInFile);
   view.leftOut = leftOut_;

@@ -214,20 +214,45 @@ struct DayPiece {
 };
 }  // namespace
 
+std::vector<int> StableOrder(const std::vector<int64_t>& keys, const std::vector<int>& order) {
+  std::vector<int64_t> distinct(keys);
+  std::sort(distinct.begin(), distinct.end());
+  distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+  std::vector<int> rank(keys.size()), starts(distinct.size() + 1, 0);
+  for (size_t i = 0; i < keys.size(); ++i) {
+    rank[i] = static_cast<int>(std::lower_bound(distinct.begin(), distinct.end(), keys[i]) -
+                               distinct.begin());
+  }
+  for (int i : order) ++starts[static_cast<size_t>(rank[static_cast<size_t>(i)]) + 1];
+  for (size_t r = 1; r < starts.size(); ++r) starts[r] += starts[r - 1];
+  std::vector<int> sorted(order.size());
+  for (int i : order) {
+    sorted[static_cast<size_t>(starts[static_cast<size_t>(rank[static_cast<size_t>(i)])]++)] = i;
+  }
+  return sorted;
+}
+
 DayTotals SumDays(std::vector<HistoryPiece> pieces, int today) {
   // Each run's pieces in order, laid so that none starts before the one
-  // before it ended, and none is shorter than its running.
-  std::sort(pieces.begin(), pieces.end(), [](const HistoryPiece& a, const HistoryPiece& b) {
-    return a.run != b.run ? a.run < b.run : a.start < b.start;
-  });
+  // before it ended, and none is shorter than its running: by start, then
+  // by run keeping that order.
+  std::vector<int64_t> keys(pieces.size());
+  std::vector<int> order(pieces.size());
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    keys[i] = pieces[i].start;
+    order[i] = static_cast<int>(i);
+  }
+  order = StableOrder(keys, order);
+  for (size_t i = 0; i < pieces.size(); ++i) keys[i] = pieces[i].run;
+  order = StableOrder(keys, order);
   const int64_t rangeStart = int64_t{today - kMaxHistoryDays} * kSecondsPerDay;
   std::vector<DayPiece> dayPieces;
   dayPieces.reserve(pieces.size());
   int firstDay = today;
   int64_t laidUpTo = 0;  // where the run's pieces so far were laid
-  for (size_t i = 0; i < pieces.size(); ++i) {
-    const HistoryPiece& piece = pieces[i];
-    if (i == 0 || pieces[i - 1].run != piece.run) laidUpTo = INT64_MIN;
+  for (size_t i = 0; i < order.size(); ++i) {
+    const HistoryPiece& piece = pieces[static_cast<size_t>(order[i])];
+    if (i == 0 || pieces[static_cast<size_t>(order[i - 1])].run != piece.run) laidUpTo = INT64_MIN;
     if (piece.seconds <= 0) continue;
     // More running than span (a clock put back, or the run's first second,
     // which counts as begun): it ran up to its end, as far back as the run's
@@ -267,16 +292,22 @@ DayTotals SumDays(std::vector<HistoryPiece> pieces, int today) {
   }
   std::sort(cuts.begin(), cuts.end());
   cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
-  std::sort(dayPieces.begin(), dayPieces.end(),
-            [](const DayPiece& a, const DayPiece& b) { return a.start < b.start; });
+  keys.resize(dayPieces.size());
+  order.resize(dayPieces.size());
+  for (size_t i = 0; i < dayPieces.size(); ++i) {
+    keys[i] = dayPieces[i].start;
+    order[i] = static_cast<int>(i);
+  }
+  order = StableOrder(keys, order);
   auto less = [](const DayPiece& a, const DayPiece& b) { return a.share < b.share; };
   std::vector<DayPiece> covering;
   std::vector<double> sums(totals.seconds.size(), 0.0);
   size_t next = 0;
   for (size_t i = 0; i + 1 < cuts.size(); ++i) {
     const int64_t start = cuts[i], stop = cuts[i + 1];
-    for (; next < dayPieces.size() && dayPieces[next].start <= start; ++next) {
-      covering.push_back(dayPieces[next]);
+    for (; next < order.size() && dayPieces[static_cast<size_t>(order[next])].start <= start;
+         ++next) {
+      covering.push_back(dayPieces[static_cast<size_t>(order[next])]);
       std::push_heap(covering.begin(), covering.end(), less);
     }
     while (!covering.empty() && covering.front().stop <= start) {

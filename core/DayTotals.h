@@ -41,6 +41,11 @@ bool ParseRunningTime(const std::string& text, int& seconds);
 // Seconds as "H Hrs : M Mins : SSec", the log's form of a running time.
 std::string RunningTimeOfSeconds(int seconds);
 
+// order (indices into keys) stably sorted by keys: equal keys keep their
+// order in it. Through one sort of the keys themselves and a count per key,
+// so that every order the history needs is the same sort of plain numbers.
+std::vector<int> StableOrder(const std::vector<int64_t>& keys, const std::vector<int>& order);
+
 // The totals of every day from the first with use up to today.
 struct DayTotals {
   int firstDay = 0;

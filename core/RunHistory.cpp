@@ -40,9 +40,9 @@ HeldOfRun HeldOf(Stream& history, const LocalTime& run) {
 }  // namespace
 
 void PlaceRows(const LocalTime& run, const LocalTime& to, int64_t seconds,
-               const std::string& ended, std::vector<HistoryRow>& rows) {
+               const char* ended, std::vector<HistoryRow>& rows) {
   if (seconds <= 0) {
-    if (!ended.empty()) rows.push_back({to, to, 0, run, ended});
+    if (*ended != '\0') rows.push_back({to, to, 0, run, ended});
     return;
   }
   const int offset = to.utcOffsetMinutes;
@@ -57,7 +57,7 @@ void PlaceRows(const LocalTime& run, const LocalTime& to, int64_t seconds,
     const int64_t end = std::min(stop, midnight);
     const bool last = end == stop;
     rows.push_back({LocalTimeAt(start, offset), LocalTimeAt(end, offset),
-                    static_cast<int32_t>(end - start), run, last ? ended : std::string()});
+                    static_cast<int32_t>(end - start), run, last ? ended : ""});
     start = end;
   }
 }
@@ -169,14 +169,16 @@ void RunHistory::Write(FileSystem& fs) {
     if (held.seconds != inFile_) {
       // The newest pieces are kept, up to what the history lacks.
       int64_t lacking = std::max<int64_t>(total - held.seconds, 0);
-      std::vector<HistoryRow> kept;
       for (size_t i = rows.size(); i-- > 0;) {
-        HistoryRow row = rows[i];
+        HistoryRow& row = rows[i];
         if (row.seconds > lacking) row.seconds = static_cast<int32_t>(lacking);
         lacking -= row.seconds;
-        if (row.seconds > 0 || !row.ended.empty()) kept.insert(kept.begin(), row);
       }
-      rows.swap(kept);
+      size_t kept = 0;
+      for (const HistoryRow& row : rows) {
+        if (row.seconds > 0 || *row.ended != '\0') rows[kept++] = row;
+      }
+      rows.erase(rows.begin() + static_cast<ptrdiff_t>(kept), rows.end());
     }
     AppendHistoryRows(*file, rows);
     int64_t appended = 0;
@@ -206,17 +208,19 @@ struct LogRun {
   LocalTime start;
   LocalTime stop;
   int64_t running;
-  std::string ended;
+  const char* ended;
 };
 
-// The user's formats, read once for a whole log.
-struct Formats {
-  std::string date, am, pm;
-};
-
-bool RunOfEntry(const LogItem& item, const Formats& formats, Clock& clock,
+// datePicture: the user's short date picture, read once for a whole log.
+bool RunOfEntry(const LogItem& item, const std::string& datePicture, Clock& clock,
                 const RegionalFormats& regional, LogRun& run) {
-  run.ended = item.SubItems.size() > kEndedSubItem ? item.SubItems[kEndedSubItem] : "";
+  // The rows outlive the log's texts; an ending this version does not
+  // know would not read back from the history either.
+  run.ended = "";
+  if (item.SubItems.size() > kEndedSubItem) {
+    const std::string& ended = item.SubItems[kEndedSubItem];
+    run.ended = KnownEnding(ended.data(), ended.size());
+  }
   ExactRecord record;
   if (item.SubItems.size() > kExactRecordSubItem &&
       ParseExactRecord(item.SubItems[kExactRecordSubItem], record)) {
@@ -228,7 +232,7 @@ bool RunOfEntry(const LogItem& item, const Formats& formats, Clock& clock,
     // on, with no sleep that the texts could tell.
     CivilDate date;
     int running = 0, started = 0;
-    if (item.SubItems.size() < 3 || !ParseDate(item.Caption, formats.date, date) ||
+    if (item.SubItems.size() < 3 || !ParseDate(item.Caption, datePicture, date) ||
         !ParseRunningTime(item.SubItems[2], running)) {
       return false;
     }
@@ -249,12 +253,11 @@ bool RunOfEntry(const LogItem& item, const Formats& formats, Clock& clock,
 LogRowsLacking RowsTheHistoryLacks(const RunLog& log, const RegionalFormats& formats,
                                    Clock& clock, Stream* history, const LocalTime& presentRun) {
   LogRowsLacking result;
-  const Formats user = {formats.ShortDatePicture(), formats.AmDesignator(),
-                        formats.PmDesignator()};
+  const std::string datePicture = formats.ShortDatePicture();
   std::vector<LogRun> runs;
   for (size_t i = 0; i < log.Count(); ++i) {
     LogRun run;
-    if (RunOfEntry(log.Item(i), user, clock, formats, run)) {
+    if (RunOfEntry(log.Item(i), datePicture, clock, formats, run)) {
       if (run.key != RunKey(presentRun)) runs.push_back(std::move(run));
     } else {
       ++result.leftOut;
@@ -263,22 +266,33 @@ LogRowsLacking RowsTheHistoryLacks(const RunLog& log, const RegionalFormats& for
   if (runs.empty()) return result;
   // One run per start: of two entries of one run (two copies that lost
   // track of each other), the one that ran longer.
-  std::sort(runs.begin(), runs.end(), [](const LogRun& a, const LogRun& b) {
-    return a.key != b.key ? a.key < b.key : a.running > b.running;
-  });
-  runs.erase(std::unique(runs.begin(), runs.end(),
-                         [](const LogRun& a, const LogRun& b) { return a.key == b.key; }),
-             runs.end());
+  std::vector<int64_t> keys(runs.size());
+  std::vector<int> order(runs.size());
+  for (size_t i = 0; i < runs.size(); ++i) {
+    keys[i] = runs[i].key;
+    order[i] = static_cast<int>(i);
+  }
+  std::vector<LogRun> unique;
+  for (int i : StableOrder(keys, order)) {
+    const LogRun& run = runs[static_cast<size_t>(i)];
+    if (unique.empty() || unique.back().key != run.key) {
+      unique.push_back(run);
+    } else if (run.running > unique.back().running) {
+      unique.back() = run;
+    }
+  }
+  runs.swap(unique);
+  keys.clear();
+  for (const LogRun& run : runs) keys.push_back(run.key);
   std::vector<HeldOfRun> held(runs.size());
   if (history != nullptr) {
     HistoryReader reader(*history);
     HistoryRow row;
     while (reader.Next(row)) {
       const int64_t key = RunKey(row.run);
-      auto found = std::lower_bound(runs.begin(), runs.end(), key,
-                                    [](const LogRun& run, int64_t k) { return run.key < k; });
-      if (found != runs.end() && found->key == key) {
-        Hold(held[static_cast<size_t>(found - runs.begin())], row);
+      auto found = std::lower_bound(keys.begin(), keys.end(), key);
+      if (found != keys.end() && *found == key) {
+        Hold(held[static_cast<size_t>(found - keys.begin())], row);
       }
     }
   }

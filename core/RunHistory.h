@@ -70,9 +70,10 @@ class RunHistory {
 };
 
 // Seconds of a run placed as running up to `to`, as rows split at the local
-// midnights of to's offset; the last row says how the run ended.
+// midnights of to's offset; the last row says how the run ended (a text
+// that lives as long as the rows, "" for none).
 void PlaceRows(const LocalTime& run, const LocalTime& to, int64_t seconds,
-               const std::string& ended, std::vector<HistoryRow>& rows);
+               const char* ended, std::vector<HistoryRow>& rows);
 
 // The rows the log holds that the history lacks: for each entry, its running
 // time less what the history holds of its run, placed at the end of the run.

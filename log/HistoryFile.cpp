@@ -37,6 +37,16 @@ size_t SplitFields(const std::string& line, size_t* begins, size_t* ends, size_t
 constexpr size_t kMaxColumns = 32;
 }  // namespace
 
+const char* KnownEnding(const char* text, size_t length) {
+  for (const char* known : kEndings) {
+    if (std::char_traits<char>::length(known) == length &&
+        std::char_traits<char>::compare(known, text, length) == 0) {
+      return known;
+    }
+  }
+  return "";
+}
+
 void AppendHistoryLine(std::string& out, const HistoryRow& row) {
   AppendDate(out, row.start);
   out += ',';
@@ -95,13 +105,15 @@ bool HistoryReader::ReadHeader(const std::string& line) {
   if (count > kMaxColumns) return false;
   int start = -1, end = -1, seconds = -1, run = -1, ended = -1;
   for (size_t i = 0; i < count; ++i) {
-    const std::string caption = line.substr(begins[i], ends[i] - begins[i]);
-    int* column = caption == "Start"     ? &start
-                  : caption == "End"     ? &end
-                  : caption == "Seconds" ? &seconds
-                  : caption == "Run"     ? &run
-                  : caption == "Ended"   ? &ended
-                                         : nullptr;
+    // Compared where it stands in the line, without a string of its own.
+    const size_t at = begins[i], length = ends[i] - begins[i];
+    auto is = [&](const char* caption) { return line.compare(at, length, caption) == 0; };
+    int* column = is("Start")     ? &start
+                  : is("End")     ? &end
+                  : is("Seconds") ? &seconds
+                  : is("Run")     ? &run
+                  : is("Ended")   ? &ended
+                                  : nullptr;
     if (column != nullptr && *column < 0) *column = static_cast<int>(i);
   }
   if (start < 0 || end < 0 || seconds < 0 || run < 0) return false;
@@ -138,13 +150,8 @@ bool HistoryReader::ParseRow(const std::string& line, HistoryRow& row) const {
   const int64_t span = UtcSeconds(row.end) - UtcSeconds(row.start);
   if (span < 0 || span > kMaxPieceSeconds) return false;
   row.seconds = seconds;
-  row.ended.clear();
-  if (ended_ >= 0) {
-    const std::string ended = line.substr(begins[ended_], ends[ended_] - begins[ended_]);
-    for (const char* known : kEndings) {
-      if (ended == known) row.ended = ended;
-    }
-  }
+  row.ended = ended_ >= 0 ? KnownEnding(line.data() + begins[ended_], ends[ended_] - begins[ended_])
+                         : "";
   return true;
 }
 

@@ -35,8 +35,15 @@ struct HistoryRow {
   LocalTime end;
   int32_t seconds;     // the running seconds of the piece
   LocalTime run;       // the start of the run the piece belongs to
-  std::string ended;   // how the run ended, on its last row; else empty
+  // How the run ended, on its last row; else "". Always one of the texts
+  // KnownEnding gives, which live as long as the program, so a row copies
+  // as plain bytes.
+  const char* ended = "";
 };
+
+// The ending among those this version knows ("Closed", "Logged off", "Shut
+// down", "Cut short") that text[0, length) is, or "" for any other text.
+const char* KnownEnding(const char* text, size_t length);
 
 // The row as a line of the file, CRLF included.
 void AppendHistoryLine(std::string& out, const HistoryRow& row);

@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "platform/Exception.h"
-#include "platform/IntText.h"
 #include "platform/TableText.h"
 #include "platform/win32/Clipboard.h"
 #include "platform/win32/Dpi.h"
@@ -28,8 +27,22 @@ std::string DateText(int day, const char* picture) {
   return n > 0 ? std::string(buffer, static_cast<size_t>(n - 1)) : std::string();
 }
 
+// The digits of n (never negative here) before end, as IntText writes them;
+// put straight where they go, without a string of their own each.
+char* PutNumber(char* end, int n) {
+  unsigned value = n < 0 ? 0u : static_cast<unsigned>(n);
+  do {
+    *--end = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  return end;
+}
+
 void AppendCount(std::string& text, int n, const char* one, const char* many) {
-  text.append(IntText(n)).append(n == 1 ? one : many);
+  char digits[12];
+  char* end = digits + sizeof(digits);
+  const char* begin = PutNumber(end, n);
+  text.append(begin, static_cast<size_t>(end - begin)).append(n == 1 ? one : many);
 }
 
 // "2 hours 5 minutes", "1 hour 0 minutes", "45 minutes".
@@ -38,10 +51,13 @@ void AppendHoursAndMinutes(std::string& text, int seconds) {
   AppendCount(text, seconds / 60 % 60, " minute", " minutes");
 }
 
-// "7:05", the label of a bar.
-std::string ClockText(int seconds) {
-  int minutes = seconds / 60 % 60;
-  return IntText(seconds / 3600).append(minutes < 10 ? ":0" : ":").append(IntText(minutes));
+// "7:05", the label of a bar, before end; gives its start.
+char* PutClockText(char* end, int seconds) {
+  const int minutes = seconds / 60 % 60;
+  end = PutNumber(end, minutes);
+  if (minutes < 10) *--end = '0';
+  *--end = ':';
+  return PutNumber(end, seconds / 3600);
 }
 
 void FillBar(HDC dc, int left, int top, int right, int bottom, int color) {
@@ -49,9 +65,9 @@ void FillBar(HDC dc, int left, int top, int right, int bottom, int color) {
   FillRect(dc, &r, GetSysColorBrush(color));
 }
 
-int TextLength(HDC dc, const std::string& text) {
+int TextLength(HDC dc, const char* text, size_t length) {
   SIZE size = {};
-  GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  GetTextExtentPoint32A(dc, text, static_cast<int>(length), &size);
   return size.cx;
 }
 }  // namespace
@@ -282,8 +298,11 @@ void TimePerDayWindow::PaintChart(HDC dc, const RECT& area) {
   TEXTMETRICA metrics = {};
   GetTextMetricsA(dc, &metrics);
   int dayRoom = 0;
-  for (const std::string& label : barLabels_) dayRoom = std::max(dayRoom, TextLength(dc, label));
-  const int timeRoom = TextLength(dc, period_ == Period::Day ? "24:00" : "744:00");
+  for (const std::string& label : barLabels_) {
+    dayRoom = std::max(dayRoom, TextLength(dc, label.data(), label.size()));
+  }
+  const int timeRoom =
+      period_ == Period::Day ? TextLength(dc, "24:00", 5) : TextLength(dc, "744:00", 6);
 
   const int left = area.left + margin;
   const int width = area.right - margin - left;
@@ -319,9 +338,11 @@ void TimePerDayWindow::PaintChart(HDC dc, const RECT& area) {
     // that have one.
     const int textLeft = center - metrics.tmHeight / 2;
     if (shown.seconds > 0) {
-      std::string time = ClockText(shown.seconds);
+      char time[24];
+      char* const end = time + sizeof(time);
+      const char* begin = PutClockText(end, shown.seconds);
       SetTextAlign(dc, TA_LEFT | TA_TOP);
-      TextOutA(dc, textLeft, barTop - gap, time.c_str(), static_cast<int>(time.size()));
+      TextOutA(dc, textLeft, barTop - gap, begin, static_cast<int>(end - begin));
     }
     if (static_cast<size_t>(i) < barLabels_.size()) {
       const std::string& day = barLabels_[static_cast<size_t>(i)];

@@ -237,7 +237,7 @@ TEST(DayTotals, ANightOverTheEndOfDaylightSavingTime) {
   int rows = 0;
   while (reader.Next(row)) pieces.push_back(PieceOfRow(row)), ++rows;
   EXPECT_EQ(rows, 3) << "split at midnight and at the change";
-  EXPECT_EQ(row.ended, "Closed");
+  EXPECT_STREQ(row.ended, "Closed");
   const int oct25 = DayNumber({2026, 10, 25});
   DayTotals totals = SumDays(pieces, oct25);
   EXPECT_EQ(totals.DaySeconds(oct25 - 1), 2 * H);

@@ -49,7 +49,7 @@ TEST(HistoryFile, RowsAsASpreadsheetReadsThem) {
   std::vector<HistoryRow> rows = ReadAll(Text(fs, "h.csv"));
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[1].seconds, 1800);
-  EXPECT_EQ(rows[1].ended, "Closed");
+  EXPECT_STREQ(rows[1].ended, "Closed");
   EXPECT_EQ(UtcSeconds(rows[1].end) - UtcSeconds(rows[1].start), 3600);
 }
 
@@ -77,7 +77,7 @@ TEST(HistoryFile, ARowTornAtEveryByte) {
     ASSERT_GE(rows.size(), 2u);
     EXPECT_EQ(rows.front().seconds, 3600);
     EXPECT_EQ(rows.back().seconds, 60) << "the next row on its own line";
-    EXPECT_EQ(rows.back().ended, "Closed");
+    EXPECT_STREQ(rows.back().ended, "Closed");
     if (rows.size() == 3) {
       EXPECT_EQ(rows[1].seconds, 600) << "a torn row that reads has its seconds whole";
       EXPECT_EQ(skipped, 0u);
@@ -172,7 +172,7 @@ TEST(HistoryFile, ALogTakenInOnce) {
   EXPECT_EQ(rows[1].start.day, 16);
   EXPECT_EQ(rows[1].start.hour, 10);
   EXPECT_EQ(rows[2].seconds, 3600) << "the cut-short run's second hour";
-  EXPECT_EQ(rows[2].ended, kEndedCutShort);
+  EXPECT_STREQ(rows[2].ended, kEndedCutShort);
   EXPECT_EQ(rows[2].end.hour, 11);
 }
 
