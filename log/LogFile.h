@@ -21,10 +21,10 @@ constexpr size_t kMaxLogEntries = 200000;
 constexpr int32_t kMaxLogSubItems = 16;
 // What the texts of a log may take while it is read: each field counts its
 // bytes and 32 for the string that holds them, and a field kept whole for
-// its bytes after the text (LogItem::FieldsAsRead) 256 and 32 more.
-// 200,000 entries as this
-// program writes them take about half of it, so only a damaged log, or one
-// made to hurt, reaches it; reading then stops, as at any damage.
+// its bytes after the text (LogItem::FieldsAsRead) 256 and 32 more. 200,000
+// entries as this program writes them take about half of it, so only a
+// damaged log, or one made to hurt, reaches it; reading then stops, as at
+// any damage.
 constexpr size_t kMaxLogTextMemory = size_t{128} << 20;
 constexpr size_t kLogFieldOverhead = 32;
 
