@@ -41,6 +41,26 @@ void PutFieldText(unsigned char* field, const std::string& text) {
   std::memcpy(field, text.data(), std::min(text.size(), kLogTextFieldSize));
 }
 
+// Whether the field holds more than its text: bytes after the terminator
+// that are not zero, as a writer that does not clear its fields leaves them.
+bool HasBytesAfterText(const unsigned char* field) {
+  for (size_t i = FieldLength(field); i < kLogTextFieldSize; ++i) {
+    if (field[i] != 0) return true;
+  }
+  return false;
+}
+
+// The field as it was read while its text is the one read; a changed text is
+// written as this program writes its own.
+void PutField(unsigned char* field, const std::string& text, const LogFieldAsRead* asRead) {
+  if (asRead != nullptr && asRead->bytes.size() == kLogTextFieldSize &&
+      FieldText(reinterpret_cast<const unsigned char*>(asRead->bytes.data())) == text) {
+    std::memcpy(field, asRead->bytes.data(), kLogTextFieldSize);
+  } else {
+    PutFieldText(field, text);
+  }
+}
+
 [[noreturn]] void RaiseDamaged() { throw ReadError("Stream read error"); }
 
 // Reads until count bytes are in or the data ends; returns how many came.
@@ -68,6 +88,15 @@ bool ReadRecords(RunLog& list, Stream& in, int32_t itemCount, size_t& added) {
   auto fits = [&memory](const unsigned char* field) {
     memory += FieldLength(field) + kLogFieldOverhead;
     if (memory > kMaxLogTextMemory) RaiseDamaged();
+  };
+  // A field with bytes after its text is kept whole, counted as a text of
+  // the field's size.
+  auto keep = [&memory](LogItem* item, size_t index, const unsigned char* field) {
+    if (!HasBytesAfterText(field)) return;
+    memory += kLogTextFieldSize + kLogFieldOverhead;
+    if (memory > kMaxLogTextMemory) RaiseDamaged();
+    item->FieldsAsRead.push_back(
+        {index, std::string(reinterpret_cast<const char*>(field), kLogTextFieldSize)});
   };
   for (int64_t i = 0;; ++i) {
     // An announced item is added first, so damaged zlib data inside its
@@ -100,6 +129,7 @@ bool ReadRecords(RunLog& list, Stream& in, int32_t itemCount, size_t& added) {
     }
     fits(record);
     item->Caption = FieldText(record);
+    keep(item, 0, record);
     int32_t subItemCount = GetInt32(record + kLogTextFieldSize);
     for (int32_t j = 0; j < subItemCount; ++j) {
       // The record keeps what was read of it, as at any damage within it.
@@ -107,6 +137,7 @@ bool ReadRecords(RunLog& list, Stream& in, int32_t itemCount, size_t& added) {
       in.ReadBuffer(field, sizeof field);
       fits(field);
       item->SubItems.push_back(FieldText(field));
+      keep(item, static_cast<size_t>(j) + 1, field);
     }
   }
 }
@@ -132,12 +163,18 @@ void WriteRecords(const RunLog& list, Stream& out) {
   // Oldest first: trimming drops the oldest, so a full log keeps its
   // newest runs; the reader sorts by caption anyway.
   for (const LogItem* item : list.AgeOrder()) {
-    std::memset(record, 0, sizeof record);
-    PutFieldText(record, item->Caption);
+    auto asRead = item->FieldsAsRead.begin();
+    auto readAs = [&](size_t index) -> const LogFieldAsRead* {
+      while (asRead != item->FieldsAsRead.end() && asRead->field < index) ++asRead;
+      return asRead != item->FieldsAsRead.end() && asRead->field == index ? &*asRead : nullptr;
+    };
+    // The caption's field is the record's first 256 bytes; the count after
+    // it is always the item's own.
+    PutField(record, item->Caption, readAs(0));
     PutInt32(record + kLogTextFieldSize, static_cast<int32_t>(item->SubItems.size()));
     out.WriteBuffer(record, sizeof record);
-    for (const std::string& text : item->SubItems) {
-      PutFieldText(field, text);
+    for (size_t i = 0; i < item->SubItems.size(); ++i) {
+      PutField(field, item->SubItems[i], readAs(i + 1));
       out.WriteBuffer(field, sizeof field);
     }
   }

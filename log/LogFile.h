@@ -20,9 +20,11 @@ constexpr size_t kMaxLogEntries = 200000;
 // is damage, and its reading stops at the bound, whatever the claim.
 constexpr int32_t kMaxLogSubItems = 16;
 // What the texts of a log may take while it is read: each field counts its
-// bytes and 32 for the string that holds them. 200,000 entries as this
-// program writes them take about half of it, so only a damaged log, or one
-// made to hurt, reaches it; reading then stops, as at any damage.
+// bytes and 32 for the string that holds them, and a field kept whole for
+// its bytes after the text (LogItem::FieldsAsRead) 256 and 32 more. 200,000
+// entries as this program writes them take about half of it, so only a
+// damaged log, or one made to hurt, reaches it; reading then stops, as at
+// any damage.
 constexpr size_t kMaxLogTextMemory = size_t{128} << 20;
 constexpr size_t kLogFieldOverhead = 32;
 
@@ -41,6 +43,9 @@ constexpr size_t kLogItemRecordSize = 260;
 // zlib data raises CompressionError "Error"; memory that runs out while the
 // log is read raises ReadError "Out of memory", damage as well.
 bool LoadLogStream(RunLog& list, Stream* stream);
+// Each field is written as its text padded with zeros, but for one kept as
+// read (LogItem::FieldsAsRead) whose text is still the one read: that one is
+// written as it was read, byte for byte.
 bool SaveLogStream(const RunLog& list, Stream* stream, bool compress);
 // Returns false, the list unchanged, when no file exists at path.
 bool LoadLogFile(RunLog& list, const std::string& path, FileSystem& fs = DefaultFileSystem());

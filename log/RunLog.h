@@ -9,9 +9,21 @@
 
 #include "platform/Callback.h"
 
+// A field as another writer left it, with bytes after its text's terminator
+// that are not all zeros: which field it is (0 the caption, then the
+// sub-items in order) and its bytes as read, the text with them.
+struct LogFieldAsRead {
+  size_t field;
+  std::string bytes;
+};
+
 struct LogItem {
   std::string Caption;
   std::vector<std::string> SubItems;
+  // The fields read with more than their text, in field order; none for the
+  // records this program writes. Each is written back as read while its
+  // text is the one read, so a log is kept as it was.
+  std::vector<LogFieldAsRead> FieldsAsRead;
 };
 
 // Caption comparison: CompareText unless a test brings its own.

@@ -968,6 +968,10 @@ TEST_F(RunTest, MinuteSaveAndCloseWriteAnOlderLogsRecordsBackByteForByte) {
       // Fields of the whole width, with no terminator.
       {WrittenField(widest), WrittenField("10:00:00 AM"), WrittenField(widest),
        WrittenField("1 Hrs : 0 Mins : 0Sec")},
+      // Bytes after the terminators, as a writer that does not clear its
+      // fields leaves them.
+      {WrittenField("1/3/2001", "left over"), WrittenField("8:00:00 AM", "\x01\x02"),
+       WrittenField("8:10:00 AM", "x"), WrittenField("00 Hrs : 10 Mins : 0Sec", "AM")},
   };
   std::string area;
   for (const std::vector<std::string>& fields : records) {

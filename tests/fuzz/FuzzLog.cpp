@@ -3,7 +3,7 @@
 // taken from the file (the run uses -malloc_limit_mb); whatever a record
 // claims, no record keeps more than kMaxLogSubItems and the texts kept stay
 // within kMaxLogTextMemory. Whatever it read must save and read back the
-// same.
+// same, and be written back byte for byte.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -30,8 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (s.size() > kLogTextFieldSize) std::abort();
       memory += s.size() + kLogFieldOverhead;
     }
+    for (const LogFieldAsRead& kept : item.FieldsAsRead) {
+      if (kept.bytes.size() != kLogTextFieldSize || kept.field > item.SubItems.size()) std::abort();
+      memory += kept.bytes.size() + kLogFieldOverhead;
+    }
   }
   if (memory > kMaxLogTextMemory) std::abort();
+  std::vector<uint8_t> plain;
   for (bool compress : {false, true}) {
     MemoryStream out;
     SaveLogStream(list, &out, compress);
@@ -42,6 +47,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < list.Count(); ++i) {
       if (back.Item(i).Caption != list.Item(i).Caption) std::abort();
       if (back.Item(i).SubItems != list.Item(i).SubItems) std::abort();
+    }
+    // What was read is written back the same, bytes after the texts too.
+    MemoryStream again;
+    SaveLogStream(back, &again, false);
+    if (compress) {
+      if (again.Bytes() != plain) std::abort();
+    } else {
+      plain = again.Bytes();
+      if (plain != out.Bytes()) std::abort();
     }
   }
   return 0;

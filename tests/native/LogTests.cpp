@@ -274,6 +274,91 @@ TEST(LogFile, FullFieldHasNoTerminatorAndLongerTextIsCut) {
             (Entries{{full, {std::string(256, 'L')}}, {std::string(256, 'L'), {full}}}));
 }
 
+// A field as a writer that does not clear its fields leaves it: the text,
+// its terminator, what that writer had after it, zeros to the end.
+std::string FieldWith(const std::string& text, const std::string& after = std::string()) {
+  std::string field = text;
+  if (field.size() < 256) field += '\0';
+  field += after;
+  field.resize(256, '\0');
+  return field;
+}
+template <typename T>
+void Append(Bytes& b, const T& bytes) { b.insert(b.end(), bytes.begin(), bytes.end()); }
+
+// The record area of a file this writer wrote, inflated when compressed.
+Bytes RecordAreaOf(const Bytes& file, size_t plainSize) {
+  Bytes area(file.begin() + 5, file.end());
+  if (file[0] == 0) return area;
+  Bytes plain(plainSize);
+  uLongf length = plainSize;
+  EXPECT_EQ(uncompress(plain.data(), &length, area.data(), area.size()), Z_OK);
+  EXPECT_EQ(length, plainSize);
+  return plain;
+}
+
+// An older log whose fields hold bytes after their terminators, in the
+// caption and in the sub-items: written back byte for byte, plain and
+// compressed, also from the copy a save makes and after trimming.
+TEST(LogFile, BytesAfterTerminatorsAreWrittenBackAsRead) {
+  Bytes padded, leftOver, lastByte;
+  Append(padded, FieldWith("1/2/2001"));
+  PutInt32(padded, 1);
+  Append(padded, FieldWith("9:00:00 AM"));
+  Append(leftOver, FieldWith("1/3/2001", "left over"));
+  PutInt32(leftOver, 3);
+  Append(leftOver, FieldWith("8:00:00 AM", "\x01\x02"));
+  Append(leftOver, FieldWith("8:10:00 AM", "x"));
+  Append(leftOver, FieldWith("00 Hrs : 10 Mins : 0Sec", "AM"));
+  Append(lastByte, FieldWith(std::string(256, 'C')));
+  PutInt32(lastByte, 2);
+  Append(lastByte, FieldWith("y", std::string(253, '\0') + "z"));
+  Append(lastByte, FieldWith("", "after an empty text"));
+  Bytes lastTwo = leftOver;
+  Append(lastTwo, lastByte);
+  Bytes area = padded;
+  Append(area, lastTwo);
+  for (bool compressed : {false, true}) {
+    SCOPED_TRACE(compressed ? "read compressed" : "read plain");
+    RunLog list(&std::strcmp);
+    ASSERT_TRUE(Load(list, FileOf(compressed, 3, compressed ? Deflate(area) : area)));
+    EXPECT_EQ(ByAge(list), (Entries{{"1/2/2001", {"9:00:00 AM"}},
+                                    {"1/3/2001", {"8:00:00 AM", "8:10:00 AM", "00 Hrs : 10 Mins : 0Sec"}},
+                                    {std::string(256, 'C'), {"y", ""}}}));
+    for (bool compress : {false, true}) {
+      Bytes file = Save(list, compress);
+      EXPECT_EQ(Bytes(file.begin(), file.begin() + 5), (Bytes{static_cast<uint8_t>(compress), 3, 0, 0, 0}));
+      EXPECT_EQ(RecordAreaOf(file, area.size()), area) << "written " << (compress ? "compressed" : "plain");
+    }
+    RunLog copy(&std::strcmp);
+    copy.CopyFrom(list);
+    copy.DeleteOldest(1);
+    EXPECT_EQ(Save(copy, false), FileOf(false, 2, lastTwo)) << "copied and trimmed";
+  }
+}
+
+// A text that is not the one read is written as this program writes its
+// own, padded with zeros; the unchanged fields beside it stay as read.
+TEST(LogFile, AChangedTextIsWrittenPaddedWithZeros) {
+  RunLog list;
+  LogItem* item = list.Add();
+  list.SetCaption(item, "1/4/2001");
+  list.AddSubItem(item, "8:00:00 AM");
+  list.AddSubItem(item, "8:11:00 AM");
+  list.AddSubItem(item, "8:00:00");
+  item->FieldsAsRead = {{0, FieldWith("1/3/2001", "left over")},
+                        {1, FieldWith("8:00:00 AM", "\x01\x02")},
+                        {2, FieldWith("8:10:00 AM", "x")},
+                        {3, FieldWith("8:00:00 AM", "y")}};
+  Bytes expected;
+  Append(expected, FieldWith("1/4/2001"));
+  PutInt32(expected, 3);
+  Append(expected, FieldWith("8:00:00 AM", "\x01\x02"));
+  Append(expected, FieldWith("8:11:00 AM"));
+  Append(expected, FieldWith("8:00:00"));
+  EXPECT_EQ(Save(list, false), FileOf(false, 1, expected));
+}
+
 TEST(LogFile, PlainAndCompressedRoundTripsGiveTheSameList) {
   RunLog list;
   Fill(list, kSample);
@@ -506,13 +591,20 @@ TEST(LogFile, RecordClaimingMoreSubItemsThanTheBoundIsDamage) {
   }
 }
 
-// A compressed log of full records, count of them, each record made of
-// fields full texts, deflated as it is made so the test holds little.
+// A compressed log of count records, each of the given bytes, deflated as
+// it is made so the test holds little.
+Bytes CompressedRecords(int32_t count, Bytes record);
+
+// Each record made of fields full texts.
 Bytes CompressedFullRecords(int32_t count, int32_t subItems) {
   Bytes record;
   PutField(record, std::string(256, 'c'));
   PutInt32(record, subItems);
   for (int32_t i = 0; i < subItems; ++i) PutField(record, std::string(256, 's'));
+  return CompressedRecords(count, record);
+}
+
+Bytes CompressedRecords(int32_t count, Bytes record) {
   Bytes out = FileOf(true, count, {});
   z_stream z = {};
   EXPECT_EQ(deflateInit(&z, 1), Z_OK);
@@ -545,6 +637,32 @@ TEST(LogFile, TextsPastWhatALogMayTakeAreDamage) {
   for (size_t i = 0; i < list.Count(); ++i) {
     memory += list.Item(i).Caption.size() + kLogFieldOverhead;
     for (const std::string& s : list.Item(i).SubItems) memory += s.size() + kLogFieldOverhead;
+  }
+  EXPECT_LE(memory, kMaxLogTextMemory);
+  EXPECT_GT(list.Count(), 0u);
+  EXPECT_LT(list.Count(), static_cast<size_t>(count));
+}
+
+// Fields kept whole for their bytes after the text count against the bound
+// too: these texts alone would fit it many times over.
+TEST(LogFile, BytesAfterTerminatorsCountAgainstWhatALogMayTake) {
+  const int32_t count = 30000;
+  const std::string field = FieldWith("t", std::string(254, 'x'));
+  Bytes record;
+  Append(record, field);
+  PutInt32(record, kMaxLogSubItems);
+  for (int32_t i = 0; i < kMaxLogSubItems; ++i) Append(record, field);
+  const size_t fields = static_cast<size_t>(count) * (1 + kMaxLogSubItems);
+  ASSERT_LT(fields * (1 + kLogFieldOverhead), kMaxLogTextMemory / 4);
+  RunLog list(&std::strcmp);
+  EXPECT_THROW(Load(list, CompressedRecords(count, record)), ReadError);
+  size_t memory = 0;
+  for (size_t i = 0; i < list.Count(); ++i) {
+    memory += (1 + list.Item(i).SubItems.size()) * (1 + kLogFieldOverhead);
+    for (const LogFieldAsRead& kept : list.Item(i).FieldsAsRead) {
+      EXPECT_EQ(kept.bytes, field);
+      memory += kept.bytes.size() + kLogFieldOverhead;
+    }
   }
   EXPECT_LE(memory, kMaxLogTextMemory);
   EXPECT_GT(list.Count(), 0u);
