@@ -15,6 +15,11 @@
 #include "platform/win32/WindowsFolder.h"
 
 namespace {
+// A failed minute save is tried again this often, this many times: a reader
+// that holds the log for up to two seconds is waited out, in steps that
+// never stand the window still.
+constexpr UINT kSaveRetryMs = 250;
+constexpr int kSaveRetries = 8;
 // A copy that finds another running gives it this long to answer.
 constexpr DWORD kFirstCopyAnswerMs = 3000;
 constexpr char kNoFirstCopyText[] =
@@ -244,17 +249,31 @@ void Program::RecordAtSessionEnd(bool logOff) {
 // carry; once they keep failing the user is told, since the run is no
 // longer protected (the box holds up neither the counting nor later saves:
 // ticks go on through its message loop).
-void Program::SaveProgress() {
+void Program::SaveProgress(bool retry) {
   try {
     CatchUp();
     recorder_.SaveProgress(log_, options_.committedLimit, runStart_,
                            RunningTimeText(*mainWindow_), mainWindow_->counter.TotalSeconds(),
                            SystemClock());
     saveFailures_.Succeeded();
+    saveRetries_ = kSaveRetries;
   } catch (...) {
-    if (saveFailures_.Failed()) {
+    if (!retry) saveRetries_ = 0;
+    if (!retry && saveFailures_.Failed()) {
       application_.ReportCurrentException();
       saveFailures_.BoxClosed();
     }
+  }
+  // A refused timer only means no quick tries: the next minute saves.
+  try {
+    if (!saveRetryTimer_) {
+      saveRetryTimer_ = std::make_unique<Timer>(application_, 0);
+      saveRetryTimer_->OnTimer = [this] {
+        ++saveRetries_;
+        SaveProgress(true);
+      };
+    }
+    saveRetryTimer_->SetInterval(saveRetries_ < kSaveRetries ? kSaveRetryMs : 0);
+  } catch (...) {
   }
 }

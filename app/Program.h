@@ -14,6 +14,7 @@
 #include "platform/Callback.h"
 #include "platform/ElapsedClock.h"
 #include "platform/win32/Application.h"
+#include "platform/win32/Timer.h"
 #include "ui/MainWindow.h"
 #include "ui/OptionsWindow.h"
 #include "ui/ProgramTrayIcon.h"
@@ -76,7 +77,9 @@ class Program {
   // how the run ended, one of the kEnded texts.
   void RecordRun(const char* ended);
   void RecordAtSessionEnd(bool logOff);
-  void SaveProgress();
+  // retry: one of the quick tries after a minute's save failed; those never
+  // show the failure, the minute's own save does.
+  void SaveProgress(bool retry = false);
   // The history with the present run as it stands now, for the days' totals.
   HistoryView HistoryNow(const LocalTime& now);
   // The log's runs that the history lacks, taken in at the start.
@@ -95,6 +98,11 @@ class Program {
   RunStart runStart_;
   RunRecorder recorder_;
   SaveFailures saveFailures_;
+  // A minute save that failed is tried again a few times soon after, so a
+  // reader that held the log for a moment (a backup, a scanner) costs no
+  // minute of the run; none of the tries waits on the window's thread.
+  std::unique_ptr<Timer> saveRetryTimer_;
+  int saveRetries_ = 0;
   ElapsedClock* elapsedClock_ = nullptr;
   RunHistory history_;
   std::string historyPath_;

@@ -88,7 +88,7 @@ TEST(ProgramPower, SuspendAndResumesOnTheTickCountsClock) {
   int seconds = 0;
   for (const HistoryRow& row : rows) seconds += row.seconds;
   EXPECT_EQ(seconds, 7);
-  EXPECT_EQ(rows.back().ended, kEndedClosed);
+  EXPECT_STREQ(rows.back().ended, kEndedClosed);
   EXPECT_TRUE(program.errors.empty()) << program.errors[0];
 }
 

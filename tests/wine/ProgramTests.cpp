@@ -266,7 +266,7 @@ TEST(Program, ClosingRecordsTheRunAndEndsTheLoop) {
 
 // A reader holding the log (a backup, a scanner) at a minute save: the save
 // runs on the window's thread, so it does not wait for the reader; it fails
-// quietly and the next minute's save puts the run in the log.
+// quietly, and a quick try once the reader let go puts the run in the log.
 TEST(Program, MinuteSaveDoesNotWaitForAReaderOfTheLog) {
   ProgramFixture program;
   program.Start();
@@ -281,6 +281,16 @@ TEST(Program, MinuteSaveDoesNotWaitForAReaderOfTheLog) {
   CloseHandle(reader);
   EXPECT_LT(took, 250u) << "the window stood still while the save waited";
   EXPECT_TRUE(program.errors.empty());
+  // The reader let go: one of the quick tries after the failed save puts
+  // the run in the log, long before the next minute.
+  EXPECT_TRUE(PumpUntil(
+      [&] {
+        RunLog saved;
+        return LoadLogFile(saved, program.logPath) && saved.Count() == 1 &&
+               saved.Item(0).SubItems[2] == "00 Hrs : 2 Mins : 0Sec";
+      },
+      3000))
+      << "no quick try after the failed save";
   program.TickSeconds(60);
   RunLog log;
   ASSERT_TRUE(LoadLogFile(log, program.logPath));
