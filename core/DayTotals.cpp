@@ -165,8 +165,7 @@ HistoryPiece PieceOfRow(const HistoryRow& row) {
   const int64_t start = UtcSeconds(row.start);
   const int64_t span = UtcSeconds(row.end) - start;
   return {start, static_cast<int32_t>(span < 0 ? 0 : span), row.seconds,
-          row.start.utcOffsetMinutes,
-          UtcSeconds(row.run) * 4096 + (row.run.utcOffsetMinutes + 2048)};
+          row.start.utcOffsetMinutes, RunKey(row.run)};
 }
 
 int DayTotals::DaySeconds(int day) const {

@@ -10,31 +10,16 @@
 
 namespace {
 
-// A run as the history knows it: its start instant and offset in one
-// number, so that a zone's runs and another's never meet.
-int64_t RunKey(const LocalTime& run) {
-  return UtcSeconds(run) * 4096 + (run.utcOffsetMinutes + 2048);
-}
-
-bool SameMoment(const LocalTime& a, const LocalTime& b) {
-  return UtcSeconds(a) == UtcSeconds(b) && a.utcOffsetMinutes == b.utcOffsetMinutes;
-}
-
-// What the history holds of one run: its running seconds.
-struct HeldOfRun {
+// The running seconds the history holds of one run.
+int64_t SecondsHeld(Stream& history, const LocalTime& run) {
+  const int64_t key = RunKey(run);
   int64_t seconds = 0;
-};
-
-void Hold(HeldOfRun& held, const HistoryRow& row) { held.seconds += row.seconds; }
-
-HeldOfRun HeldOf(Stream& history, const LocalTime& run) {
-  HeldOfRun held;
   HistoryReader reader(history);
   HistoryRow row;
   while (reader.Next(row)) {
-    if (SameMoment(row.run, run)) Hold(held, row);
+    if (RunKey(row.run) == key) seconds += row.seconds;
   }
-  return held;
+  return seconds;
 }
 
 }  // namespace
@@ -48,7 +33,7 @@ void PlaceRows(const LocalTime& run, const LocalTime& to, int64_t seconds,
   const int offset = to.utcOffsetMinutes;
   const int64_t stop = UtcSeconds(to);
   // The running seconds are the truth: they ran up to `to`, also where the
-  // clock's span since `from` is shorter (the clock was put back, or the
+  // clock's span of the piece is shorter (the clock was put back, or the
   // run's first second, which counts as begun).
   int64_t start = stop - seconds;
   while (start < stop) {
@@ -164,11 +149,11 @@ void RunHistory::Write(FileSystem& fs) {
     // have taken some of it in from the log already.
     int64_t total = inFile_;
     for (const HistoryRow& row : unwritten_) total += row.seconds;
-    const HeldOfRun held = HeldOf(*file, runStart_);
+    const int64_t held = SecondsHeld(*file, runStart_);
     std::vector<HistoryRow> rows = unwritten_;
-    if (held.seconds != inFile_) {
+    if (held != inFile_) {
       // The newest pieces are kept, up to what the history lacks.
-      int64_t lacking = std::max<int64_t>(total - held.seconds, 0);
+      int64_t lacking = std::max<int64_t>(total - held, 0);
       for (size_t i = rows.size(); i-- > 0;) {
         HistoryRow& row = rows[i];
         if (row.seconds > lacking) row.seconds = static_cast<int32_t>(lacking);
@@ -183,7 +168,7 @@ void RunHistory::Write(FileSystem& fs) {
     AppendHistoryRows(*file, rows);
     int64_t appended = 0;
     for (const HistoryRow& row : rows) appended += row.seconds;
-    inFile_ = held.seconds + appended;
+    inFile_ = held + appended;
     unwritten_.clear();
     writeError_.clear();
   } catch (const Exception& e) {
@@ -284,7 +269,7 @@ LogRowsLacking RowsTheHistoryLacks(const RunLog& log, const RegionalFormats& for
   runs.swap(unique);
   keys.clear();
   for (const LogRun& run : runs) keys.push_back(run.key);
-  std::vector<HeldOfRun> held(runs.size());
+  std::vector<int64_t> held(runs.size(), 0);
   if (history != nullptr) {
     HistoryReader reader(*history);
     HistoryRow row;
@@ -292,13 +277,13 @@ LogRowsLacking RowsTheHistoryLacks(const RunLog& log, const RegionalFormats& for
       const int64_t key = RunKey(row.run);
       auto found = std::lower_bound(keys.begin(), keys.end(), key);
       if (found != keys.end() && *found == key) {
-        Hold(held[static_cast<size_t>(found - keys.begin())], row);
+        held[static_cast<size_t>(found - keys.begin())] += row.seconds;
       }
     }
   }
   for (size_t i = 0; i < runs.size(); ++i) {
     const LogRun& run = runs[i];
-    const int64_t lacking = run.running - held[i].seconds;
+    const int64_t lacking = run.running - held[i];
     if (lacking <= 0) continue;
     // What the history lacks ran last, up to the stop the log gives: the
     // log's entry is the run's minute save, and the history holds what ended

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Calendar.h"
 #include "platform/Clock.h"
 #include "platform/Stream.h"
 
@@ -44,6 +45,12 @@ struct HistoryRow {
 // The ending among those this version knows ("Closed", "Logged off", "Shut
 // down", "Cut short") that text[0, length) is, or "" for any other text.
 const char* KnownEnding(const char* text, size_t length);
+
+// A run as the history knows it: its start's instant and offset in one
+// number, so that runs are told apart, and found, by one comparison.
+inline int64_t RunKey(const LocalTime& run) {
+  return UtcSeconds(run) * 4096 + (run.utcOffsetMinutes + 2048);
+}
 
 // The row as a line of the file, CRLF included.
 void AppendHistoryLine(std::string& out, const HistoryRow& row);
