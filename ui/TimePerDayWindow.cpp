@@ -314,6 +314,11 @@ void TimePerDayWindow::PaintChart(HDC dc, const RECT& area) {
 
   FillBar(dc, left, base, left + width, base + 1, COLOR_WINDOWTEXT);
   const int count = static_cast<int>(bars_.size());
+  // Where the bars stand closer than a line of the labels' face (a year of
+  // weeks), only every so many bars are labelled, the latest always, so
+  // that no two labels run into each other.
+  const int lineHeight = static_cast<int>(metrics.tmHeight);
+  const int every = std::max(1, (lineHeight * count + width - 1) / std::max(width, 1));
   for (int i = 0; i < count; ++i) {
     const Bar& shown = bars_[static_cast<size_t>(i)];
     const int slotLeft = left + MulDiv(i, width, count);
@@ -337,14 +342,14 @@ void TimePerDayWindow::PaintChart(HDC dc, const RECT& area) {
     // A day without use has no bar and no time, which would crowd the days
     // that have one.
     const int textLeft = center - metrics.tmHeight / 2;
-    if (shown.seconds > 0) {
+    if (shown.seconds > 0 && (count - 1 - i) % every == 0) {
       char time[24];
       char* const end = time + sizeof(time);
       const char* begin = PutClockText(end, shown.seconds);
       SetTextAlign(dc, TA_LEFT | TA_TOP);
       TextOutA(dc, textLeft, barTop - gap, begin, static_cast<int>(end - begin));
     }
-    if (static_cast<size_t>(i) < barLabels_.size()) {
+    if (static_cast<size_t>(i) < barLabels_.size() && (count - 1 - i) % every == 0) {
       const std::string& day = barLabels_[static_cast<size_t>(i)];
       SetTextAlign(dc, TA_RIGHT | TA_TOP);
       TextOutA(dc, textLeft, base + gap, day.c_str(), static_cast<int>(day.size()));
